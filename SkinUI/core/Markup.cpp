@@ -8,15 +8,23 @@
 // recursion, so a deeply nested document cannot exhaust the stack.
 #include "SkinUI/core/Markup.h"
 
+#include "SkinUI/core/MarkupCharacters.h"
+
 #include "SkinUI/render/ZipArchive.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <cwctype>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace SkinUI {
 
@@ -25,31 +33,9 @@ namespace {
 constexpr int kErrorMessageChars = 100;
 constexpr int kErrorLocationChars = 50;
 
-inline bool IsWhitespace(WCHAR ch)
-{
-    return ch > 0 && ch <= 32;
-}
-
 inline void SkipWhitespace(LPWSTR& pstr)
 {
-    while (IsWhitespace(*pstr))
-        ++pstr;
-}
-
-inline bool IsIdentifierChar(WCHAR ch)
-{
-    if (ch < 0x80) {
-        return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
-               ch == L'_' || ch == L':';
-    }
-    return iswalnum(static_cast<wint_t>(ch)) != 0;
-}
-
-inline LPWSTR SkipIdentifier(LPWSTR pstr)
-{
-    while (IsIdentifierChar(*pstr))
-        ++pstr;
-    return pstr;
+    pstr = MarkupCharacters::SkipWhitespace(pstr);
 }
 
 struct Entity {
@@ -76,6 +62,61 @@ inline void DecodeEntity(LPWSTR& pstr, LPWSTR& dest)
     *dest++ = L'&';
 }
 
+// The text buffer holds the document, its terminator and a few more zero
+// characters, so that the block-wise scan of character data may read a
+// whole block that starts at or before the terminator.
+constexpr size_t kDataBlock = 16;
+constexpr size_t kTextPadding = kDataBlock;
+
+LPWSTR AllocateText(size_t length)
+{
+    if (length > (SIZE_MAX / sizeof(WCHAR)) - 1 - kTextPadding)
+        return nullptr;
+    auto* text = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (length + 1 + kTextPadding)));
+    if (text)
+        wmemset(text + length, L'\0', 1 + kTextPadding);
+    return text;
+}
+
+// Finds the first character of a run of character data that the copy loop
+// must look at: a terminator, the stop character, an entity's '&' and,
+// when whitespace is being collapsed, a space. Everything before it is
+// copied unchanged.
+inline LPWSTR FindDataStop(LPWSTR pstr, WCHAR cEnd, bool stopAtSpace)
+{
+#if defined(__SSE2__)
+    // Sixteen characters are looked at together: most names and values end
+    // within the first block, so the loop's exit is well predicted.
+    static_assert(sizeof(WCHAR) == 4, "four wide characters make one vector");
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i end = _mm_set1_epi32(static_cast<int>(cEnd));
+    const __m128i amp = _mm_set1_epi32(L'&');
+    const __m128i space = _mm_set1_epi32(stopAtSpace ? L' ' : 0);
+    auto stops = [&](const LPWSTR at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, end)),
+                            _mm_or_si128(_mm_cmpeq_epi32(v, amp), _mm_cmpeq_epi32(v, space)));
+    };
+    for (;;) {
+        unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(stops(pstr))));
+        if (mask != 0)
+            return pstr + std::countr_zero(mask);
+        pstr += 4;
+    }
+#else
+    while (*pstr != L'\0' && *pstr != cEnd && *pstr != L'&' && !(stopAtSpace && *pstr == L' '))
+        ++pstr;
+    return pstr;
+#endif
+}
+
+inline LPWSTR SkipIdentifier(LPWSTR pstr)
+{
+    while (MarkupCharacters::IsIdentifierChar(*pstr))
+        ++pstr;
+    return pstr;
+}
+
 // Pass: decoding of the loaded bytes into wide text.
 
 LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
@@ -85,7 +126,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
     // Neither UTF-8 nor any other multi-byte code page makes more characters
     // than it has bytes, so one conversion into a block of that size does
     // without a separate measuring pass.
-    auto* wide = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (static_cast<size_t>(size) + 1)));
+    LPWSTR wide = AllocateText(size);
     if (!wide)
         return nullptr;
     int count = 0;
@@ -106,7 +147,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
 LPWSTR DecodeUtf16(const BYTE* bytes, DWORD size, bool bigEndian)
 {
     size_t units = size / 2;
-    auto* wide = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (units + 1)));
+    LPWSTR wide = AllocateText(units);
     if (!wide)
         return nullptr;
     size_t out = 0;
@@ -165,7 +206,7 @@ bool CMarkup::Load(LPCWSTR pstrXML)
     if (!pstrXML)
         return Failed(L"Error opening file");
     size_t length = wcslen(pstrXML);
-    m_pstrXML = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (length + 1)));
+    m_pstrXML = AllocateText(length);
     if (!m_pstrXML)
         return Failed(L"Out of memory");
     wmemcpy(m_pstrXML, pstrXML, length + 1);
@@ -345,6 +386,42 @@ bool CMarkup::ReserveElement(ULONG* index)
     return true;
 }
 
+// Copies character data up to cEnd onto itself, decoding entities, and
+// returns the end of the copied text. The source stops at cEnd or at the end
+// of the document; what lies between the two ends becomes spaces.
+[[gnu::always_inline]] inline LPWSTR CMarkup::ParseData(LPWSTR& pstr, WCHAR cEnd)
+{
+    const bool collapseSpaces = !m_bPreserveWhitespace;
+    LPWSTR pstrDest = pstr;
+    for (;;) {
+        // Plain characters are copied as a run; until the first entity the
+        // destination is the source itself and nothing moves.
+        LPWSTR pstrStop = FindDataStop(pstr, cEnd, collapseSpaces);
+        size_t cchRun = static_cast<size_t>(pstrStop - pstr);
+        if (pstrDest != pstr)
+            wmemmove(pstrDest, pstr, cchRun);
+        pstrDest += cchRun;
+        pstr = pstrStop;
+        if (*pstr == L'\0' || *pstr == cEnd)
+            break;
+        if (*pstr == L'&') {
+            while (*pstr == L'&') {
+                ++pstr;
+                DecodeEntity(pstr, pstrDest);
+            }
+            if (*pstr == cEnd)
+                break;
+        } else {
+            assert(collapseSpaces && *pstr == L' ');
+            *pstrDest++ = *pstr++;
+            SkipWhitespace(pstr);
+        }
+    }
+    for (LPWSTR pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
+        *pstrFill = L' ';
+    return pstrDest;
+}
+
 bool CMarkup::Parse()
 {
     ULONG placeholder;
@@ -488,8 +565,15 @@ CMarkup::ListStep CMarkup::LeaveList(LPWSTR& pstr, ULONG& iParent, ULONG& iLast)
     return ListStep::Continue;
 }
 
-bool CMarkup::ParseAttributes(LPWSTR& pstr)
+bool CMarkup::ParseAttributes(LPWSTR& pstrTag)
 {
+    // The walk runs on a local position, so that it can stay in a register;
+    // the caller's position is updated once, on every way out.
+    LPWSTR pstr = pstrTag;
+    auto fail = [&](LPCWSTR pstrError) {
+        pstrTag = pstr;
+        return Failed(pstrError, pstr);
+    };
     if (*pstr == L'>' || (pstr[0] == L'/' && pstr[1] == L'>'))
         return true;
     *pstr++ = L'\0';
@@ -499,51 +583,25 @@ bool CMarkup::ParseAttributes(LPWSTR& pstr)
         pstr = pstrNameEnd;
         SkipWhitespace(pstr);
         if (*pstr != L'=')
-            return Failed(L"Error while parsing attributes", pstr);
+            return fail(L"Error while parsing attributes");
         *pstr = L' ';
         *pstrNameEnd = L'\0';
         ++pstr;
         SkipWhitespace(pstr);
         if (*pstr != L'"')
-            return Failed(L"Expected attribute value", pstr);
+            return fail(L"Expected attribute value");
         ++pstr;
         LPWSTR pstrValueEnd = ParseData(pstr, L'"');
         if (*pstr == L'\0')
-            return Failed(L"Error while parsing attribute string", pstr);
+            return fail(L"Error while parsing attribute string");
         *pstrValueEnd = L'\0';
         if (pstrValueEnd != pstr)
             *pstr = L' ';
         ++pstr;
         SkipWhitespace(pstr);
     }
+    pstrTag = pstr;
     return true;
-}
-
-// Copies character data up to cEnd onto itself, decoding entities, and
-// returns the end of the copied text. The source stops at cEnd or at the end
-// of the document; what lies between the two ends becomes spaces.
-LPWSTR CMarkup::ParseData(LPWSTR& pstr, WCHAR cEnd)
-{
-    LPWSTR pstrDest = pstr;
-    while (*pstr != L'\0' && *pstr != cEnd) {
-        if (*pstr == L'&') {
-            while (*pstr == L'&') {
-                ++pstr;
-                DecodeEntity(pstr, pstrDest);
-            }
-            if (*pstr == cEnd)
-                break;
-        } else if (*pstr == L' ') {
-            *pstrDest++ = *pstr++;
-            if (!m_bPreserveWhitespace)
-                SkipWhitespace(pstr);
-        } else {
-            *pstrDest++ = *pstr++;
-        }
-    }
-    for (LPWSTR pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
-        *pstrFill = L' ';
-    return pstrDest;
 }
 
 } // namespace SkinUI
