@@ -1,19 +1,19 @@
-// Loading and parsing of skin documents.
+// Loading of skin documents: reading files and zip entries, turning their
+// bytes into text, and handing the text to the parse (MarkupParser.cpp).
 //
-// The parse walks the text once and rewrites it in place: the characters
-// that end names and values become terminators, entity references are
-// decoded by compacting the text, and the gaps this leaves are filled with
-// spaces so that the rest of the text still reads as it did. Nesting is
-// followed through the parent links of the element array rather than by
-// recursion, so a deeply nested document cannot exhaust the stack.
+// UTF-8 documents are parsed in their byte form and widened afterwards: the
+// parse then walks a quarter of the memory, and the widening is one
+// streaming pass. The result is the same text and the same elements as
+// widening first would give, because every character the syntax gives a
+// meaning to is ASCII (see MarkupText.h).
 #include "SkinUI/core/Markup.h"
 
-#include "SkinUI/core/MarkupCharacters.h"
+#include "SkinUI/core/src/MarkupParser.h"
+#include "SkinUI/core/src/MarkupText.h"
 
 #include "SkinUI/render/ZipArchive.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <climits>
@@ -22,100 +22,12 @@
 #include <cwchar>
 #include <cwctype>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace SkinUI {
 
 namespace {
 
 constexpr int kErrorMessageChars = 100;
 constexpr int kErrorLocationChars = 50;
-
-inline void SkipWhitespace(LPWSTR& pstr)
-{
-    pstr = MarkupCharacters::SkipWhitespace(pstr);
-}
-
-struct Entity {
-    LPCWSTR text; // the name and its semicolon
-    size_t length;
-    WCHAR ch;
-};
-
-constexpr Entity kEntities[] = {
-    {L"amp;", 4, L'&'}, {L"lt;", 3, L'<'}, {L"gt;", 3, L'>'}, {L"quot;", 5, L'"'}, {L"apos;", 5, L'\''},
-};
-
-// Decodes the entity after an '&' (already stepped over) into dest. An
-// unknown name leaves a literal '&' and its characters are read as data.
-inline void DecodeEntity(LPWSTR& pstr, LPWSTR& dest)
-{
-    for (const Entity& entity : kEntities) {
-        if (wcsncmp(pstr, entity.text, entity.length) == 0) {
-            *dest++ = entity.ch;
-            pstr += entity.length;
-            return;
-        }
-    }
-    *dest++ = L'&';
-}
-
-// The text buffer holds the document, its terminator and a few more zero
-// characters, so that the block-wise scan of character data may read a
-// whole block that starts at or before the terminator.
-constexpr size_t kDataBlock = 16;
-constexpr size_t kTextPadding = kDataBlock;
-
-LPWSTR AllocateText(size_t length)
-{
-    if (length > (SIZE_MAX / sizeof(WCHAR)) - 1 - kTextPadding)
-        return nullptr;
-    auto* text = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (length + 1 + kTextPadding)));
-    if (text)
-        wmemset(text + length, L'\0', 1 + kTextPadding);
-    return text;
-}
-
-// Finds the first character of a run of character data that the copy loop
-// must look at: a terminator, the stop character, an entity's '&' and,
-// when whitespace is being collapsed, a space. Everything before it is
-// copied unchanged.
-inline LPWSTR FindDataStop(LPWSTR pstr, WCHAR cEnd, bool stopAtSpace)
-{
-#if defined(__SSE2__)
-    // Sixteen characters are looked at together: most names and values end
-    // within the first block, so the loop's exit is well predicted.
-    static_assert(sizeof(WCHAR) == 4, "four wide characters make one vector");
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i end = _mm_set1_epi32(static_cast<int>(cEnd));
-    const __m128i amp = _mm_set1_epi32(L'&');
-    const __m128i space = _mm_set1_epi32(stopAtSpace ? L' ' : 0);
-    auto stops = [&](const LPWSTR at) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, end)),
-                            _mm_or_si128(_mm_cmpeq_epi32(v, amp), _mm_cmpeq_epi32(v, space)));
-    };
-    for (;;) {
-        unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(stops(pstr))));
-        if (mask != 0)
-            return pstr + std::countr_zero(mask);
-        pstr += 4;
-    }
-#else
-    while (*pstr != L'\0' && *pstr != cEnd && *pstr != L'&' && !(stopAtSpace && *pstr == L' '))
-        ++pstr;
-    return pstr;
-#endif
-}
-
-inline LPWSTR SkipIdentifier(LPWSTR pstr)
-{
-    while (MarkupCharacters::IsIdentifierChar(*pstr))
-        ++pstr;
-    return pstr;
-}
 
 // Pass: decoding of the loaded bytes into wide text.
 
@@ -126,7 +38,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
     // Neither UTF-8 nor any other multi-byte code page makes more characters
     // than it has bytes, so one conversion into a block of that size does
     // without a separate measuring pass.
-    LPWSTR wide = AllocateText(size);
+    LPWSTR wide = AllocateMarkupText<WCHAR>(size);
     if (!wide)
         return nullptr;
     int count = 0;
@@ -147,7 +59,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
 LPWSTR DecodeUtf16(const BYTE* bytes, DWORD size, bool bigEndian)
 {
     size_t units = size / 2;
-    LPWSTR wide = AllocateText(units);
+    LPWSTR wide = AllocateMarkupText<WCHAR>(units);
     if (!wide)
         return nullptr;
     size_t out = 0;
@@ -206,7 +118,7 @@ bool CMarkup::Load(LPCWSTR pstrXML)
     if (!pstrXML)
         return Failed(L"Error opening file");
     size_t length = wcslen(pstrXML);
-    m_pstrXML = AllocateText(length);
+    m_pstrXML = AllocateMarkupText<WCHAR>(length);
     if (!m_pstrXML)
         return Failed(L"Out of memory");
     wmemcpy(m_pstrXML, pstrXML, length + 1);
@@ -227,6 +139,19 @@ bool CMarkup::LoadFromMem(const BYTE* pByte, DWORD dwSize, int encoding)
             pByte += 3;
             dwSize -= 3;
         }
+    }
+    // UTF-8 text, and ANSI text where the ANSI code page is UTF-8, is parsed
+    // in its byte form; the few documents that form cannot parse in place
+    // are widened first like any other text.
+    if (encoding == XMLFILE_ENCODING_UTF8 || (encoding == XMLFILE_ENCODING_ANSI && GetACP() == CP_UTF8)) {
+        bool needsWideText = false;
+        if (ParseUtf8(pByte, dwSize, &needsWideText))
+            return true;
+        Release();
+        if (!needsWideText)
+            return false;
+    }
+    if (encoding == XMLFILE_ENCODING_UTF8) {
         m_pstrXML = DecodeMultiByte(CP_UTF8, pByte, dwSize);
     } else if (encoding == XMLFILE_ENCODING_ANSI) {
         m_pstrXML = DecodeMultiByte(CP_ACP, pByte, dwSize);
@@ -356,7 +281,12 @@ CMarkupNode CMarkup::GetRoot()
     return CMarkupNode(this, 1);
 }
 
-bool CMarkup::Failed(LPCWSTR pstrError, LPCWSTR pstrLocation)
+bool CMarkup::Failed(LPCWSTR pstrError)
+{
+    return FailedAt(pstrError, static_cast<const WCHAR*>(nullptr));
+}
+
+bool CMarkup::FailedAt(LPCWSTR pstrError, const WCHAR* pstrLocation)
 {
     wcsncpy(m_szErrorMsg, pstrError, kErrorMessageChars - 1);
     m_szErrorMsg[kErrorMessageChars - 1] = L'\0';
@@ -366,6 +296,23 @@ bool CMarkup::Failed(LPCWSTR pstrError, LPCWSTR pstrLocation)
         m_szErrorXML[0] = L'\0';
     m_szErrorXML[kErrorLocationChars - 1] = L'\0';
     return false;
+}
+
+// The location of a failure in UTF-8 text is its first characters, widened
+// as the whole text would have been.
+bool CMarkup::FailedAt(LPCWSTR pstrError, const char* pstrLocation)
+{
+    constexpr size_t kMaxBytes = 4 * (kErrorLocationChars - 1);
+    WCHAR szWide[kMaxBytes + 1];
+    szWide[0] = L'\0';
+    if (pstrLocation) {
+        int cbLocation = static_cast<int>(strnlen(pstrLocation, kMaxBytes));
+        if (cbLocation > 0) {
+            int cchWide = MultiByteToWideChar(CP_UTF8, 0, pstrLocation, cbLocation, szWide, kMaxBytes);
+            szWide[cchWide > 0 ? cchWide : 0] = L'\0';
+        }
+    }
+    return FailedAt(pstrError, szWide);
 }
 
 bool CMarkup::ReserveElement(ULONG* index)
@@ -386,221 +333,67 @@ bool CMarkup::ReserveElement(ULONG* index)
     return true;
 }
 
-// Copies character data up to cEnd onto itself, decoding entities, and
-// returns the end of the copied text. The source stops at cEnd or at the end
-// of the document; what lies between the two ends becomes spaces.
-[[gnu::always_inline]] inline LPWSTR CMarkup::ParseData(LPWSTR& pstr, WCHAR cEnd)
-{
-    const bool collapseSpaces = !m_bPreserveWhitespace;
-    LPWSTR pstrDest = pstr;
-    for (;;) {
-        // Plain characters are copied as a run; until the first entity the
-        // destination is the source itself and nothing moves.
-        LPWSTR pstrStop = FindDataStop(pstr, cEnd, collapseSpaces);
-        size_t cchRun = static_cast<size_t>(pstrStop - pstr);
-        if (pstrDest != pstr)
-            wmemmove(pstrDest, pstr, cchRun);
-        pstrDest += cchRun;
-        pstr = pstrStop;
-        if (*pstr == L'\0' || *pstr == cEnd)
-            break;
-        if (*pstr == L'&') {
-            while (*pstr == L'&') {
-                ++pstr;
-                DecodeEntity(pstr, pstrDest);
-            }
-            if (*pstr == cEnd)
-                break;
-        } else {
-            assert(collapseSpaces && *pstr == L' ');
-            *pstrDest++ = *pstr++;
-            SkipWhitespace(pstr);
-        }
-    }
-    for (LPWSTR pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
-        *pstrFill = L' ';
-    return pstrDest;
-}
-
 bool CMarkup::Parse()
 {
-    ULONG placeholder;
-    if (!ReserveElement(&placeholder))
+    return CMarkupParser<WCHAR>(*this, m_pstrXML).Parse() == CMarkupParser<WCHAR>::Result::Parsed;
+}
+
+bool CMarkup::ParseUtf8(const BYTE* pByte, DWORD dwSize, bool* needsWideText)
+{
+    *needsWideText = false;
+    char* pstrText = AllocateMarkupText<char>(dwSize);
+    if (!pstrText)
         return Failed(L"Out of memory");
-    assert(placeholder == 0);
-    m_pElements[0] = tagXMLELEMENT{0, 0, 0, 0, 0};
-    m_szErrorMsg[0] = L'\0';
-    m_szErrorXML[0] = L'\0';
+    if (dwSize > 0)
+        memcpy(pstrText, pByte, dwSize);
+    auto result = CMarkupParser<char>(*this, pstrText).Parse();
+    bool parsed = result == CMarkupParser<char>::Result::Parsed && WidenParsedText(pstrText, dwSize);
 
-    LPWSTR pstr = m_pstrXML;
-    // The list being read: the element it lies in (0 at the top level) and
-    // the last element made in it so far.
-    ULONG iParent = 0;
-    ULONG iLast = 0;
-    SkipWhitespace(pstr);
-    for (;;) {
-        // Pass: the end of a list. At the top level, or directly inside the
-        // root, the document may simply end.
-        if (*pstr == L'\0' && iParent <= 1) {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        SkipWhitespace(pstr);
-        if (*pstr != L'<')
-            return Failed(L"Expected start tag", pstr);
-        if (pstr[1] == L'/') {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        *pstr++ = L'\0';
-        SkipWhitespace(pstr);
-
-        // Pass: comments and declarations make no element.
-        if (*pstr == L'!' || *pstr == L'?') {
-            WCHAR chEnd = *pstr == L'!' ? L'-' : L'?';
-            while (*pstr != L'\0' && !(pstr[0] == chEnd && pstr[1] == L'>'))
-                ++pstr;
-            if (*pstr != L'\0')
-                pstr += 2;
-            SkipWhitespace(pstr);
-            continue;
-        }
-        SkipWhitespace(pstr);
-
-        // Pass: the start tag makes a new element, linked into its list.
-        ULONG iPos;
-        if (!ReserveElement(&iPos))
-            return Failed(L"Out of memory", pstr);
-        m_pElements[iPos] = tagXMLELEMENT{OffsetOf(pstr), 0, 0, iParent, 0};
-        if (iLast > 0)
-            m_pElements[iLast].iNext = iPos;
-        else if (iParent > 0)
-            m_pElements[iParent].iChild = iPos;
-        LPWSTR pstrNameEnd = SkipIdentifier(pstr);
-        pstr = pstrNameEnd;
-        if (*pstr == L'\0')
-            return Failed(L"Error parsing element name", pstr);
-        if (!ParseAttributes(pstr))
-            return false;
-        SkipWhitespace(pstr);
-        if (pstr[0] == L'/' && pstr[1] == L'>') {
-            m_pElements[iPos].iData = OffsetOf(pstr);
-            *pstr = L'\0';
-            pstr += 2;
-        } else {
-            if (*pstr != L'>')
-                return Failed(L"Expected start-tag closing", pstr);
-            ++pstr;
-            m_pElements[iPos].iData = OffsetOf(pstr);
-            LPWSTR pstrDataEnd = ParseData(pstr, L'<');
-            if (*pstr == L'\0' && iParent <= 1) {
-                // An element at this level may stay open at the end of the
-                // document; its name and text still end where they end.
-                *pstrDataEnd = L'\0';
-                *pstrNameEnd = L'\0';
-                ListStep step = LeaveList(pstr, iParent, iLast);
-                if (step == ListStep::Continue)
-                    continue;
-                return step == ListStep::Done;
-            }
-            if (*pstr != L'<')
-                return Failed(L"Expected end-tag start", pstr);
-            // The text ends where its compacted characters end; when nothing
-            // was compacted that is the '<', which the next step overwrites.
-            if (pstrDataEnd < pstr)
-                *pstrDataEnd = L'\0';
-            iParent = iPos;
-            iLast = 0;
-            if (pstr[1] != L'/') {
-                // Pass: descend into the element's children.
-                SkipWhitespace(pstr);
-                continue;
-            }
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        *pstrNameEnd = L'\0';
-        SkipWhitespace(pstr);
-        iLast = iPos;
-    }
+    free(pstrText);
+    *needsWideText = result == CMarkupParser<char>::Result::NeedsWideText;
+    return parsed;
 }
 
-// Ends the list inside iParent: reads the parent's closing tag when one
-// follows, then goes on with the list the parent itself lies in.
-CMarkup::ListStep CMarkup::LeaveList(LPWSTR& pstr, ULONG& iParent, ULONG& iLast)
+// Pass: the parsed bytes become the document's wide text. Element offsets
+// counted bytes; they are turned into character counts unless every byte
+// became one character.
+bool CMarkup::WidenParsedText(const char* pstrText, DWORD dwSize)
 {
-    if (iParent == 0)
-        return ListStep::Done;
-    ULONG iPos = iParent;
-    LPWSTR pstrName = m_pstrXML + m_pElements[iPos].iStart;
-    size_t cchName = static_cast<size_t>(SkipIdentifier(pstrName) - pstrName);
-    if (pstr[0] == L'<' && pstr[1] == L'/') {
-        *pstr = L'\0';
-        pstr += 2;
-        SkipWhitespace(pstr);
-        if (wcsncmp(pstr, pstrName, cchName) != 0) {
-            Failed(L"Unmatched closing tag", pstr);
-            return ListStep::Failed;
-        }
-        pstr += cchName;
-        SkipWhitespace(pstr);
-        WCHAR ch = *pstr;
-        if (ch != L'\0')
-            ++pstr;
-        if (ch != L'>') {
-            Failed(L"Unmatched closing tag", pstr);
-            return ListStep::Failed;
+    assert(!m_pstrXML);
+    LPWSTR pstrWide = AllocateMarkupText<WCHAR>(dwSize);
+    if (!pstrWide)
+        return Failed(L"Out of memory");
+    int cchWide = 0;
+    if (dwSize > 0) {
+        cchWide = MultiByteToWideChar(CP_UTF8, 0, pstrText, static_cast<int>(dwSize), pstrWide,
+                                      static_cast<int>(dwSize));
+        if (cchWide <= 0) {
+            free(pstrWide);
+            return Failed(L"Could not convert text");
         }
     }
-    pstrName[cchName] = L'\0';
-    SkipWhitespace(pstr);
-    iLast = iPos;
-    iParent = m_pElements[iPos].iParent;
-    return ListStep::Continue;
-}
-
-bool CMarkup::ParseAttributes(LPWSTR& pstrTag)
-{
-    // The walk runs on a local position, so that it can stay in a register;
-    // the caller's position is updated once, on every way out.
-    LPWSTR pstr = pstrTag;
-    auto fail = [&](LPCWSTR pstrError) {
-        pstrTag = pstr;
-        return Failed(pstrError, pstr);
-    };
-    if (*pstr == L'>' || (pstr[0] == L'/' && pstr[1] == L'>'))
-        return true;
-    *pstr++ = L'\0';
-    SkipWhitespace(pstr);
-    while (*pstr != L'\0' && *pstr != L'>' && *pstr != L'/') {
-        LPWSTR pstrNameEnd = SkipIdentifier(pstr);
-        pstr = pstrNameEnd;
-        SkipWhitespace(pstr);
-        if (*pstr != L'=')
-            return fail(L"Error while parsing attributes");
-        *pstr = L' ';
-        *pstrNameEnd = L'\0';
-        ++pstr;
-        SkipWhitespace(pstr);
-        if (*pstr != L'"')
-            return fail(L"Expected attribute value");
-        ++pstr;
-        LPWSTR pstrValueEnd = ParseData(pstr, L'"');
-        if (*pstr == L'\0')
-            return fail(L"Error while parsing attribute string");
-        *pstrValueEnd = L'\0';
-        if (pstrValueEnd != pstr)
-            *pstr = L' ';
-        ++pstr;
-        SkipWhitespace(pstr);
+    pstrWide[cchWide] = L'\0';
+    if (static_cast<DWORD>(cchWide) != dwSize) {
+        // Offsets rise through the array: each element's name, then its
+        // data, before the next element's name. Every offset is where a
+        // character starts, so counting the characters of the bytes between
+        // two of them gives the distance in the wide text.
+        ULONG ibDone = 0;
+        ULONG ichDone = 0;
+        auto remap = [&](ULONG& offset) {
+            assert(offset >= ibDone);
+            if (offset > ibDone)
+                ichDone += static_cast<ULONG>(MultiByteToWideChar(CP_UTF8, 0, pstrText + ibDone,
+                                                                  static_cast<int>(offset - ibDone), nullptr, 0));
+            ibDone = offset;
+            offset = ichDone;
+        };
+        for (ULONG i = 1; i < m_nElements; ++i) {
+            remap(m_pElements[i].iStart);
+            remap(m_pElements[i].iData);
+        }
     }
-    pstrTag = pstr;
+    m_pstrXML = pstrWide;
     return true;
 }
 

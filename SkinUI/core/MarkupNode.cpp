@@ -1,7 +1,7 @@
 #include "SkinUI/core/MarkupNode.h"
 
 #include "SkinUI/core/Markup.h"
-#include "SkinUI/core/MarkupCharacters.h"
+#include "SkinUI/core/src/MarkupCharacters.h"
 
 #include <cwchar>
 

@@ -185,3 +185,20 @@ TEST(StringFunctions, CopyCompareAndMeasure)
 }
 
 } // namespace
+
+TEST(StringFunctions, CharacterTestsClassifyByUnicode)
+{
+    struct Case {
+        WCHAR ch;
+        BOOL alpha;
+        BOOL alphaNumeric;
+    } cases[] = {
+        {L'a', TRUE, TRUE},       {L'Z', TRUE, TRUE},       {L'7', FALSE, TRUE},       {L'_', FALSE, FALSE},
+        {L' ', FALSE, FALSE},     {L'\u00E9', TRUE, TRUE},  {L'\u5B89', TRUE, TRUE},   {L'\u0416', TRUE, TRUE},
+        {L'\u2014', FALSE, FALSE}, {L'\u00A0', FALSE, FALSE}, {L'\u3000', FALSE, FALSE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.alpha, IsCharAlphaW(c.ch)) << static_cast<unsigned>(c.ch);
+        EXPECT_EQ(c.alphaNumeric, IsCharAlphaNumericW(c.ch)) << static_cast<unsigned>(c.ch);
+    }
+}

@@ -1,13 +1,13 @@
 // Character classes of skin documents, shared by the parse and by the
 // attribute walk of nodes. Whitespace is every code from 1 to 32; names are
-// runs of letters and digits (as the C library classifies them beyond
-// ASCII), '_' and ':'.
+// runs of letters and digits, '_' and ':'. Beyond ASCII, letters and digits
+// are what the system classifies as such by Unicode, as the C runtime's wide
+// test does on Windows whatever its locale.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <cwctype>
 
 namespace SkinUI::MarkupCharacters {
 
@@ -46,7 +46,7 @@ inline bool IsIdentifierChar(WCHAR ch)
 {
     if (static_cast<unsigned>(ch) < 128)
         return (kAsciiClasses.bits[ch] & kIdentifier) != 0;
-    return iswalnum(static_cast<wint_t>(ch)) != 0;
+    return IsCharAlphaNumericW(ch) != FALSE;
 }
 
 template <typename Char>
