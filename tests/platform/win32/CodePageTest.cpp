@@ -186,19 +186,18 @@ TEST(StringFunctions, CopyCompareAndMeasure)
 
 } // namespace
 
-TEST(StringFunctions, CharacterTestsClassifyByUnicode)
+// Settled under Wine: these answers are also what the C runtime's iswalnum
+// gives there, in the "C" locale.
+TEST(StringFunctions, CharacterTestClassifiesByUnicode)
 {
     struct Case {
         WCHAR ch;
-        BOOL alpha;
         BOOL alphaNumeric;
     } cases[] = {
-        {L'a', TRUE, TRUE},       {L'Z', TRUE, TRUE},       {L'7', FALSE, TRUE},       {L'_', FALSE, FALSE},
-        {L' ', FALSE, FALSE},     {L'\u00E9', TRUE, TRUE},  {L'\u5B89', TRUE, TRUE},   {L'\u0416', TRUE, TRUE},
-        {L'\u2014', FALSE, FALSE}, {L'\u00A0', FALSE, FALSE}, {L'\u3000', FALSE, FALSE},
+        {L'a', TRUE},      {L'Z', TRUE},       {L'7', TRUE},       {L'_', FALSE},      {L' ', FALSE},
+        {L'\u00E9', TRUE}, {L'\u5B89', TRUE},  {L'\u0416', TRUE},  {L'\u0660', TRUE},  {L'\uFF11', TRUE},
+        {L'\u2014', FALSE}, {L'\u00A0', FALSE}, {L'\u3000', FALSE},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.alpha, IsCharAlphaW(c.ch)) << static_cast<unsigned>(c.ch);
+    for (const Case& c : cases)
         EXPECT_EQ(c.alphaNumeric, IsCharAlphaNumericW(c.ch)) << static_cast<unsigned>(c.ch);
-    }
 }

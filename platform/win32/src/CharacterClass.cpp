@@ -1,7 +1,7 @@
-// IsCharAlpha and IsCharAlphaNumeric. Windows classifies every character by
-// its Unicode category; the C library here does so only under a UTF-8
-// locale, so the tests use one of their own instead of the process's (which
-// stays the "C" locale, classifying ASCII alone).
+// IsCharAlphaNumeric. Windows classifies every character by its Unicode
+// category; the C library here does so only under a UTF-8 locale, so the
+// test uses one of its own instead of the process's (which stays the "C"
+// locale, classifying ASCII alone).
 #include <winuser.h>
 
 #include <clocale>
@@ -24,12 +24,6 @@ locale_t UnicodeLocale()
 }
 
 } // namespace
-
-BOOL WINAPI IsCharAlphaW(WCHAR ch)
-{
-    locale_t locale = UnicodeLocale();
-    return (locale ? iswalpha_l(static_cast<wint_t>(ch), locale) : iswalpha(static_cast<wint_t>(ch))) ? TRUE : FALSE;
-}
 
 BOOL WINAPI IsCharAlphaNumericW(WCHAR ch)
 {
