@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
 namespace SkinUI {
 
@@ -341,6 +340,8 @@ bool CMarkup::Parse()
 bool CMarkup::ParseUtf8(const BYTE* pByte, DWORD dwSize, bool* needsWideText)
 {
     *needsWideText = false;
+    if (dwSize > static_cast<DWORD>(INT_MAX))
+        return Failed(L"Could not convert text");
     char* pstrText = AllocateMarkupText<char>(dwSize);
     if (!pstrText)
         return Failed(L"Out of memory");
@@ -348,7 +349,6 @@ bool CMarkup::ParseUtf8(const BYTE* pByte, DWORD dwSize, bool* needsWideText)
         memcpy(pstrText, pByte, dwSize);
     auto result = CMarkupParser<char>(*this, pstrText).Parse();
     bool parsed = result == CMarkupParser<char>::Result::Parsed && WidenParsedText(pstrText, dwSize);
-
     free(pstrText);
     *needsWideText = result == CMarkupParser<char>::Result::NeedsWideText;
     return parsed;
