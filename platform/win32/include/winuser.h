@@ -6,3 +6,4 @@
 #include <winuser_windowing.h> // classes, windows, messages, input, timers, painting protocol
 #include <winuser_drawing.h>   // rectangles, FillRect, DrawText, system colours
 #include <winuser_text.h>      // character tests
+#include <winuser_resources.h> // resource ids and types
