@@ -11,8 +11,7 @@
 #include "SkinUI/core/src/MarkupParser.h"
 #include "SkinUI/core/src/MarkupText.h"
 
-#include "SkinUI/render/ZipArchive.h"
-#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/render/ResourceFile.h"
 
 #include <cassert>
 #include <cstdint>
@@ -181,82 +180,29 @@ bool CMarkup::LoadFromFile(LPCWSTR pstrFilename, int encoding)
     Release();
     if (!pstrFilename)
         return Failed(L"Error opening file");
-    if (!CPaintManagerUI::GetResourceZip().IsEmpty())
-        return LoadFromZip(pstrFilename, encoding);
-
-    CSkinString path = CPaintManagerUI::GetResourcePath() + pstrFilename;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    switch (CResourceFile::Read(pstrFilename, kMaxFileSize, &bytes, &size)) {
+    case CResourceFile::Status::Ok:
+        break;
+    case CResourceFile::Status::CannotOpenFile:
         return Failed(L"Error opening file");
-    DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file, &sizeHigh);
-    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-        CloseHandle(file);
-        return Failed(L"Could not read file");
-    }
-    if (size == 0 && sizeHigh == 0) {
-        CloseHandle(file);
+    case CResourceFile::Status::CannotOpenZip:
+        return Failed(L"Error opening zip file");
+    case CResourceFile::Status::NotInZip:
+        return Failed(L"Could not find ziped file");
+    case CResourceFile::Status::Empty:
         return Failed(L"File is empty");
-    }
-    if (sizeHigh != 0 || size > kMaxFileSize) {
-        CloseHandle(file);
+    case CResourceFile::Status::TooLarge:
         return Failed(L"File too large");
-    }
-    auto* bytes = static_cast<BYTE*>(malloc(size));
-    if (!bytes) {
-        CloseHandle(file);
+    case CResourceFile::Status::CannotRead:
+        return Failed(L"Could not read file");
+    case CResourceFile::Status::CannotUnzip:
+        return Failed(L"Could not unzip file");
+    case CResourceFile::Status::OutOfMemory:
         return Failed(L"Out of memory");
     }
-    DWORD read = 0;
-    BOOL ok = ReadFile(file, bytes, size, &read, nullptr);
-    CloseHandle(file);
-    if (!ok || read != size) {
-        free(bytes);
-        return Failed(L"Could not read file");
-    }
     bool loaded = LoadFromMem(bytes, size, encoding);
-    free(bytes);
-    return loaded;
-}
-
-bool CMarkup::LoadFromZip(LPCWSTR pstrFilename, int encoding)
-{
-    CZipArchive* archive = nullptr;
-    bool ownArchive = false;
-    if (CPaintManagerUI::IsCachedResourceZip()) {
-        archive = CZipArchive::FromHandle(CPaintManagerUI::GetResourceZipHandle());
-    } else {
-        CSkinString zipPath = CPaintManagerUI::GetResourcePath() + CPaintManagerUI::GetResourceZip().GetData();
-        archive = CZipArchive::OpenFile(zipPath);
-        ownArchive = true;
-    }
-    if (!archive)
-        return Failed(L"Error opening zip file");
-
-    const wchar_t* failure = nullptr;
-    BYTE* bytes = nullptr;
-    ULONGLONG size = 0;
-    if (!archive->FindEntry(pstrFilename, &size))
-        failure = L"Could not find ziped file";
-    else if (size == 0)
-        failure = L"File is empty";
-    else if (size > kMaxFileSize)
-        failure = L"File too large";
-    else if (!(bytes = static_cast<BYTE*>(malloc(static_cast<size_t>(size)))))
-        failure = L"Out of memory";
-    else {
-        DWORD result = archive->Unzip(bytes, static_cast<DWORD>(size));
-        if (result != ZR_OK && result != ZR_MORE)
-            failure = L"Could not unzip file";
-    }
-    if (ownArchive)
-        delete archive;
-    if (failure) {
-        free(bytes);
-        return Failed(failure);
-    }
-    bool loaded = LoadFromMem(bytes, static_cast<DWORD>(size), encoding);
     free(bytes);
     return loaded;
 }

@@ -69,7 +69,6 @@ private:
     bool Failed(LPCWSTR pstrError);
     bool FailedAt(LPCWSTR pstrError, const WCHAR* pstrLocation);
     bool FailedAt(LPCWSTR pstrError, const char* pstrLocation);
-    bool LoadFromZip(LPCWSTR pstrFilename, int encoding);
 
     LPWSTR m_pstrXML;
     tagXMLELEMENT* m_pElements;
