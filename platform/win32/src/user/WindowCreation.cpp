@@ -1,5 +1,6 @@
 // Window creation and destruction, with the message sequences of the system.
 #include "user/UserState.h"
+#include "user/SystemClasses.h"
 
 #include <unistd.h>
 
@@ -57,6 +58,7 @@ void FreeWindowLocked(Window* window)
     }
     window->windowClass->windowCount--;
     window->destroyed = true;
+    FreeShapeLocked(window);
     RemoveWindowLocked(window->handle);
 }
 
@@ -107,6 +109,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                             int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam)
 {
+    EnsureSystemClasses();
     HWND hwnd = nullptr;
     CREATESTRUCTW cs {};
     {

@@ -372,6 +372,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
             return 0;
         DWORD& target = nIndex == GWL_STYLE ? window->style : window->exStyle;
         target = change.styleNew;
+        if (nIndex == GWL_EXSTYLE && (old & WS_EX_LAYERED) && !(window->exStyle & WS_EX_LAYERED))
+            ResetLayeredStateLocked(window);
         guard.unlock();
         SendMessageW(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&change));
         return old;
