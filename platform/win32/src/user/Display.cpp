@@ -3,6 +3,8 @@
 
 #include "user/X11Display.h"
 
+#include "layer/Display.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -41,7 +43,7 @@ bool DisplayIsHeadless()
 
 HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)
 {
-    return Chosen() == Backend::X11 ? X11Display::Instance().FindForeignWindow(className, windowName) : nullptr;
+    return Chosen() == Backend::X11 ? X11Display::FindForeignWindow(className, windowName) : nullptr;
 }
 
 bool IsForeignWindow(HWND hwnd)
@@ -51,7 +53,17 @@ bool IsForeignWindow(HWND hwnd)
 
 bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return Chosen() == Backend::X11 && X11Display::Instance().PostForeignMessage(hwnd, message, wParam, lParam);
+    return Chosen() == Backend::X11 && X11Display::PostForeignMessage(hwnd, message, wParam, lParam);
 }
 
 } // namespace win32::user
+
+bool win32::DisplayIsX11()
+{
+    return !win32::user::DisplayIsHeadless();
+}
+
+bool win32::FlushDisplay()
+{
+    return win32::user::DisplayIsHeadless() || win32::user::X11Display::Flush();
+}

@@ -1,5 +1,6 @@
 // Window creation and destruction, with the message sequences of the system.
 #include "user/UserState.h"
+#include "user/Display.h"
 #include "user/SystemClasses.h"
 
 #include <unistd.h>
@@ -110,6 +111,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                             LPVOID lpParam)
 {
     EnsureSystemClasses();
+    EnsureDisplay();
     HWND hwnd = nullptr;
     CREATESTRUCTW cs {};
     {

@@ -1,5 +1,6 @@
 // Window state queries, relations, window longs, properties and text.
 #include "user/UserState.h"
+#include "user/Display.h"
 
 #include "TextCodec.h"
 
@@ -246,7 +247,13 @@ HWND WINAPI FindWindowExW(HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClas
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
 {
-    return FindWindowExW(nullptr, nullptr, lpClassName, lpWindowName);
+    if (HWND own = FindWindowExW(nullptr, nullptr, lpClassName, lpWindowName))
+        return own;
+    // Then the top-level windows of other processes on the same display.
+    HWND foreign = FindForeignWindow(lpClassName, lpWindowName);
+    if (!foreign)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return foreign;
 }
 
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)

@@ -1,13 +1,13 @@
 // The X11 display backend.
 //
 // A thread of its own holds the connection. It mirrors the top-level windows
-// as X windows (showing their composed surfaces), turns X input into
-// injected input, and carries messages posted between processes.
+// as X windows showing their composed surfaces, turns X input into injected
+// input, and delivers messages that other processes post to our windows.
 //
 // Across processes a window is named on the display by two properties of its
-// X window: the class name and the owning process's HWND. A foreign HWND is
-// the X window id tagged with kForeignTag, so it can never collide with a
-// window of this process.
+// X window: its class name and its HWND in the owning process. A foreign
+// HWND is the X window id tagged with kForeignTag, so it never collides with
+// a window of this process.
 #pragma once
 
 #include <windows.h>
@@ -16,24 +16,28 @@
 
 namespace win32::user {
 
-class X11Display {
-public:
-    // Connects to $DISPLAY and starts the backend thread. False when there
-    // is no server to connect to (the caller stays headless).
-    static bool Start();
-    static X11Display& Instance();
+namespace X11Display {
 
-    static constexpr uintptr_t kForeignTag = uintptr_t(1) << 48;
-    static bool IsForeignHandle(HWND hwnd) { return reinterpret_cast<uintptr_t>(hwnd) & kForeignTag; }
+// Connects to $DISPLAY and starts the backend thread. False when there is no
+// server to connect to (the caller stays headless).
+bool Start();
 
-    HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName);
-    bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr uintptr_t kForeignTag = uintptr_t(1) << 48;
+inline bool IsForeignHandle(HWND hwnd)
+{
+    return reinterpret_cast<uintptr_t>(hwnd) & kForeignTag;
+}
 
-    // Waits until the X windows match the top-level windows as they are now.
-    void Flush();
+// Another process's top-level window by class name (and title when given).
+HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName);
 
-private:
-    X11Display() = default;
-};
+// Delivers a posted message to another process's window as an X client
+// message.
+bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Waits until the X windows match the top-level windows as they are now.
+bool Flush();
+
+} // namespace X11Display
 
 } // namespace win32::user
