@@ -101,6 +101,23 @@ TEST_F(TooltipTest, TrackingShowsTheToolTextInATopLevelPopUp)
     EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+TEST_F(TooltipTest, ShownTipStaysAboveWindowsActivatedLater)
+{
+    wchar_t text[] = L"Tip";
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    HWND later = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
+    SetForegroundWindow(later);
+    EXPECT_EQ(GetWindow(later, GW_HWNDFIRST), tip);
+    EXPECT_EQ(GetWindow(tip, GW_HWNDNEXT), later);
+    // Leaving the topmost band puts it at the top of the others.
+    SetWindowPos(tip, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(later, GW_HWNDFIRST), tip);
+    SetWindowPos(later, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(tip, GW_HWNDFIRST), later);
+}
+
 TEST_F(TooltipTest, DelayTimesFollowTheDoubleClickTimeUntilSet)
 {
     int doubleClick = static_cast<int>(GetDoubleClickTime());

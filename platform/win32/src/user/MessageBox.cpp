@@ -88,8 +88,39 @@ void Finish(MessageBoxState& state, int id)
     state.done = true;
 }
 
+// The frame: a border and the caption bar with the title. The box draws it
+// itself with each paint.
+void PaintFrame(HWND hwnd)
+{
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    POINT clientOrigin { 0, 0 };
+    ClientToScreen(hwnd, &clientOrigin);
+    int width = window.right - window.left;
+    int border = clientOrigin.x - window.left;
+    int top = clientOrigin.y - window.top;
+    HDC hdc = GetWindowDC(hwnd);
+    if (!hdc)
+        return;
+    RECT whole = { 0, 0, width, window.bottom - window.top };
+    FillRect(hdc, &whole, GetSysColorBrush(COLOR_BTNFACE));
+    FrameRect(hdc, &whole, GetSysColorBrush(COLOR_WINDOWFRAME));
+    RECT caption = { border, border, width - border, top - 1 };
+    FillRect(hdc, &caption, GetSysColorBrush(COLOR_ACTIVECAPTION));
+    wchar_t title[256] {};
+    GetWindowTextW(hwnd, title, 256);
+    HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_CAPTIONTEXT));
+    caption.left += 6;
+    DrawTextW(hdc, title, -1, &caption, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(hdc, oldFont);
+    ReleaseDC(hwnd, hdc);
+}
+
 void Paint(HWND hwnd, const MessageBoxState& state)
 {
+    PaintFrame(hwnd);
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     if (!hdc)

@@ -251,6 +251,14 @@ void WakeLocked(MessageQueue& queue)
     queue.wake.notify_all();
 }
 
+void KeepTopmostBandLocked(Window* parent)
+{
+    if (!parent || parent->parent)
+        return;
+    std::stable_partition(parent->children.begin(), parent->children.end(),
+                          [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
+}
+
 void ResizeSurfaceLocked(Window* window)
 {
     assert(IsTopLevel(window));

@@ -240,6 +240,10 @@ void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue);
 // Posts a message without taking the lock.
 bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Keeps the topmost band: among top-level windows, WS_EX_TOPMOST ones stay
+// above all others, each band keeping its own order.
+void KeepTopmostBandLocked(Window* parent);
+
 // Resizes a top-level window's surface to its window rectangle.
 void ResizeSurfaceLocked(Window* window);
 

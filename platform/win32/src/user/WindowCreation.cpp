@@ -31,6 +31,7 @@ void LinkWindowLocked(Window* window, Window* parent)
         parent->children.insert(parent->children.begin(), window);
     else
         parent->children.push_back(window);
+    KeepTopmostBandLocked(parent);
 }
 
 void UnlinkWindowLocked(Window* window)

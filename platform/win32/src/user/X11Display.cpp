@@ -167,6 +167,7 @@ private:
     // Touched by the backend thread only.
     std::unordered_map<HWND, Mirror> m_mirrors;
     std::unordered_map<::Window, HWND> m_byXid;
+    std::vector<::Window> m_stacking;
 
     std::mutex m_flushLock;
     std::condition_variable m_flushed;
@@ -339,6 +340,15 @@ void Backend::Sync()
         if (!mirror.xid)
             Create(mirror, snapshot);
         Show(mirror, snapshot);
+    }
+
+    // Pass 3: the X stacking order follows the z-order (topmost first).
+    std::vector<::Window> order;
+    for (const Snapshot& snapshot : snapshots)
+        order.push_back(m_mirrors[snapshot.hwnd].xid);
+    if (order != m_stacking && !order.empty()) {
+        XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
+        m_stacking = order;
     }
     XSync(m_display, False);
 }
