@@ -1,5 +1,6 @@
 // The X11 display across processes: on a display server of the test's own,
-// one process finds another's window by class and posts it a message.
+// one process finds another's window by class and posts it a message, and
+// keys typed on the display answer a message box.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -119,7 +120,7 @@ private:
     std::string m_buffer;
 };
 
-TEST(DisplayTest, AnotherProcessFindsTheHostWindowByClassAndPostsToIt)
+TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
 {
     std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty())
@@ -143,6 +144,13 @@ TEST(DisplayTest, AnotherProcessFindsTheHostWindowByClassAndPostsToIt)
 
     // The closing notice arrives with its message number and wParam.
     EXPECT_EQ(host.ReadLine(20), "received 2037 1");
+
+    // The host's message box is a real window on the display: keys typed
+    // into it move to "No" and press it.
+    Child press;
+    ASSERT_TRUE(press.Start({ KESTROVA_DISPLAY_PEER, "press" }, env));
+    EXPECT_EQ(press.Wait(), 0);
+    EXPECT_EQ(host.ReadLine(20), "answer 7");
     EXPECT_EQ(host.Wait(), 0);
 }
 

@@ -5,16 +5,26 @@
 //                       "ready" once the display has it, and waits (10 s at
 //                       most) for the closing notice; prints "received
 //                       <message> <wParam>" and exits 0 when it arrives.
+//                       Then it asks "Close the host?" in a message box and
+//                       prints "answer <id>".
 //   DisplayPeer notify  finds the host window and posts it the closing notice
 //                       of a finished install; exits 0 when it was posted.
+//   DisplayPeer press   waits for the message box on the display and types
+//                       Tab, Return into it, as a user at the keyboard would.
 #include "services/HostPlatformWindow.h"
 
 #include <layer/Display.h>
 
 #include <windows.h>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,6 +48,10 @@ int RunHost()
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.hwnd == host && msg.message == kHostClosingMessage) {
             std::printf("received %u %lu\n", msg.message, static_cast<unsigned long>(msg.wParam));
+            std::fflush(stdout);
+            KillTimer(host, 1);
+            int answer = MessageBoxW(host, L"Close the host?", L"Host", MB_YESNO);
+            std::printf("answer %d\n", answer);
             return 0;
         }
         if (msg.message == WM_TIMER)
@@ -60,6 +74,64 @@ int RunNotify()
     return 0;
 }
 
+// The mapped X window of our dialog class, or 0.
+::Window FindMessageBox(Display* display)
+{
+    Atom classAtom = XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], classAtom, 0, 64, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data) == Success && data) {
+            XWindowAttributes attributes {};
+            if (std::string(reinterpret_cast<char*>(data), items) == "#32770" &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(data);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+int RunPress()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 30;
+    ::Window box = 0;
+    for (int tries = 0; tries < 200 && !box; ++tries) {
+        box = FindMessageBox(display);
+        if (!box)
+            usleep(50 * 1000);
+    }
+    if (!box)
+        return 31;
+    for (KeySym key : { XK_Tab, XK_Return }) {
+        for (int type : { KeyPress, KeyRelease }) {
+            XEvent event {};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = box;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(display, key);
+            XSendEvent(display, box, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,6 +140,8 @@ int main(int argc, char** argv)
         return RunHost();
     if (argc == 2 && std::strcmp(argv[1], "notify") == 0)
         return RunNotify();
-    std::fprintf(stderr, "usage: %s host|notify\n", argv[0]);
+    if (argc == 2 && std::strcmp(argv[1], "press") == 0)
+        return RunPress();
+    std::fprintf(stderr, "usage: %s host|notify|press\n", argv[0]);
     return 2;
 }
