@@ -7,6 +7,8 @@
 #include "user/UserState.h"
 #include "user/X11Keys.h"
 
+#include "gdi/GdiRegion.h"
+
 #include "layer/InputInjection.h"
 
 #include "TextCodec.h"
@@ -14,10 +16,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -69,7 +73,10 @@ struct Atoms {
 struct Snapshot {
     HWND hwnd = nullptr;
     bool visible = false;
-    bool alpha = false;            // layered or shaped: wants an ARGB visual
+    bool alpha = false;            // layered: wants an ARGB visual
+    bool shaped = false;           // has a window region
+    std::vector<XRectangle> shape; // the region's rectangles
+    bool clickThrough = false;     // layered and WS_EX_TRANSPARENT
     bool overrideRedirect = false; // tips, menus and other owned pop-ups
     RECT rect {};
     std::wstring className;
@@ -90,6 +97,9 @@ struct Mirror {
     RECT rect {};
     std::wstring title;
     std::vector<uint32_t> shown;
+    bool shaped = false;
+    std::vector<XRectangle> shape;
+    bool clickThrough = false;
 };
 
 std::string PropertyText(Display* display, ::Window xid, Atom property)
@@ -133,6 +143,8 @@ public:
             m_argbVisual = info.visual;
             m_argbColormap = XCreateColormap(display, m_root, info.visual, AllocNone);
         }
+        int eventBase = 0, errorBase = 0;
+        m_hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
         if (pipe(m_wake) != 0)
             m_wake[0] = m_wake[1] = -1;
     }
@@ -154,6 +166,7 @@ private:
     void Create(Mirror& mirror, const Snapshot& snapshot);
     void Destroy(Mirror& mirror);
     void Show(Mirror& mirror, const Snapshot& snapshot);
+    void Reshape(Mirror& mirror, const Snapshot& snapshot);
     void HandleEvent(const XEvent& event);
 
     Display* m_display;
@@ -162,6 +175,7 @@ private:
     Atoms m_atoms;
     Visual* m_argbVisual = nullptr;
     Colormap m_argbColormap = 0;
+    bool m_hasShape = false;
     int m_wake[2] { -1, -1 };
 
     // Touched by the backend thread only.
@@ -187,7 +201,17 @@ std::vector<Snapshot> Backend::TakeSnapshots()
         Snapshot snapshot;
         snapshot.hwnd = top->handle;
         snapshot.visible = (top->style & WS_VISIBLE) && !(top->style & WS_MINIMIZE);
-        snapshot.alpha = (top->exStyle & WS_EX_LAYERED) || top->region;
+        snapshot.alpha = top->exStyle & WS_EX_LAYERED;
+        snapshot.clickThrough = (top->exStyle & WS_EX_LAYERED) && (top->exStyle & WS_EX_TRANSPARENT);
+        if (auto region = top->region ? ReferenceGdiObjectAs<GdiRegion>(top->region) : nullptr) {
+            snapshot.shaped = true;
+            int count = 0;
+            const pixman_box32_t* boxes = pixman_region32_rectangles(region->Pixman(), &count);
+            for (int i = 0; i < count; ++i)
+                snapshot.shape.push_back({ static_cast<short>(boxes[i].x1), static_cast<short>(boxes[i].y1),
+                                           static_cast<unsigned short>(boxes[i].x2 - boxes[i].x1),
+                                           static_cast<unsigned short>(boxes[i].y2 - boxes[i].y1) });
+        }
         snapshot.overrideRedirect = (top->exStyle & WS_EX_TOOLWINDOW) ||
                                     ((top->style & WS_POPUP) && top->owner && (top->style & WS_CAPTION) != WS_CAPTION);
         snapshot.rect = top->windowRect;
@@ -230,6 +254,9 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     mirror.mapped = false;
     mirror.title.clear();
     mirror.shown.clear();
+    mirror.shaped = false;
+    mirror.shape.clear();
+    mirror.clickThrough = false;
 
     // The names other processes find this window by.
     std::string className = WideToUtf8(snapshot.className);
@@ -288,6 +315,7 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
         mirror.mapped = snapshot.visible;
         mirror.shown.clear();
     }
+    Reshape(mirror, snapshot);
     if (!snapshot.visible || snapshot.width <= 0 || snapshot.height <= 0)
         return;
     if (!mirror.exposed && snapshot.pixels == mirror.shown)
@@ -311,6 +339,39 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
     XDestroyImage(image);
     mirror.shown = snapshot.pixels;
     mirror.exposed = false;
+}
+
+bool SameShape(const std::vector<XRectangle>& a, const std::vector<XRectangle>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const XRectangle& x, const XRectangle& y) {
+        return x.x == y.x && x.y == y.y && x.width == y.width && x.height == y.height;
+    });
+}
+
+void Backend::Reshape(Mirror& mirror, const Snapshot& snapshot)
+{
+    if (!m_hasShape)
+        return;
+    // The window region cuts the X window, so the screen shows what is
+    // below it outside the region even without a compositor.
+    if (snapshot.shaped != mirror.shaped || !SameShape(snapshot.shape, mirror.shape)) {
+        if (snapshot.shaped)
+            XShapeCombineRectangles(m_display, mirror.xid, ShapeBounding, 0, 0,
+                                    const_cast<XRectangle*>(snapshot.shape.data()),
+                                    static_cast<int>(snapshot.shape.size()), ShapeSet, YXBanded);
+        else
+            XShapeCombineMask(m_display, mirror.xid, ShapeBounding, 0, 0, None, ShapeSet);
+        mirror.shaped = snapshot.shaped;
+        mirror.shape = snapshot.shape;
+    }
+    // A click-through layered window takes no input at all.
+    if (snapshot.clickThrough != mirror.clickThrough) {
+        if (snapshot.clickThrough)
+            XShapeCombineRectangles(m_display, mirror.xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        else
+            XShapeCombineMask(m_display, mirror.xid, ShapeInput, 0, 0, None, ShapeSet);
+        mirror.clickThrough = snapshot.clickThrough;
+    }
 }
 
 void Backend::Sync()
