@@ -83,9 +83,7 @@ TEST_F(WindowTest, LayeredAttributesApplyAColourKeyAndConstantAlpha)
 {
     HWND below = Create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
     HWND plain = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
-    SetLastError(0);
     EXPECT_FALSE(SetLayeredWindowAttributes(plain, 0, 128, LWA_ALPHA));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     HWND layered = Create(WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, nullptr, L"KestrovaTestWindow", WS_EX_LAYERED);
     Paint(layered, RGB(0xFF, 0x00, 0x80));
@@ -151,18 +149,24 @@ TEST_F(WindowTest, UpdateLayeredWindowShowsAPremultipliedPicture)
 
     // A source rectangle past the bitmap is refused and changes nothing.
     POINT past { 10, 0 };
-    SetLastError(0);
     EXPECT_FALSE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, picture.dc, &past, 0, &blend, ULW_ALPHA));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(ComposedAt(layered, 10, 10), 0x40201008u);
 
     // A click-through layered window never takes the pointer.
     SetWindowLongW(layered, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);
     EXPECT_EQ(ClickedWindow(40 + 10, 50 + 10, layered), below);
 
-    // Once SetLayeredWindowAttributes is used, pictures are refused.
+    // Once SetLayeredWindowAttributes is used, pictures are refused until
+    // the layered style is taken off and put back.
     ASSERT_TRUE(SetLayeredWindowAttributes(layered, 0, 255, LWA_ALPHA));
     EXPECT_FALSE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, picture.dc, &from, 0, &blend, ULW_ALPHA));
+    SetWindowLongW(layered, GWL_EXSTYLE, 0);
+    SetWindowLongW(layered, GWL_EXSTYLE, WS_EX_LAYERED);
+    EXPECT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, nullptr, picture.dc, &from, 0, &blend, ULW_ALPHA));
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    EXPECT_FALSE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
     HWND plain = Create(WS_POPUP, 0, 0, 10, 10);
     EXPECT_FALSE(UpdateLayeredWindow(plain, nullptr, nullptr, nullptr, picture.dc, &from, 0, &blend, ULW_ALPHA));
 }

@@ -52,6 +52,7 @@ int RunHost()
             KillTimer(host, 1);
             int answer = MessageBoxW(host, L"Close the host?", L"Host", MB_YESNO);
             std::printf("answer %d\n", answer);
+            std::fflush(stdout);
             return 0;
         }
         if (msg.message == WM_TIMER)
