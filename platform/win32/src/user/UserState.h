@@ -240,6 +240,12 @@ void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue);
 // Posts a message without taking the lock.
 bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Counts changes to what top-level windows show (a window DC released, a
+// layered picture pushed, a region set, a surface resized), so that a
+// display backend composes surfaces only when something may have changed.
+void NoteSurfaceChange();
+uint64_t SurfaceChangeCount();
+
 // Keeps the topmost band: among top-level windows, WS_EX_TOPMOST ones stay
 // above all others, each band keeping its own order.
 void KeepTopmostBandLocked(Window* parent);

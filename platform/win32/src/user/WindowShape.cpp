@@ -113,6 +113,7 @@ bool TakesPointLocked(const Window* window, POINT screen)
 
 void ResetLayeredStateLocked(Window* window)
 {
+    NoteSurfaceChange();
     window->layeredAttributesSet = false;
     window->layeredKey = 0;
     window->layeredAlpha = 255;
@@ -149,6 +150,7 @@ int WINAPI SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
         if (window->region && window->region != hRgn)
             DeleteObject(window->region);
         window->region = hRgn;
+        NoteSurfaceChange();
     }
     // The frame changes shape: the window hears of it as of a move that
     // moved nothing.
@@ -207,6 +209,7 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, D
     window->layeredFlags = dwFlags & (LWA_COLORKEY | LWA_ALPHA);
     window->layeredContent = false;
     window->layeredPixels.clear();
+    NoteSurfaceChange();
     return TRUE;
 }
 
@@ -305,6 +308,7 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
         window->layeredPixels = std::move(picture);
         window->layeredWidth = size.cx;
         window->layeredHeight = size.cy;
+        NoteSurfaceChange();
     }
     return TRUE;
 }

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -81,6 +82,7 @@ struct Snapshot {
     RECT rect {};
     std::wstring className;
     std::wstring title;
+    bool composed = false;         // pixels were composed for this sync
     std::vector<uint32_t> pixels;
     int width = 0;
     int height = 0;
@@ -97,6 +99,8 @@ struct Mirror {
     RECT rect {};
     std::wstring title;
     std::vector<uint32_t> shown;
+    int shownWidth = 0;
+    int shownHeight = 0;
     bool shaped = false;
     std::vector<XRectangle> shape;
     bool clickThrough = false;
@@ -182,6 +186,8 @@ private:
     std::unordered_map<HWND, Mirror> m_mirrors;
     std::unordered_map<::Window, HWND> m_byXid;
     std::vector<::Window> m_stacking;
+    uint64_t m_composedChanges = ~uint64_t(0);
+    std::chrono::steady_clock::time_point m_composedAt;
 
     std::mutex m_flushLock;
     std::condition_variable m_flushed;
@@ -194,6 +200,16 @@ Backend* g_backend = nullptr;
 std::vector<Snapshot> Backend::TakeSnapshots()
 {
     std::vector<Snapshot> snapshots;
+    // Surfaces are composed again after a change the window manager counted,
+    // and a few times a second in any case, for drawing through a DC that
+    // its owner keeps.
+    uint64_t changes = SurfaceChangeCount();
+    auto now = std::chrono::steady_clock::now();
+    bool recompose = changes != m_composedChanges || now - m_composedAt > std::chrono::milliseconds(250);
+    if (recompose) {
+        m_composedChanges = changes;
+        m_composedAt = now;
+    }
     Guard guard(UserLock());
     for (Window* top : DesktopLocked()->children) {
         if (top->destroying)
@@ -217,7 +233,11 @@ std::vector<Snapshot> Backend::TakeSnapshots()
         snapshot.rect = top->windowRect;
         snapshot.className = top->windowClass->name;
         snapshot.title = top->text;
-        if (snapshot.visible) {
+        auto mirror = m_mirrors.find(top->handle);
+        bool fresh = recompose || mirror == m_mirrors.end() || !mirror->second.mapped ||
+                     !EqualRect(&mirror->second.rect, &top->windowRect);
+        if (snapshot.visible && fresh) {
+            snapshot.composed = true;
             ComposeSurfaceLocked(top, snapshot.pixels);
             snapshot.width = top->surfaceWidth;
             snapshot.height = top->surfaceHeight;
@@ -254,6 +274,7 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     mirror.mapped = false;
     mirror.title.clear();
     mirror.shown.clear();
+    mirror.shownWidth = mirror.shownHeight = 0;
     mirror.shaped = false;
     mirror.shape.clear();
     mirror.clickThrough = false;
@@ -294,6 +315,7 @@ void Backend::Destroy(Mirror& mirror)
 
 void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
 {
+    // Pass 1: place, title, mapping and shape.
     const RECT& r = snapshot.rect;
     if (!EqualRect(&r, &mirror.rect)) {
         XMoveResizeWindow(m_display, mirror.xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
@@ -313,12 +335,21 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
         else
             XUnmapWindow(m_display, mirror.xid);
         mirror.mapped = snapshot.visible;
-        mirror.shown.clear();
     }
     Reshape(mirror, snapshot);
-    if (!snapshot.visible || snapshot.width <= 0 || snapshot.height <= 0)
+    if (!snapshot.visible)
         return;
-    if (!mirror.exposed && snapshot.pixels == mirror.shown)
+
+    // Pass 2: the pixels, when they changed or the server lost them.
+    if (snapshot.composed && (snapshot.pixels != mirror.shown || snapshot.width != mirror.shownWidth)) {
+        mirror.shown = snapshot.pixels;
+        mirror.shownWidth = snapshot.width;
+        mirror.shownHeight = snapshot.height;
+    } else if (!mirror.exposed) {
+        return;
+    }
+    mirror.exposed = false;
+    if (mirror.shownWidth <= 0 || mirror.shownHeight <= 0)
         return;
 
     // The surface is B,G,R,A in memory: 32 bits per pixel, as a 24- or
@@ -327,18 +358,16 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
     int depth = mirror.alpha ? 32 : DefaultDepth(m_display, m_screen);
     if (depth != 24 && depth != 32)
         return;
-    std::vector<uint32_t> pixels = snapshot.pixels;
     XImage* image = XCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(snapshot.width),
-                                 static_cast<unsigned>(snapshot.height), 32, snapshot.width * 4);
+                                 reinterpret_cast<char*>(mirror.shown.data()),
+                                 static_cast<unsigned>(mirror.shownWidth), static_cast<unsigned>(mirror.shownHeight),
+                                 32, mirror.shownWidth * 4);
     if (!image)
         return;
-    XPutImage(m_display, mirror.xid, mirror.gc, image, 0, 0, 0, 0, static_cast<unsigned>(snapshot.width),
-              static_cast<unsigned>(snapshot.height));
-    image->data = nullptr; // the pixels are ours
+    XPutImage(m_display, mirror.xid, mirror.gc, image, 0, 0, 0, 0, static_cast<unsigned>(mirror.shownWidth),
+              static_cast<unsigned>(mirror.shownHeight));
+    image->data = nullptr; // the pixels are the mirror's
     XDestroyImage(image);
-    mirror.shown = snapshot.pixels;
-    mirror.exposed = false;
 }
 
 bool SameShape(const std::vector<XRectangle>& a, const std::vector<XRectangle>& b)
