@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kestrova::test;
 
 namespace {
@@ -80,6 +82,46 @@ TEST_F(WindowTest, MessageBoxRunsAModalLoopWithItsOwnerDisabled)
     auto records = win32::TakeMessageBoxRecords();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].owner, owner);
+}
+
+// Keys and the close box, sent to the box from inside its modal loop before
+// the headless press of the default button comes.
+TEST_F(WindowTest, MessageBoxKeysMoveAndPressItsButtons)
+{
+    struct Case {
+        UINT type;
+        std::vector<UINT> keys; // WM_KEYDOWN codes; 0 stands for WM_CLOSE
+        int answer;
+    };
+    const Case cases[] = {
+        { MB_YESNO, { VK_TAB, VK_RETURN }, IDNO },
+        { MB_YESNO, { VK_RIGHT, VK_RIGHT, VK_SPACE }, IDYES },
+        { MB_YESNOCANCEL | MB_DEFBUTTON3, { VK_LEFT, VK_RETURN }, IDNO },
+        { MB_OKCANCEL, { VK_ESCAPE }, IDCANCEL },
+        { MB_OK, { VK_ESCAPE }, IDOK },
+        { MB_OKCANCEL, { 0 }, IDCANCEL },
+        // Without a Cancel button Escape and the close box do nothing: the
+        // default button answers in the end.
+        { MB_YESNO | MB_DEFBUTTON2, { VK_ESCAPE, 0 }, IDNO },
+    };
+    HWND owner = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    for (const Case& c : cases) {
+        CurrentHook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd != owner || message != WM_USER + 2)
+                return std::nullopt;
+            HWND box = FindWindowW(L"#32770", L"Keys");
+            for (UINT key : c.keys) {
+                if (key)
+                    SendMessageW(box, WM_KEYDOWN, key, 0);
+                else
+                    SendMessageW(box, WM_CLOSE, 0, 0);
+            }
+            return 0;
+        };
+        PostMessageW(owner, WM_USER + 2, 0, 0);
+        EXPECT_EQ(MessageBoxW(owner, L"?", L"Keys", c.type), c.answer) << "case " << (&c - cases);
+    }
+    win32::TakeMessageBoxRecords();
 }
 
 } // namespace
