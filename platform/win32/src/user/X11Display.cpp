@@ -79,6 +79,7 @@ struct Snapshot {
     std::vector<XRectangle> shape; // the region's rectangles
     bool clickThrough = false;     // layered and WS_EX_TRANSPARENT
     bool overrideRedirect = false; // tips, menus and other owned pop-ups
+    HWND owner = nullptr;
     RECT rect {};
     std::wstring className;
     std::wstring title;
@@ -104,6 +105,7 @@ struct Mirror {
     bool shaped = false;
     std::vector<XRectangle> shape;
     bool clickThrough = false;
+    bool transientSet = false;
 };
 
 std::string PropertyText(Display* display, ::Window xid, Atom property)
@@ -230,6 +232,7 @@ std::vector<Snapshot> Backend::TakeSnapshots()
         }
         snapshot.overrideRedirect = (top->exStyle & WS_EX_TOOLWINDOW) ||
                                     ((top->style & WS_POPUP) && top->owner && (top->style & WS_CAPTION) != WS_CAPTION);
+        snapshot.owner = top->owner ? top->owner->handle : nullptr;
         snapshot.rect = top->windowRect;
         snapshot.className = top->windowClass->name;
         snapshot.title = top->text;
@@ -278,6 +281,7 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     mirror.shaped = false;
     mirror.shape.clear();
     mirror.clickThrough = false;
+    mirror.transientSet = false;
 
     // The names other processes find this window by.
     std::string className = WideToUtf8(snapshot.className);
@@ -315,7 +319,15 @@ void Backend::Destroy(Mirror& mirror)
 
 void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
 {
-    // Pass 1: place, title, mapping and shape.
+    // Pass 1: owner, place, title, mapping and shape. An owned window
+    // stays above its owner under a window manager too.
+    if (snapshot.owner && !mirror.transientSet) {
+        auto owner = m_mirrors.find(snapshot.owner);
+        if (owner != m_mirrors.end() && owner->second.xid) {
+            XSetTransientForHint(m_display, mirror.xid, owner->second.xid);
+            mirror.transientSet = true;
+        }
+    }
     const RECT& r = snapshot.rect;
     if (!EqualRect(&r, &mirror.rect)) {
         XMoveResizeWindow(m_display, mirror.xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
