@@ -1,5 +1,5 @@
-// The user32 API. Its declarations are kept in two parts so that the window
-// manager and the drawing side can grow independently.
+// The user32 API. Its declarations are kept in parts so that the window
+// manager, the drawing side and the text helpers can grow independently.
 #pragma once
 
 #include <windef.h>
@@ -7,3 +7,5 @@
 #include <winuser_drawing.h>   // rectangles, FillRect, DrawText, system colours
 #include <winuser_layered.h>   // window regions, layered windows
 #include <winuser_msgbox.h>    // MessageBoxW
+#include <winuser_text.h>      // character tests
+#include <winuser_resources.h> // resource ids and types
