@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -145,6 +146,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The queues are measured alone: no display backend mirrors the windows.
+    setenv("KESTROVA_DISPLAY", "headless", 0);
     benchmark::Initialize(&argc, argv);
     GoalReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libminizip-dev libstb-dev
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev
-  libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev
+  libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   python3 curl iproute2 xvfb xauth

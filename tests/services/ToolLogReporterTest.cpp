@@ -208,6 +208,31 @@ TEST_F(ToolLogReporterTest, ClosingNoticeRecordsFinishedInstall)
     EXPECT_EQ(FindHostPlatformWindow(), nullptr);
 }
 
+// With a host platform window (here one of this process), closing posts
+// it 2037 with the finished flag.
+TEST_F(ToolLogReporterTest, ClosingNoticeIsPostedToTheHostWindow)
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"ZarvelToolsMainWnd";
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    HWND host = CreateWindowExW(0, L"ZarvelToolsMainWnd", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                nullptr);
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(FindHostPlatformWindow(), host);
+
+    for (int finished : { 0, 1 }) {
+        NotifyHostClosing(finished);
+        MSG msg {};
+        ASSERT_TRUE(PeekMessageW(&msg, host, kHostClosingMessage, kHostClosingMessage, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, static_cast<WPARAM>(finished));
+        EXPECT_EQ(msg.lParam, 0);
+    }
+    DestroyWindow(host);
+    UnregisterClassW(L"ZarvelToolsMainWnd", nullptr);
+}
+
 // A server that cannot be reached: the report fails after its attempts
 // and the event is kept. The reporter is process-wide, so this runs in a
 // child process of this program whose reporter points at a closed port.

@@ -5,5 +5,7 @@
 #include <windef.h>
 #include <winuser_windowing.h> // classes, windows, messages, input, timers, painting protocol
 #include <winuser_drawing.h>   // rectangles, FillRect, DrawText, system colours
+#include <winuser_layered.h>   // window regions, layered windows
+#include <winuser_msgbox.h>    // MessageBoxW
 #include <winuser_text.h>      // character tests
 #include <winuser_resources.h> // resource ids and types

@@ -19,6 +19,7 @@
 #include <wow64apiset.h>
 #include <tlhelp32.h>
 #include <nb30.h>
+#include <winuser.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -88,7 +89,11 @@ std::vector<BuiltinModule>& BuiltinModules()
               { "ShellExecuteExW", AsFarProc(&ShellExecuteExW), false },
           } },
         { "netapi32", { { "Netbios", AsFarProc(&Netbios), false } } },
-        { "user32", {} },
+        { "user32",
+          {
+              { "SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes), false },
+              { "UpdateLayeredWindow", AsFarProc(&UpdateLayeredWindow), false },
+          } },
         { "advapi32", {} },
     };
     return *modules;

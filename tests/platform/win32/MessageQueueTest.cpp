@@ -262,3 +262,45 @@ TEST_F(WindowTest, TranslateMessageMakesCharactersFromKeyDowns)
 }
 
 } // namespace
+
+namespace {
+
+// MsgWaitForMultipleObjects: a signalled object, queued input of the wake
+// mask, or the time-out ends the wait; sends are handled while it waits.
+TEST_F(WindowTest, MsgWaitEndsOnObjectsOrMessagesAndHandlesSends)
+{
+    HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+    PumpMessages();
+    HANDLE events[2] = { CreateEventW(nullptr, TRUE, FALSE, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr) };
+
+    EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
+
+    std::thread setter([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        SetEvent(events[1]);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 5000, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0 + 1));
+    setter.join();
+    ResetEvent(events[1]);
+
+    // A posted message ends the wait with the index past the handles; one
+    // outside the wake mask does not.
+    PostMessageW(hwnd, WM_USER + 3, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 20, QS_TIMER), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 5000, QS_POSTMESSAGE), static_cast<DWORD>(WAIT_OBJECT_0 + 2));
+    PumpMessages();
+
+    // A send from another thread is handled inside the wait, which goes on.
+    Log().Clear();
+    std::thread sender([&] {
+        EXPECT_EQ(SendMessageW(hwnd, WM_USER + 4, 7, 0), 0);
+        SetEvent(events[0]);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 5000, QS_POSTMESSAGE), static_cast<DWORD>(WAIT_OBJECT_0));
+    sender.join();
+    EXPECT_TRUE(Log().Contains({ { WM_USER + 4, D::Sent, 7, 0, hwnd } }));
+    CloseHandle(events[0]);
+    CloseHandle(events[1]);
+}
+
+} // namespace

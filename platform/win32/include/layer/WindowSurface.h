@@ -14,4 +14,10 @@ namespace win32 {
 // top-level window.
 bool ReadWindowSurface(HWND topLevel, std::vector<uint32_t>& pixels, int* width, int* height);
 
+// Copies what the screen shows of the window: premultiplied B,G,R,A, the
+// window drawn opaque inside its window region and transparent outside it;
+// a layered window with its colour key and constant alpha applied, or the
+// last picture UpdateLayeredWindow gave it. Returns false as above.
+bool ComposeWindowSurface(HWND topLevel, std::vector<uint32_t>& pixels, int* width, int* height);
+
 } // namespace win32

@@ -29,7 +29,8 @@ Window* WindowUnderPointLocked(POINT p)
 {
     Window* found = nullptr;
     for (Window* top : DesktopLocked()->children) {
-        if ((top->style & WS_VISIBLE) && !top->destroying && Contains(ScreenWindowRectLocked(top), p)) {
+        if ((top->style & WS_VISIBLE) && !top->destroying && Contains(ScreenWindowRectLocked(top), p) &&
+            TakesPointLocked(top, p)) {
             found = top;
             break;
         }
@@ -44,7 +45,7 @@ Window* WindowUnderPointLocked(POINT p)
         for (Window* child : found->children) {
             // A disabled child leaves the point to its parent.
             if ((child->style & WS_VISIBLE) && !(child->style & WS_DISABLED) && !child->destroying &&
-                Contains(ScreenWindowRectLocked(child), p)) {
+                Contains(ScreenWindowRectLocked(child), p) && TakesPointLocked(child, p)) {
                 next = child;
                 break;
             }

@@ -1,6 +1,8 @@
 // Message queues: sending, posting, retrieval in the system's order (sent,
 // posted, input, quit, paint, timer), dispatching and translation.
 #include "user/UserState.h"
+#include "user/Display.h"
+#include "user/X11Display.h"
 
 #include "KernelObject.h"
 
@@ -404,6 +406,14 @@ BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         queue->posted.push_back(msg);
         WakeLocked(*queue);
         return TRUE;
+    }
+    if (X11Display::IsForeignHandle(hWnd)) {
+        // Another process's window: the display carries the message.
+        guard.unlock();
+        if (PostForeignMessage(hWnd, Msg, wParam, lParam))
+            return TRUE;
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
     }
     return PostMessageLocked(hWnd, Msg, wParam, lParam);
 }

@@ -137,6 +137,7 @@ bool ReleaseWindowDCLocked(HDC hdc)
         return false;
     dcs.erase(it);
     win32::DestroySurfaceDC(hdc);
+    NoteSurfaceChange();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "user/UserState.h"
 
+#include <atomic>
+
 #include <time.h>
 #include <unistd.h>
 
@@ -251,6 +253,28 @@ void WakeLocked(MessageQueue& queue)
     queue.wake.notify_all();
 }
 
+namespace {
+std::atomic<uint64_t> g_surfaceChanges { 0 };
+}
+
+void NoteSurfaceChange()
+{
+    g_surfaceChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t SurfaceChangeCount()
+{
+    return g_surfaceChanges.load(std::memory_order_relaxed);
+}
+
+void KeepTopmostBandLocked(Window* parent)
+{
+    if (!parent || parent->parent)
+        return;
+    std::stable_partition(parent->children.begin(), parent->children.end(),
+                          [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
+}
+
 void ResizeSurfaceLocked(Window* window)
 {
     assert(IsTopLevel(window));
@@ -267,6 +291,7 @@ void ResizeSurfaceLocked(Window* window)
         std::copy_n(&window->pixels[static_cast<size_t>(y) * window->surfaceWidth], keepWidth,
                     &pixels[static_cast<size_t>(y) * width]);
     window->pixels = std::move(pixels);
+    NoteSurfaceChange();
     window->surfaceWidth = width;
     window->surfaceHeight = height;
 }

@@ -88,10 +88,20 @@ struct Window {
     int surfaceWidth = 0;
     int surfaceHeight = 0;
 
+    // The window region (window coordinates), owned by the window.
     HRGN region = nullptr;
+
+    // A layered window is in one of two modes: its drawing shown through
+    // SetLayeredWindowAttributes (a colour key and a constant alpha), or a
+    // picture pushed by UpdateLayeredWindow (premultiplied, shown as is).
+    bool layeredAttributesSet = false;
     COLORREF layeredKey = 0;
     BYTE layeredAlpha = 255;
     DWORD layeredFlags = 0;
+    bool layeredContent = false;
+    std::vector<uint32_t> layeredPixels;
+    int layeredWidth = 0;
+    int layeredHeight = 0;
 };
 
 struct SentMessage {
@@ -230,6 +240,16 @@ void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue);
 // Posts a message without taking the lock.
 bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Counts changes to what top-level windows show (a window DC released, a
+// layered picture pushed, a region set, a surface resized), so that a
+// display backend composes surfaces only when something may have changed.
+void NoteSurfaceChange();
+uint64_t SurfaceChangeCount();
+
+// Keeps the topmost band: among top-level windows, WS_EX_TOPMOST ones stay
+// above all others, each band keeping its own order.
+void KeepTopmostBandLocked(Window* parent);
+
 // Resizes a top-level window's surface to its window rectangle.
 void ResizeSurfaceLocked(Window* window);
 
@@ -244,6 +264,14 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
 // The window under a screen point, with its WM_NCHITTEST answer; the lock
 // must not be held.
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
+
+// Window shapes: what a top-level window shows (premultiplied B,G,R,A, the
+// window region and layering applied), whether a window takes the pointer at
+// a screen point, and forgetting the layered state when WS_EX_LAYERED goes.
+void ComposeSurfaceLocked(const Window* window, std::vector<uint32_t>& out);
+bool TakesPointLocked(const Window* window, POINT screen);
+void ResetLayeredStateLocked(Window* window);
+void FreeShapeLocked(Window* window);
 
 // Painting helpers.
 void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool children);

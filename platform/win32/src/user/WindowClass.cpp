@@ -1,5 +1,6 @@
 // Window classes: registration, lookup by name or atom, class data.
 #include "user/UserState.h"
+#include "user/SystemClasses.h"
 
 #include "TextCodec.h"
 
@@ -130,6 +131,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR lpClassName, HINSTANCE hInstance)
 
 BOOL WINAPI GetClassInfoExW(HINSTANCE hInstance, LPCWSTR lpszClass, LPWNDCLASSEXW lpwcx)
 {
+    EnsureSystemClasses();
     if (!lpwcx) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

@@ -1,5 +1,7 @@
 // Window creation and destruction, with the message sequences of the system.
 #include "user/UserState.h"
+#include "user/Display.h"
+#include "user/SystemClasses.h"
 
 #include <unistd.h>
 
@@ -29,6 +31,7 @@ void LinkWindowLocked(Window* window, Window* parent)
         parent->children.insert(parent->children.begin(), window);
     else
         parent->children.push_back(window);
+    KeepTopmostBandLocked(parent);
 }
 
 void UnlinkWindowLocked(Window* window)
@@ -57,6 +60,7 @@ void FreeWindowLocked(Window* window)
     }
     window->windowClass->windowCount--;
     window->destroyed = true;
+    FreeShapeLocked(window);
     RemoveWindowLocked(window->handle);
 }
 
@@ -107,6 +111,8 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                             int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                             LPVOID lpParam)
 {
+    EnsureSystemClasses();
+    EnsureDisplay();
     HWND hwnd = nullptr;
     CREATESTRUCTW cs {};
     {

@@ -1,5 +1,6 @@
 // Window state queries, relations, window longs, properties and text.
 #include "user/UserState.h"
+#include "user/Display.h"
 
 #include "TextCodec.h"
 
@@ -246,7 +247,13 @@ HWND WINAPI FindWindowExW(HWND hWndParent, HWND hWndChildAfter, LPCWSTR lpszClas
 
 HWND WINAPI FindWindowW(LPCWSTR lpClassName, LPCWSTR lpWindowName)
 {
-    return FindWindowExW(nullptr, nullptr, lpClassName, lpWindowName);
+    if (HWND own = FindWindowExW(nullptr, nullptr, lpClassName, lpWindowName))
+        return own;
+    // Then the top-level windows of other processes on the same display.
+    HWND foreign = FindForeignWindow(lpClassName, lpWindowName);
+    if (!foreign)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return foreign;
 }
 
 HWND WINAPI FindWindowA(LPCSTR lpClassName, LPCSTR lpWindowName)
@@ -372,6 +379,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
             return 0;
         DWORD& target = nIndex == GWL_STYLE ? window->style : window->exStyle;
         target = change.styleNew;
+        if (nIndex == GWL_EXSTYLE && (old & WS_EX_LAYERED) && !(window->exStyle & WS_EX_LAYERED))
+            ResetLayeredStateLocked(window);
         guard.unlock();
         SendMessageW(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&change));
         return old;

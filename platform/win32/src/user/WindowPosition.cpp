@@ -259,6 +259,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
                 window->exStyle |= WS_EX_TOPMOST;
             else if (pos.hwndInsertAfter == HWND_NOTOPMOST)
                 window->exStyle &= ~WS_EX_TOPMOST;
+            KeepTopmostBandLocked(window->parent);
         }
         if (pos.flags & SWP_SHOWWINDOW)
             window->style |= WS_VISIBLE;

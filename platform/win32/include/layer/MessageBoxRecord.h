@@ -1,0 +1,23 @@
+// What MessageBoxW showed, for tests and for headless runs, where nobody can
+// read the box: each call leaves a record of its text and answer.
+#pragma once
+
+#include <windef.h>
+
+#include <string>
+#include <vector>
+
+namespace win32 {
+
+struct MessageBoxRecord {
+    HWND owner = nullptr;
+    std::wstring text;
+    std::wstring caption;
+    UINT type = 0;
+    int answer = 0;
+};
+
+// Returns the records of the message boxes closed so far and forgets them.
+std::vector<MessageBoxRecord> TakeMessageBoxRecords();
+
+} // namespace win32

@@ -1,0 +1,33 @@
+// The display backend behind the window manager.
+//
+// Headless (the default without a display) shows nothing; everything else
+// behaves the same. The X11 backend shows every top-level window as an X
+// window, feeds the X input events back through the input injection API and
+// lets processes on the same display find and post to each other's windows.
+//
+// KESTROVA_DISPLAY chooses: "headless", "x11", or unset for X11 exactly when
+// DISPLAY is set.
+#pragma once
+
+#include <windows.h>
+
+namespace win32::user {
+
+// True when no display shows the windows (nobody can press a button).
+bool DisplayIsHeadless();
+
+// Starts the chosen backend on first use; later calls do nothing.
+void EnsureDisplay();
+
+// Another process's top-level window on the same display, found by class
+// name (and title when given). Null without a display or without a match.
+HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName);
+
+// True when `hwnd` names a window of another process (a FindForeignWindow
+// answer).
+bool IsForeignWindow(HWND hwnd);
+
+// Delivers a posted message to another process's window.
+bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace win32::user

@@ -1,0 +1,689 @@
+// The X11 display backend: one thread owns the connection, mirrors the
+// top-level windows, and turns X events into injected input and posted
+// messages. Other processes are reached through short-lived connections of
+// their own, so that the calling thread never shares the backend's.
+#include "user/X11Display.h"
+
+#include "user/UserState.h"
+#include "user/X11Keys.h"
+
+#include "gdi/GdiRegion.h"
+
+#include "layer/InputInjection.h"
+
+#include "TextCodec.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace win32::user::X11Display {
+
+namespace {
+
+// Errors of requests on windows that went away meanwhile (another
+// process's, or ours between a sync and its events) are expected: they are
+// noted for the thread that made the request instead of ending the process.
+thread_local bool t_requestFailed = false;
+
+int NoteError(Display*, XErrorEvent*)
+{
+    t_requestFailed = true;
+    return 0;
+}
+
+struct Atoms {
+    Atom className;   // the window's class name, UTF-8
+    Atom windowId;    // the window's HWND in its process, as two 32-bit halves
+    Atom post;        // a client message carrying a posted message
+    Atom utf8;
+    Atom netWmName;
+    Atom netWmPid;
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom motifHints;
+
+    explicit Atoms(Display* display)
+        : className(XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False))
+        , windowId(XInternAtom(display, "_KESTROVA_WINDOW_ID", False))
+        , post(XInternAtom(display, "_KESTROVA_POST_MESSAGE", False))
+        , utf8(XInternAtom(display, "UTF8_STRING", False))
+        , netWmName(XInternAtom(display, "_NET_WM_NAME", False))
+        , netWmPid(XInternAtom(display, "_NET_WM_PID", False))
+        , wmProtocols(XInternAtom(display, "WM_PROTOCOLS", False))
+        , wmDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False))
+        , motifHints(XInternAtom(display, "_MOTIF_WM_HINTS", False))
+    {
+    }
+};
+
+// A top-level window as the window manager has it, copied under the lock.
+struct Snapshot {
+    HWND hwnd = nullptr;
+    bool visible = false;
+    bool alpha = false;            // layered: wants an ARGB visual
+    bool shaped = false;           // has a window region
+    std::vector<XRectangle> shape; // the region's rectangles
+    bool clickThrough = false;     // layered and WS_EX_TRANSPARENT
+    bool overrideRedirect = false; // tips, menus and other owned pop-ups
+    HWND owner = nullptr;
+    RECT rect {};
+    std::wstring className;
+    std::wstring title;
+    bool composed = false;         // pixels were composed for this sync
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// The X window that shows one top-level window.
+struct Mirror {
+    ::Window xid = 0;
+    GC gc = nullptr;
+    bool alpha = false;
+    bool overrideRedirect = false;
+    bool mapped = false;
+    bool exposed = false;
+    RECT rect {};
+    std::wstring title;
+    std::vector<uint32_t> shown;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    bool shaped = false;
+    std::vector<XRectangle> shape;
+    bool clickThrough = false;
+    bool transientSet = false;
+};
+
+std::string PropertyText(Display* display, ::Window xid, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xid, property, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return {};
+    std::string text = format == 8 ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+    XFree(data);
+    return text;
+}
+
+long PropertyCardinal(Display* display, ::Window xid, Atom property, long fallback)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, xid, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success || !data)
+        return fallback;
+    long value = format == 32 && count == 1 ? reinterpret_cast<long*>(data)[0] : fallback;
+    XFree(data);
+    return value;
+}
+
+class Backend {
+public:
+    explicit Backend(Display* display)
+        : m_display(display)
+        , m_screen(DefaultScreen(display))
+        , m_root(RootWindow(display, m_screen))
+        , m_atoms(display)
+    {
+        XVisualInfo info {};
+        if (XMatchVisualInfo(display, m_screen, 32, TrueColor, &info)) {
+            m_argbVisual = info.visual;
+            m_argbColormap = XCreateColormap(display, m_root, info.visual, AllocNone);
+        }
+        int eventBase = 0, errorBase = 0;
+        m_hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
+        if (pipe(m_wake) != 0)
+            m_wake[0] = m_wake[1] = -1;
+    }
+
+    void Run();
+    bool Flush();
+
+private:
+    void Wake()
+    {
+        if (m_wake[1] >= 0) {
+            char byte = 1;
+            [[maybe_unused]] ssize_t written = write(m_wake[1], &byte, 1);
+        }
+    }
+
+    std::vector<Snapshot> TakeSnapshots();
+    void Sync();
+    void Create(Mirror& mirror, const Snapshot& snapshot);
+    void Destroy(Mirror& mirror);
+    void Show(Mirror& mirror, const Snapshot& snapshot);
+    void Reshape(Mirror& mirror, const Snapshot& snapshot);
+    void HandleEvent(const XEvent& event);
+
+    Display* m_display;
+    int m_screen;
+    ::Window m_root;
+    Atoms m_atoms;
+    Visual* m_argbVisual = nullptr;
+    Colormap m_argbColormap = 0;
+    bool m_hasShape = false;
+    int m_wake[2] { -1, -1 };
+
+    // Touched by the backend thread only.
+    std::unordered_map<HWND, Mirror> m_mirrors;
+    std::unordered_map<::Window, HWND> m_byXid;
+    std::vector<::Window> m_stacking;
+    uint64_t m_composedChanges = ~uint64_t(0);
+    std::chrono::steady_clock::time_point m_composedAt;
+
+    std::mutex m_flushLock;
+    std::condition_variable m_flushed;
+    uint64_t m_requested = 0;
+    uint64_t m_completed = 0;
+};
+
+Backend* g_backend = nullptr;
+
+std::vector<Snapshot> Backend::TakeSnapshots()
+{
+    std::vector<Snapshot> snapshots;
+    // Surfaces are composed again after a change the window manager counted,
+    // and a few times a second in any case, for drawing through a DC that
+    // its owner keeps.
+    uint64_t changes = SurfaceChangeCount();
+    auto now = std::chrono::steady_clock::now();
+    bool recompose = changes != m_composedChanges || now - m_composedAt > std::chrono::milliseconds(250);
+    if (recompose) {
+        m_composedChanges = changes;
+        m_composedAt = now;
+    }
+    Guard guard(UserLock());
+    for (Window* top : DesktopLocked()->children) {
+        if (top->destroying)
+            continue;
+        Snapshot snapshot;
+        snapshot.hwnd = top->handle;
+        snapshot.visible = (top->style & WS_VISIBLE) && !(top->style & WS_MINIMIZE);
+        snapshot.alpha = top->exStyle & WS_EX_LAYERED;
+        snapshot.clickThrough = (top->exStyle & WS_EX_LAYERED) && (top->exStyle & WS_EX_TRANSPARENT);
+        if (auto region = top->region ? ReferenceGdiObjectAs<GdiRegion>(top->region) : nullptr) {
+            snapshot.shaped = true;
+            int count = 0;
+            const pixman_box32_t* boxes = pixman_region32_rectangles(region->Pixman(), &count);
+            for (int i = 0; i < count; ++i)
+                snapshot.shape.push_back({ static_cast<short>(boxes[i].x1), static_cast<short>(boxes[i].y1),
+                                           static_cast<unsigned short>(boxes[i].x2 - boxes[i].x1),
+                                           static_cast<unsigned short>(boxes[i].y2 - boxes[i].y1) });
+        }
+        snapshot.overrideRedirect = (top->exStyle & WS_EX_TOOLWINDOW) ||
+                                    ((top->style & WS_POPUP) && top->owner && (top->style & WS_CAPTION) != WS_CAPTION);
+        snapshot.owner = top->owner ? top->owner->handle : nullptr;
+        snapshot.rect = top->windowRect;
+        snapshot.className = top->windowClass->name;
+        snapshot.title = top->text;
+        auto mirror = m_mirrors.find(top->handle);
+        bool fresh = recompose || mirror == m_mirrors.end() || !mirror->second.mapped ||
+                     !EqualRect(&mirror->second.rect, &top->windowRect);
+        if (snapshot.visible && fresh) {
+            snapshot.composed = true;
+            ComposeSurfaceLocked(top, snapshot.pixels);
+            snapshot.width = top->surfaceWidth;
+            snapshot.height = top->surfaceHeight;
+        }
+        snapshots.push_back(std::move(snapshot));
+    }
+    return snapshots;
+}
+
+void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
+{
+    XSetWindowAttributes attributes {};
+    unsigned long mask = CWEventMask | CWOverrideRedirect | CWBackPixmap | CWBorderPixel;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    attributes.override_redirect = snapshot.overrideRedirect ? True : False;
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    int depth = CopyFromParent;
+    Visual* visual = CopyFromParent;
+    mirror.alpha = snapshot.alpha && m_argbVisual;
+    if (mirror.alpha) {
+        depth = 32;
+        visual = m_argbVisual;
+        attributes.colormap = m_argbColormap;
+        mask |= CWColormap;
+    }
+    const RECT& r = snapshot.rect;
+    mirror.xid = XCreateWindow(m_display, m_root, r.left, r.top, std::max<LONG>(1, r.right - r.left),
+                               std::max<LONG>(1, r.bottom - r.top), 0, depth, InputOutput, visual, mask, &attributes);
+    mirror.gc = XCreateGC(m_display, mirror.xid, 0, nullptr);
+    mirror.overrideRedirect = snapshot.overrideRedirect;
+    mirror.rect = r;
+    mirror.mapped = false;
+    mirror.title.clear();
+    mirror.shown.clear();
+    mirror.shownWidth = mirror.shownHeight = 0;
+    mirror.shaped = false;
+    mirror.shape.clear();
+    mirror.clickThrough = false;
+    mirror.transientSet = false;
+
+    // The names other processes find this window by.
+    std::string className = WideToUtf8(snapshot.className);
+    XChangeProperty(m_display, mirror.xid, m_atoms.className, m_atoms.utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(className.data()), static_cast<int>(className.size()));
+    auto id = reinterpret_cast<uint64_t>(snapshot.hwnd);
+    long halves[2] = { static_cast<long>(id & 0xFFFFFFFFu), static_cast<long>(id >> 32) };
+    XChangeProperty(m_display, mirror.xid, m_atoms.windowId, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(halves), 2);
+    long pid = getpid();
+    XChangeProperty(m_display, mirror.xid, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    XClassHint hint { const_cast<char*>("kestrova"), const_cast<char*>(className.c_str()) };
+    XSetClassHint(m_display, mirror.xid, &hint);
+    // The window draws its own frame: the window manager adds none.
+    long motif[5] = { 2, 0, 0, 0, 0 };
+    XChangeProperty(m_display, mirror.xid, m_atoms.motifHints, m_atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
+    Atom protocols[] = { m_atoms.wmDeleteWindow };
+    XSetWMProtocols(m_display, mirror.xid, protocols, 1);
+
+    m_byXid[mirror.xid] = snapshot.hwnd;
+}
+
+void Backend::Destroy(Mirror& mirror)
+{
+    if (!mirror.xid)
+        return;
+    m_byXid.erase(mirror.xid);
+    XFreeGC(m_display, mirror.gc);
+    XDestroyWindow(m_display, mirror.xid);
+    mirror.xid = 0;
+    mirror.gc = nullptr;
+}
+
+void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
+{
+    // Pass 1: owner, place, title, mapping and shape. An owned window
+    // stays above its owner under a window manager too.
+    if (snapshot.owner && !mirror.transientSet) {
+        auto owner = m_mirrors.find(snapshot.owner);
+        if (owner != m_mirrors.end() && owner->second.xid) {
+            XSetTransientForHint(m_display, mirror.xid, owner->second.xid);
+            mirror.transientSet = true;
+        }
+    }
+    const RECT& r = snapshot.rect;
+    if (!EqualRect(&r, &mirror.rect)) {
+        XMoveResizeWindow(m_display, mirror.xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
+                          std::max<LONG>(1, r.bottom - r.top));
+        mirror.rect = r;
+    }
+    if (snapshot.title != mirror.title) {
+        std::string title = WideToUtf8(snapshot.title);
+        XChangeProperty(m_display, mirror.xid, m_atoms.netWmName, m_atoms.utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        XStoreName(m_display, mirror.xid, title.c_str());
+        mirror.title = snapshot.title;
+    }
+    if (snapshot.visible != mirror.mapped) {
+        if (snapshot.visible)
+            XMapRaised(m_display, mirror.xid);
+        else
+            XUnmapWindow(m_display, mirror.xid);
+        mirror.mapped = snapshot.visible;
+    }
+    Reshape(mirror, snapshot);
+    if (!snapshot.visible)
+        return;
+
+    // Pass 2: the pixels, when they changed or the server lost them.
+    if (snapshot.composed && (snapshot.pixels != mirror.shown || snapshot.width != mirror.shownWidth)) {
+        mirror.shown = snapshot.pixels;
+        mirror.shownWidth = snapshot.width;
+        mirror.shownHeight = snapshot.height;
+    } else if (!mirror.exposed) {
+        return;
+    }
+    mirror.exposed = false;
+    if (mirror.shownWidth <= 0 || mirror.shownHeight <= 0)
+        return;
+
+    // The surface is B,G,R,A in memory: 32 bits per pixel, as a 24- or
+    // 32-bit TrueColor visual on a little-endian machine wants it.
+    Visual* visual = mirror.alpha ? m_argbVisual : DefaultVisual(m_display, m_screen);
+    int depth = mirror.alpha ? 32 : DefaultDepth(m_display, m_screen);
+    if (depth != 24 && depth != 32)
+        return;
+    XImage* image = XCreateImage(m_display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(mirror.shown.data()),
+                                 static_cast<unsigned>(mirror.shownWidth), static_cast<unsigned>(mirror.shownHeight),
+                                 32, mirror.shownWidth * 4);
+    if (!image)
+        return;
+    XPutImage(m_display, mirror.xid, mirror.gc, image, 0, 0, 0, 0, static_cast<unsigned>(mirror.shownWidth),
+              static_cast<unsigned>(mirror.shownHeight));
+    image->data = nullptr; // the pixels are the mirror's
+    XDestroyImage(image);
+}
+
+bool SameShape(const std::vector<XRectangle>& a, const std::vector<XRectangle>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const XRectangle& x, const XRectangle& y) {
+        return x.x == y.x && x.y == y.y && x.width == y.width && x.height == y.height;
+    });
+}
+
+void Backend::Reshape(Mirror& mirror, const Snapshot& snapshot)
+{
+    if (!m_hasShape)
+        return;
+    // The window region cuts the X window, so the screen shows what is
+    // below it outside the region even without a compositor.
+    if (snapshot.shaped != mirror.shaped || !SameShape(snapshot.shape, mirror.shape)) {
+        if (snapshot.shaped)
+            XShapeCombineRectangles(m_display, mirror.xid, ShapeBounding, 0, 0,
+                                    const_cast<XRectangle*>(snapshot.shape.data()),
+                                    static_cast<int>(snapshot.shape.size()), ShapeSet, YXBanded);
+        else
+            XShapeCombineMask(m_display, mirror.xid, ShapeBounding, 0, 0, None, ShapeSet);
+        mirror.shaped = snapshot.shaped;
+        mirror.shape = snapshot.shape;
+    }
+    // A click-through layered window takes no input at all.
+    if (snapshot.clickThrough != mirror.clickThrough) {
+        if (snapshot.clickThrough)
+            XShapeCombineRectangles(m_display, mirror.xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+        else
+            XShapeCombineMask(m_display, mirror.xid, ShapeInput, 0, 0, None, ShapeSet);
+        mirror.clickThrough = snapshot.clickThrough;
+    }
+}
+
+void Backend::Sync()
+{
+    std::vector<Snapshot> snapshots = TakeSnapshots();
+
+    // Pass 1: windows that are gone lose their X windows.
+    std::unordered_map<HWND, const Snapshot*> present;
+    for (const Snapshot& snapshot : snapshots)
+        present[snapshot.hwnd] = &snapshot;
+    for (auto it = m_mirrors.begin(); it != m_mirrors.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        Destroy(it->second);
+        it = m_mirrors.erase(it);
+    }
+
+    // Pass 2: new windows get one; a window whose visual or kind changed
+    // gets a new one.
+    for (const Snapshot& snapshot : snapshots) {
+        Mirror& mirror = m_mirrors[snapshot.hwnd];
+        bool alpha = snapshot.alpha && m_argbVisual;
+        if (mirror.xid && (mirror.alpha != alpha || mirror.overrideRedirect != snapshot.overrideRedirect))
+            Destroy(mirror);
+        if (!mirror.xid)
+            Create(mirror, snapshot);
+        Show(mirror, snapshot);
+    }
+
+    // Pass 3: the X stacking order follows the z-order (topmost first).
+    std::vector<::Window> order;
+    for (const Snapshot& snapshot : snapshots)
+        order.push_back(m_mirrors[snapshot.hwnd].xid);
+    if (order != m_stacking && !order.empty()) {
+        XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
+        m_stacking = order;
+    }
+    XSync(m_display, False);
+}
+
+void Backend::HandleEvent(const XEvent& event)
+{
+    auto found = m_byXid.find(event.xany.window);
+    if (found == m_byXid.end())
+        return;
+    HWND hwnd = found->second;
+    Mirror& mirror = m_mirrors[hwnd];
+    // Event coordinates are the X window's; the Win32 screen is where the
+    // window manager placed the window.
+    auto toScreen = [&](int x, int y) { return POINT { mirror.rect.left + x, mirror.rect.top + y }; };
+
+    switch (event.type) {
+    case Expose:
+        mirror.exposed = true;
+        break;
+    case MotionNotify: {
+        POINT p = toScreen(event.xmotion.x, event.xmotion.y);
+        win32::InjectMouseMove(p.x, p.y);
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        bool down = event.type == ButtonPress;
+        POINT p = toScreen(event.xbutton.x, event.xbutton.y);
+        win32::InjectMouseMove(p.x, p.y);
+        switch (event.xbutton.button) {
+        case Button1: win32::InjectMouseButton(VK_LBUTTON, down); break;
+        case Button2: win32::InjectMouseButton(VK_MBUTTON, down); break;
+        case Button3: win32::InjectMouseButton(VK_RBUTTON, down); break;
+        case Button4:
+        case Button5:
+            if (down)
+                win32::InjectMouseWheel(event.xbutton.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA);
+            break;
+        case 6:
+        case 7:
+            if (down)
+                win32::InjectMouseWheel(event.xbutton.button == 7 ? WHEEL_DELTA : -WHEEL_DELTA, true);
+            break;
+        }
+        break;
+    }
+    case KeyPress:
+    case KeyRelease: {
+        XKeyEvent key = event.xkey;
+        KeySym base = XLookupKeysym(&key, 0);
+        UINT virtualKey = VirtualKeyFromKeysym(base);
+        if (!virtualKey)
+            break;
+        char text[8] {};
+        KeySym typed = 0;
+        int length = XLookupString(&key, text, sizeof(text), &typed, nullptr);
+        wchar_t character = 0;
+        if (typed >= 0x01000100 && typed <= 0x0110FFFF)
+            character = static_cast<wchar_t>(typed - 0x01000000); // Unicode key symbols
+        else if (length == 1)
+            character = static_cast<unsigned char>(text[0]); // Latin-1
+        win32::InjectKey(virtualKey, event.type == KeyPress, character);
+        break;
+    }
+    case FocusIn:
+        if (event.xfocus.mode == NotifyNormal && GetForegroundWindow() != hwnd)
+            SetForegroundWindow(hwnd);
+        break;
+    case ClientMessage: {
+        const XClientMessageEvent& client = event.xclient;
+        if (client.format != 32)
+            break;
+        auto half = [&](int i) { return static_cast<uint64_t>(static_cast<uint32_t>(client.data.l[i])); };
+        if (client.message_type == m_atoms.post) {
+            PostMessageW(hwnd, static_cast<UINT>(half(0)), static_cast<WPARAM>(half(1) | (half(2) << 32)),
+                         static_cast<LPARAM>(half(3) | (half(4) << 32)));
+        } else if (client.message_type == m_atoms.wmProtocols &&
+                   static_cast<Atom>(client.data.l[0]) == m_atoms.wmDeleteWindow) {
+            // The window manager's close button is the system menu's Close.
+            PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        break;
+    }
+    }
+}
+
+void Backend::Run()
+{
+    for (;;) {
+        pollfd fds[2] = { { ConnectionNumber(m_display), POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
+        // Window changes are picked up by comparison, a few times a second
+        // at most as often as a screen refreshes.
+        poll(fds, m_wake[0] >= 0 ? 2 : 1, 16);
+        if (fds[1].revents & POLLIN) {
+            char drain[64];
+            [[maybe_unused]] ssize_t got = read(m_wake[0], drain, sizeof(drain));
+        }
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            HandleEvent(event);
+        }
+        uint64_t target = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_flushLock);
+            target = m_requested;
+        }
+        Sync();
+        {
+            std::lock_guard<std::mutex> lock(m_flushLock);
+            m_completed = std::max(m_completed, target);
+        }
+        m_flushed.notify_all();
+    }
+}
+
+bool Backend::Flush()
+{
+    uint64_t target = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_flushLock);
+        target = ++m_requested;
+    }
+    Wake();
+    // The backend may be sending to this thread (hit tests of injected
+    // input): sent messages are handled while waiting.
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_flushLock);
+            if (m_completed >= target)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= limit)
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+    }
+}
+
+// Runs `work` on a connection of its own; false without a server.
+template <class Work>
+bool WithConnection(Work work)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    t_requestFailed = false;
+    bool done = work(display, Atoms(display));
+    XSync(display, False);
+    done = done && !t_requestFailed;
+    XCloseDisplay(display);
+    return done;
+}
+
+} // namespace
+
+bool Start()
+{
+    XInitThreads();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XSetErrorHandler(NoteError);
+    g_backend = new Backend(display);
+    std::thread([] { g_backend->Run(); }).detach();
+    return true;
+}
+
+bool Flush()
+{
+    return g_backend && g_backend->Flush();
+}
+
+HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)
+{
+    if ((className && IS_INTRESOURCE(className)) || (!className && !windowName))
+        return nullptr;
+    ::Window match = 0;
+    WithConnection([&](Display* display, const Atoms& atoms) {
+        // Our windows are children of the root, or of a window manager's
+        // frame one level further down.
+        std::vector<::Window> candidates;
+        ::Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &rootReturn, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                candidates.push_back(children[i]);
+                ::Window* inner = nullptr;
+                unsigned innerCount = 0;
+                if (XQueryTree(display, children[i], &rootReturn, &parent, &inner, &innerCount)) {
+                    candidates.insert(candidates.end(), inner, inner + innerCount);
+                    XFree(inner);
+                }
+            }
+            XFree(children);
+        }
+        // The topmost match wins, as in z-order.
+        for (auto it = candidates.rbegin(); it != candidates.rend() && !match; ++it) {
+            std::string name = PropertyText(display, *it, atoms.className);
+            if (name.empty() || PropertyCardinal(display, *it, atoms.netWmPid, -1) == getpid())
+                continue;
+            if (className && CompareIgnoringCase(Utf8ToWide(name), className) != 0)
+                continue;
+            if (windowName && Utf8ToWide(PropertyText(display, *it, atoms.netWmName)) != windowName)
+                continue;
+            match = *it;
+        }
+        return true;
+    });
+    return match ? reinterpret_cast<HWND>(kForeignTag | match) : nullptr;
+}
+
+bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto xid = static_cast<::Window>(reinterpret_cast<uintptr_t>(hwnd) & (kForeignTag - 1));
+    return WithConnection([&](Display* display, const Atoms& atoms) {
+        // A window that lost its name (its process closed it) takes nothing.
+        if (PropertyText(display, xid, atoms.className).empty())
+            return false;
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = xid;
+        event.xclient.message_type = atoms.post;
+        event.xclient.format = 32;
+        auto w = static_cast<uint64_t>(wParam);
+        auto l = static_cast<uint64_t>(lParam);
+        event.xclient.data.l[0] = static_cast<long>(message);
+        event.xclient.data.l[1] = static_cast<long>(w & 0xFFFFFFFFu);
+        event.xclient.data.l[2] = static_cast<long>(w >> 32);
+        event.xclient.data.l[3] = static_cast<long>(l & 0xFFFFFFFFu);
+        event.xclient.data.l[4] = static_cast<long>(l >> 32);
+        return XSendEvent(display, xid, False, NoEventMask, &event) != 0;
+    });
+}
+
+} // namespace win32::user::X11Display

@@ -1,0 +1,148 @@
+// The second process of the display tests, run on a display of the test's
+// own with KESTROVA_DISPLAY=x11.
+//
+//   DisplayPeer host    shows a window of the host platform's class, prints
+//                       "ready" once the display has it, and waits (10 s at
+//                       most) for the closing notice; prints "received
+//                       <message> <wParam>" and exits 0 when it arrives.
+//                       Then it asks "Close the host?" in a message box and
+//                       prints "answer <id>".
+//   DisplayPeer notify  finds the host window and posts it the closing notice
+//                       of a finished install; exits 0 when it was posted.
+//   DisplayPeer press   waits for the message box on the display and types
+//                       Tab, Return into it, as a user at the keyboard would.
+#include "services/HostPlatformWindow.h"
+
+#include <layer/Display.h>
+
+#include <windows.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int RunHost()
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"ZarvelToolsMainWnd";
+    if (!RegisterClassExW(&wc))
+        return 10;
+    HWND host = CreateWindowExW(0, L"ZarvelToolsMainWnd", L"host", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr,
+                                nullptr, nullptr, nullptr);
+    if (!host || !win32::DisplayIsX11() || !win32::FlushDisplay())
+        return 11;
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    SetTimer(host, 1, 10000, nullptr);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.hwnd == host && msg.message == kHostClosingMessage) {
+            std::printf("received %u %lu\n", msg.message, static_cast<unsigned long>(msg.wParam));
+            std::fflush(stdout);
+            KillTimer(host, 1);
+            int answer = MessageBoxW(host, L"Close the host?", L"Host", MB_YESNO);
+            std::printf("answer %d\n", answer);
+            std::fflush(stdout);
+            return 0;
+        }
+        if (msg.message == WM_TIMER)
+            return 12;
+        DispatchMessageW(&msg);
+    }
+    return 13;
+}
+
+int RunNotify()
+{
+    HWND host = FindHostPlatformWindow();
+    if (!host)
+        return 20;
+    // The found window is another process's: posting to it goes through
+    // the display.
+    if (IsWindow(host))
+        return 21;
+    PostHostClosingNotice(host, 1);
+    return 0;
+}
+
+// The mapped X window of our dialog class, or 0.
+::Window FindMessageBox(Display* display)
+{
+    Atom classAtom = XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], classAtom, 0, 64, False, AnyPropertyType, &type, &format,
+                               &items, &after, &data) == Success && data) {
+            XWindowAttributes attributes {};
+            if (std::string(reinterpret_cast<char*>(data), items) == "#32770" &&
+                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(data);
+        }
+    }
+    XFree(children);
+    return found;
+}
+
+int RunPress()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 30;
+    ::Window box = 0;
+    for (int tries = 0; tries < 200 && !box; ++tries) {
+        box = FindMessageBox(display);
+        if (!box)
+            usleep(50 * 1000);
+    }
+    if (!box)
+        return 31;
+    for (KeySym key : { XK_Tab, XK_Return }) {
+        for (int type : { KeyPress, KeyRelease }) {
+            XEvent event {};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = box;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(display, key);
+            XSendEvent(display, box, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        }
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "host") == 0)
+        return RunHost();
+    if (argc == 2 && std::strcmp(argv[1], "notify") == 0)
+        return RunNotify();
+    if (argc == 2 && std::strcmp(argv[1], "press") == 0)
+        return RunPress();
+    std::fprintf(stderr, "usage: %s host|notify|press\n", argv[0]);
+    return 2;
+}
