@@ -47,17 +47,25 @@ TEST(GdiplusStartup, VersionsAndTokens)
     EXPECT_EQ(InvalidParameter, GdiplusStartup(&token, &noThread, nullptr));
 }
 
+// Settled under Wine 8: whole coordinates of a fill are pixel edges, with
+// and without anti-aliasing, and GDI+ writes real alpha (unlike GDI).
 TEST(GdiplusFill, SolidRectanglesCoverWholePixelsWithAlpha)
 {
     DibSurface surface(6, 4);
     Graphics graphics(surface.dc);
+    EXPECT_EQ(SmoothingModeDefault, graphics.GetSmoothingMode());
     SolidBrush red(Color(255, 255, 0, 0));
-    ASSERT_EQ(Ok, graphics.FillRectangle(&red, 1, 1, 3, 2));
-    EXPECT_EQ("......\n"
-              ".###..\n"
-              ".###..\n"
-              "......\n",
-              Picture(surface, kRed));
+    for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+        SCOPED_TRACE(mode);
+        surface.Fill(kBlank);
+        ASSERT_EQ(Ok, graphics.SetSmoothingMode(mode));
+        ASSERT_EQ(Ok, graphics.FillRectangle(&red, 1, 1, 3, 2));
+        EXPECT_EQ("......\n"
+                  ".###..\n"
+                  ".###..\n"
+                  "......\n",
+                  Picture(surface, kRed));
+    }
 
     // Half-transparent blue over opaque white: premultiplied source over.
     surface.Fill(0xFFFFFFFF);
@@ -95,7 +103,8 @@ struct OutlineCase {
 
 // The framework's outline: a rectangle of width - 1 and height - 1 at the
 // control's corner, so a one-pixel pen lands on the control's edge pixels
-// and an inset pen grows inwards from there.
+// and an inset pen grows inwards from there. (Wine 8 agrees on the centred
+// cases but ignores inset alignment, drawing a two-pixel inset pen centred.)
 TEST(GdiplusOutline, RectangleOutlinesByWidthAndAlignment)
 {
     const OutlineCase cases[] = {
@@ -119,6 +128,24 @@ TEST(GdiplusOutline, RectangleOutlinesByWidthAndAlignment)
         pen.SetAlignment(c.alignment);
         ASSERT_EQ(Ok, graphics.DrawRectangle(&pen, 0, 0, 5, 4));
         EXPECT_EQ(c.picture, Picture(surface, kRed));
+    }
+}
+
+// Settled under Wine 8: a solid line lights the pixels of both its end
+// points, anti-aliased or not.
+TEST(GdiplusOutline, SolidLinesIncludeBothEnds)
+{
+    for (SmoothingMode mode : {SmoothingModeNone, SmoothingModeAntiAlias}) {
+        SCOPED_TRACE(mode);
+        DibSurface surface(8, 3);
+        Graphics graphics(surface.dc);
+        graphics.SetSmoothingMode(mode);
+        Pen pen(Color(255, 255, 0, 0), 1);
+        ASSERT_EQ(Ok, graphics.DrawLine(&pen, 1, 1, 6, 1));
+        EXPECT_EQ("........\n"
+                  ".######.\n"
+                  "........\n",
+                  Picture(surface, kRed));
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 using gdi_test::DibSurface;
+using gdi_test::InkBox;
 using namespace Gdiplus;
 
 namespace {
@@ -40,21 +41,6 @@ int GdiExtent(const wchar_t* text, TEXTMETRICW* metrics = nullptr)
     SelectObject(surface.dc, previous);
     DeleteObject(font);
     return size.cx;
-}
-
-// The box of pixels that differ from `paper`.
-RECT InkBox(DibSurface& surface, uint32_t paper)
-{
-    RECT box {surface.Width(), surface.Height(), 0, 0};
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (surface.At(x, y) != paper) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
 }
 
 TEST(GdiplusFont, SizesFromGdiFontsAndFamilies)

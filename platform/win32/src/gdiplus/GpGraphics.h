@@ -21,7 +21,8 @@ public:
 
     // Begins one drawing operation: the state is saved, the anti-aliasing
     // set, and the origin shifted so that whole coordinates name pixel
-    // centres (GDI+'s default pixel offset) when `centred`.
+    // centres when `centred`. Outlines are centred (a one-pixel line at
+    // y = 1 lights row 1 only); fills, text and images are not.
     void Begin(bool antialias, bool centred);
     void End();
 
@@ -38,7 +39,7 @@ public:
     std::shared_ptr<win32::GdiObject> target; // a memory DC's bitmap, kept alive while drawing
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    SmoothingMode smoothing = SmoothingModeNone;
+    SmoothingMode smoothing = SmoothingModeDefault;
     PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
     InterpolationMode interpolation = InterpolationModeBilinear;

@@ -29,7 +29,9 @@ bool SetSourceBrush(cairo_t* cr, const Brush* brush)
     return true;
 }
 
-// Dash lengths in pen widths, as GDI+ draws them with flat caps.
+// Dash lengths in pen widths, as GDI+ draws them with flat caps. A solid
+// line covers its end points' pixels too (a line from x = 1 to x = 6 lights
+// six pixels), so its ends reach half the width past them.
 void SetPen(cairo_t* cr, const Pen& pen)
 {
     Color color;
@@ -37,7 +39,7 @@ void SetPen(cairo_t* cr, const Pen& pen)
     SetSourceColor(cr, color);
     double width = std::max<double>(pen.GetWidth(), 1.0);
     cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr, pen.GetDashStyle() == DashStyleSolid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     static const double kDash[] = {3, 1};
     static const double kDot[] = {1, 1};
@@ -169,9 +171,7 @@ Status Graphics::SetSmoothingMode(SmoothingMode smoothingMode)
 {
     if (!nativeGraphics || smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias)
         return SetStatus(InvalidParameter);
-    nativeGraphics->smoothing = smoothingMode == SmoothingModeDefault || smoothingMode == SmoothingModeHighSpeed
-                                    ? SmoothingModeNone
-                                    : smoothingMode == SmoothingModeHighQuality ? SmoothingModeAntiAlias : smoothingMode;
+    nativeGraphics->smoothing = smoothingMode;
     return Ok;
 }
 
@@ -357,9 +357,9 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
     if (!nativeGraphics || !brush || !path)
         return SetStatus(InvalidParameter);
     GpGraphics& g = *nativeGraphics;
-    // Without anti-aliasing a fill covers the pixels whose centres lie
-    // inside it: whole coordinates are then pixel edges.
-    g.Begin(g.AntiAlias(), g.AntiAlias());
+    // A fill's whole coordinates are pixel edges, so FillRectangle(1, 1, 3, 2)
+    // covers exactly three by two pixels, with or without anti-aliasing.
+    g.Begin(g.AntiAlias(), false);
     if (!SetSourceBrush(g.cr, brush)) {
         g.End();
         return SetStatus(NotImplemented);
