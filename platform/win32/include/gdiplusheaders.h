@@ -7,8 +7,6 @@
 #include <objidl.h>
 #include <wingdi.h>
 
-#include <memory>
-
 namespace Gdiplus {
 
 class Graphics;
@@ -59,6 +57,7 @@ public:
         return status;
     }
 
+    // The layer's own font object, for Graphics to draw with.
     GpFont* Native() const { return nativeFont; }
 
 private:
@@ -101,6 +100,7 @@ public:
         return status;
     }
 
+    // The layer's decoded image, for Graphics to draw with.
     GpImage* Native() const { return nativeImage; }
 
 protected:
