@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -81,29 +82,44 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
     const unsigned char* coverage = cairo_image_surface_get_data(mask);
     int maskStride = cairo_image_surface_get_stride(mask);
 
-    // Pass 4: blend the text colour by coverage; touched pixels lose alpha.
+    // Pass 4: blend the opaque text colour through the coverage (pixman's
+    // solid-over-mask path), then clear the alpha byte of every pixel the
+    // glyphs touched, as GDI text does.
     COLORREF color = dc.State().textColor;
-    uint32_t red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
+    pixman_color_t solid {static_cast<uint16_t>(GetRValue(color) * 257), static_cast<uint16_t>(GetGValue(color) * 257),
+                          static_cast<uint16_t>(GetBValue(color) * 257), 0xFFFF};
+    pixman_image_t* source = pixman_image_create_solid_fill(&solid);
+    pixman_image_t* coverageImage = pixman_image_create_bits_no_clear(
+        PIXMAN_a8, maskWidth, maskHeight, reinterpret_cast<uint32_t*>(const_cast<unsigned char*>(coverage)),
+        maskStride);
     GdiBitmap& target = dc.Target();
     int boxCount = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(clip.Pixman(), &boxCount);
     for (int b = 0; b < boxCount; ++b) {
-        for (int py = boxes[b].y1; py < boxes[b].y2; ++py) {
+        const pixman_box32_t& area = boxes[b];
+        pixman_image_composite32(PIXMAN_OP_OVER, source, coverageImage, target.Image(), 0, 0, area.x1 - box.left,
+                                 area.y1 - box.top, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
+        for (int py = area.y1; py < area.y2; ++py) {
             uint32_t* row = target.Row(py);
             const unsigned char* cover = coverage + (py - box.top) * maskStride - box.left;
-            for (int px = boxes[b].x1; px < boxes[b].x2; ++px) {
-                uint32_t c = cover[px];
-                if (c == 0)
-                    continue;
-                uint32_t pixel = row[px];
-                auto mix = [c](uint32_t source, uint32_t destination) {
-                    return (source * c + destination * (255 - c) + 127) / 255;
-                };
-                row[px] = mix(red, (pixel >> 16) & 0xFF) << 16 | mix(green, (pixel >> 8) & 0xFF) << 8
-                          | mix(blue, pixel & 0xFF);
+            int px = area.x1;
+            // Four pixels at a time: a touched pixel keeps only its colour.
+            typedef uint32_t Quad __attribute__((vector_size(16)));
+            const Quad colourOnly = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
+            for (; px + 4 <= area.x2; px += 4) {
+                Quad covered = {cover[px], cover[px + 1], cover[px + 2], cover[px + 3]};
+                Quad keep = reinterpret_cast<Quad>(covered == Quad {0, 0, 0, 0}) | colourOnly;
+                Quad pixels;
+                std::memcpy(&pixels, row + px, sizeof pixels);
+                pixels &= keep;
+                std::memcpy(row + px, &pixels, sizeof pixels);
             }
+            for (; px < area.x2; ++px)
+                row[px] &= cover[px] ? 0x00FFFFFFu : 0xFFFFFFFFu;
         }
     }
+    pixman_image_unref(coverageImage);
+    pixman_image_unref(source);
     cairo_surface_destroy(mask);
 }
 
