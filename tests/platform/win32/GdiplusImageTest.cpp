@@ -189,20 +189,33 @@ TEST(GdiplusImage, PngIsOnePageAndBlendsItsAlpha)
         }
 }
 
+// A GIF header that claims a huge screen, for the size limit.
+std::string HugeGif()
+{
+    std::string gif = AnimatedGif(2, 2, {1}, {5});
+    gif[6] = gif[8] = static_cast<char>(0x20); // 20000 = 0x4E20 a side
+    gif[7] = gif[9] = static_cast<char>(0x4E);
+    return gif;
+}
+
 TEST(GdiplusImage, RefusedStreams)
 {
-    const std::string cases[] = {
-        "",
-        "not an image at all",
-        "GIF89a",
-        AnimatedGif(2, 2, {1}, {5}).substr(0, 30), // cut inside the frame
+    const struct {
+        std::string bytes;
+        Status status;
+    } cases[] = {
+        {"", UnknownImageFormat},
+        {"not an image at all", UnknownImageFormat},
+        {"GIF89a", UnknownImageFormat},
+        {AnimatedGif(2, 2, {1}, {5}).substr(0, 30), UnknownImageFormat}, // cut inside the frame
+        {HugeGif(), OutOfMemory},
     };
-    for (const std::string& bytes : cases) {
-        SCOPED_TRACE(bytes.size());
-        IStream* stream = StreamOf(bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        IStream* stream = StreamOf(c.bytes);
         Image image(stream);
         stream->Release();
-        EXPECT_EQ(UnknownImageFormat, image.GetLastStatus());
+        EXPECT_EQ(c.status, image.GetLastStatus());
         EXPECT_EQ(0u, image.GetWidth());
         EXPECT_EQ(0u, image.GetFrameCount(&FrameDimensionTime));
         DibSurface surface(2, 2);

@@ -16,8 +16,9 @@ public:
     ~GpImage();
 
     // Decodes PNG, JPEG, BMP or GIF bytes; a GIF keeps all its frames.
-    // Returns null for bytes that are no image.
-    static GpImage* Decode(const unsigned char* bytes, size_t size);
+    // Returns null, with the reason in `status`, for bytes that are no
+    // image (UnknownImageFormat) or an image too large (OutOfMemory).
+    static GpImage* Decode(const unsigned char* bytes, size_t size, Status& status);
 
     UINT width = 0;
     UINT height = 0;

@@ -28,6 +28,11 @@ bool ReadAll(IStream* stream, std::vector<unsigned char>& bytes)
     }
 }
 
+// The largest image decoded: 16384 pixels a side and 32 million pixels (a
+// 128 MB frame).
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 25;
+
 // stb's RGBA bytes as straight ARGB values.
 std::vector<uint32_t> ToArgb(const unsigned char* rgba, size_t pixels)
 {
@@ -40,12 +45,16 @@ std::vector<uint32_t> ToArgb(const unsigned char* rgba, size_t pixels)
     return out;
 }
 
-GpImage* ImageFromStream(IStream* stream)
+GpImage* ImageFromStream(IStream* stream, Status& status)
 {
     std::vector<unsigned char> bytes;
-    if (!stream || !ReadAll(stream, bytes) || bytes.empty())
+    status = InvalidParameter;
+    if (!stream)
         return nullptr;
-    return GpImage::Decode(bytes.data(), bytes.size());
+    status = UnknownImageFormat;
+    if (!ReadAll(stream, bytes) || bytes.empty())
+        return nullptr;
+    return GpImage::Decode(bytes.data(), bytes.size(), status);
 }
 
 } // namespace
@@ -55,12 +64,22 @@ GpImage::~GpImage()
     DropSurface();
 }
 
-GpImage* GpImage::Decode(const unsigned char* bytes, size_t size)
+GpImage* GpImage::Decode(const unsigned char* bytes, size_t size, Status& status)
 {
+    status = UnknownImageFormat;
     if (size > 0x7FFFFFFF)
         return nullptr;
     int length = static_cast<int>(size);
     int width = 0, height = 0, components = 0;
+    // The header's size is checked before any pixel memory is taken, so a
+    // few bytes cannot ask for gigabytes.
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &components) || width <= 0 || height <= 0)
+        return nullptr;
+    if (width > kMaxSide || height > kMaxSide
+        || static_cast<long long>(width) * height > kMaxPixels) {
+        status = OutOfMemory;
+        return nullptr;
+    }
     if (size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0) {
         int* delays = nullptr;
         int count = 0;
@@ -68,6 +87,13 @@ GpImage* GpImage::Decode(const unsigned char* bytes, size_t size)
         if (!pixels || count <= 0 || width <= 0 || height <= 0) {
             stbi_image_free(pixels);
             stbi_image_free(delays);
+            return nullptr;
+        }
+        // Every frame is kept, so the whole animation is bounded too.
+        if (static_cast<long long>(width) * height * count > kMaxPixels * 4) {
+            stbi_image_free(pixels);
+            stbi_image_free(delays);
+            status = OutOfMemory;
             return nullptr;
         }
         auto* image = new GpImage;
@@ -134,9 +160,10 @@ void GpImage::DropSurface()
 
 Image::Image(IStream* stream, BOOL)
 {
-    nativeImage = ImageFromStream(stream);
+    Status status = Ok;
+    nativeImage = ImageFromStream(stream, status);
     if (!nativeImage)
-        lastResult = stream ? UnknownImageFormat : InvalidParameter;
+        lastResult = status;
 }
 
 Image::~Image()
