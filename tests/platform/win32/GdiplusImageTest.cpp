@@ -4,10 +4,13 @@
 
 #include <gdiplus.h>
 
+#include "support/TempDir.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,6 +227,40 @@ TEST(GdiplusImage, RefusedStreams)
     }
     Image none(static_cast<IStream*>(nullptr));
     EXPECT_EQ(InvalidParameter, none.GetLastStatus());
+}
+
+// Replays the image fuzzer's seeds and every input it found troublesome:
+// each decodes or is refused, and a decoded one draws every frame.
+TEST(GdiplusImage, FuzzerInputsDecodeOrFailCleanly)
+{
+    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
+    int replayed = 0, decoded = 0;
+    for (const auto& dir : {root / "regressions" / "image", root / "corpus" / "image"}) {
+        if (!std::filesystem::exists(dir))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            IStream* stream = StreamOf(kestrova::test::ReadFileBytes(entry.path().string()));
+            Image image(stream);
+            stream->Release();
+            ++replayed;
+            if (image.GetLastStatus() != Ok)
+                continue;
+            ++decoded;
+            GUID dimension {};
+            ASSERT_EQ(Ok, image.GetFrameDimensionsList(&dimension, 1));
+            DibSurface surface(8, 8);
+            Graphics graphics(surface.dc);
+            for (UINT frame = 0; frame < image.GetFrameCount(&dimension); ++frame) {
+                ASSERT_EQ(Ok, image.SelectActiveFrame(&dimension, frame));
+                EXPECT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 8, 8));
+            }
+        }
+    }
+    EXPECT_GE(replayed, 2);
+    EXPECT_GE(decoded, 2); // the seeds are valid images
 }
 
 TEST(HGlobalStream, ReadWriteSeekAndLimits)
