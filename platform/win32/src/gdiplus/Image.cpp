@@ -33,6 +33,43 @@ bool ReadAll(IStream* stream, std::vector<unsigned char>& bytes)
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 1LL << 25;
 
+enum class Format { Unknown, Png, Gif, Jpeg, Bmp };
+
+// The formats GDI+ reads, by their signatures; stb's other decoders are
+// never reached.
+Format FormatOf(const unsigned char* bytes, size_t size)
+{
+    auto startsWith = [&](const char* magic, size_t length) {
+        return size >= length && std::memcmp(bytes, magic, length) == 0;
+    };
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return Format::Png;
+    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
+        return Format::Gif;
+    if (startsWith("\xFF\xD8\xFF", 3))
+        return Format::Jpeg;
+    if (startsWith("BM", 2))
+        return Format::Bmp;
+    return Format::Unknown;
+}
+
+// Every PNG chunk must lie inside the bytes: a chunk length that points
+// past the end would otherwise make the decoder reserve memory for it.
+bool PngChunksFit(const unsigned char* bytes, size_t size)
+{
+    size_t at = 8;
+    while (at + 8 <= size) {
+        size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16
+                        | static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > size - at - 8 || size - at - 8 - length < 4)
+            return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return true;
+        at += 12 + length;
+    }
+    return false;
+}
+
 // stb's RGBA bytes as straight ARGB values.
 std::vector<uint32_t> ToArgb(const unsigned char* rgba, size_t pixels)
 {
@@ -69,6 +106,9 @@ GpImage* GpImage::Decode(const unsigned char* bytes, size_t size, Status& status
     status = UnknownImageFormat;
     if (size > 0x7FFFFFFF)
         return nullptr;
+    Format format = FormatOf(bytes, size);
+    if (format == Format::Unknown || (format == Format::Png && !PngChunksFit(bytes, size)))
+        return nullptr;
     int length = static_cast<int>(size);
     int width = 0, height = 0, components = 0;
     // The header's size is checked before any pixel memory is taken, so a
@@ -80,7 +120,7 @@ GpImage* GpImage::Decode(const unsigned char* bytes, size_t size, Status& status
         status = OutOfMemory;
         return nullptr;
     }
-    if (size >= 6 && std::memcmp(bytes, "GIF8", 4) == 0) {
+    if (format == Format::Gif) {
         int* delays = nullptr;
         int count = 0;
         stbi_uc* pixels = stbi_load_gif_from_memory(bytes, length, &delays, &width, &height, &count, &components, 4);
