@@ -255,24 +255,30 @@ void BM_CairoShowText(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LineLength()));
 }
 
-BENCHMARK(BM_BitBlt)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixmanCopy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AlphaBlend)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StretchBlt)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixmanScale)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawTextW)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CairoShowText)->Unit(benchmark::kMicrosecond);
+// Each pair runs side by side three times and reports its median, so that
+// a busy machine moves both sides of a ratio alike.
+#define GDI_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true)
+GDI_BENCHMARK(BM_BitBlt);
+GDI_BENCHMARK(BM_PixmanCopy);
+GDI_BENCHMARK(BM_AlphaBlend);
+GDI_BENCHMARK(BM_PixmanOver);
+GDI_BENCHMARK(BM_StretchBlt);
+GDI_BENCHMARK(BM_PixmanScale);
+GDI_BENCHMARK(BM_DrawTextW);
+GDI_BENCHMARK(BM_CairoShowText);
 
-// Keeps the rate of every run so the goals can be printed last.
+// Keeps the median rate of every benchmark so the goals can be printed
+// last.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end() && !run.error_occurred)
-                rate[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end() || run.error_occurred)
+                continue;
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
+                rate[run.run_name.function_name] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
