@@ -1,22 +1,24 @@
-// Loading and parsing of skin documents.
+// Loading of skin documents: reading files and zip entries, turning their
+// bytes into text, and handing the text to the parse (MarkupParser.cpp).
 //
-// The parse walks the text once and rewrites it in place: the characters
-// that end names and values become terminators, entity references are
-// decoded by compacting the text, and the gaps this leaves are filled with
-// spaces so that the rest of the text still reads as it did. Nesting is
-// followed through the parent links of the element array rather than by
-// recursion, so a deeply nested document cannot exhaust the stack.
+// UTF-8 documents are parsed in their byte form and widened afterwards: the
+// parse then walks a quarter of the memory, and the widening is one
+// streaming pass. The result is the same text and the same elements as
+// widening first would give, because every character the syntax gives a
+// meaning to is ASCII (see MarkupText.h).
 #include "SkinUI/core/Markup.h"
 
-#include "SkinUI/render/ZipArchive.h"
-#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/core/src/MarkupParser.h"
+#include "SkinUI/core/src/MarkupText.h"
+
+#include "SkinUI/render/ResourceFile.h"
 
 #include <cassert>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
 
 namespace SkinUI {
 
@@ -24,57 +26,6 @@ namespace {
 
 constexpr int kErrorMessageChars = 100;
 constexpr int kErrorLocationChars = 50;
-
-inline bool IsWhitespace(WCHAR ch)
-{
-    return ch > 0 && ch <= 32;
-}
-
-inline void SkipWhitespace(LPWSTR& pstr)
-{
-    while (IsWhitespace(*pstr))
-        ++pstr;
-}
-
-inline bool IsIdentifierChar(WCHAR ch)
-{
-    if (ch < 0x80) {
-        return (ch >= L'a' && ch <= L'z') || (ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9') ||
-               ch == L'_' || ch == L':';
-    }
-    return iswalnum(static_cast<wint_t>(ch)) != 0;
-}
-
-inline LPWSTR SkipIdentifier(LPWSTR pstr)
-{
-    while (IsIdentifierChar(*pstr))
-        ++pstr;
-    return pstr;
-}
-
-struct Entity {
-    LPCWSTR text; // the name and its semicolon
-    size_t length;
-    WCHAR ch;
-};
-
-constexpr Entity kEntities[] = {
-    {L"amp;", 4, L'&'}, {L"lt;", 3, L'<'}, {L"gt;", 3, L'>'}, {L"quot;", 5, L'"'}, {L"apos;", 5, L'\''},
-};
-
-// Decodes the entity after an '&' (already stepped over) into dest. An
-// unknown name leaves a literal '&' and its characters are read as data.
-inline void DecodeEntity(LPWSTR& pstr, LPWSTR& dest)
-{
-    for (const Entity& entity : kEntities) {
-        if (wcsncmp(pstr, entity.text, entity.length) == 0) {
-            *dest++ = entity.ch;
-            pstr += entity.length;
-            return;
-        }
-    }
-    *dest++ = L'&';
-}
 
 // Pass: decoding of the loaded bytes into wide text.
 
@@ -85,7 +36,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
     // Neither UTF-8 nor any other multi-byte code page makes more characters
     // than it has bytes, so one conversion into a block of that size does
     // without a separate measuring pass.
-    auto* wide = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (static_cast<size_t>(size) + 1)));
+    LPWSTR wide = AllocateMarkupText<WCHAR>(size);
     if (!wide)
         return nullptr;
     int count = 0;
@@ -106,7 +57,7 @@ LPWSTR DecodeMultiByte(UINT codePage, const BYTE* bytes, DWORD size)
 LPWSTR DecodeUtf16(const BYTE* bytes, DWORD size, bool bigEndian)
 {
     size_t units = size / 2;
-    auto* wide = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (units + 1)));
+    LPWSTR wide = AllocateMarkupText<WCHAR>(units);
     if (!wide)
         return nullptr;
     size_t out = 0;
@@ -165,7 +116,7 @@ bool CMarkup::Load(LPCWSTR pstrXML)
     if (!pstrXML)
         return Failed(L"Error opening file");
     size_t length = wcslen(pstrXML);
-    m_pstrXML = static_cast<LPWSTR>(malloc(sizeof(WCHAR) * (length + 1)));
+    m_pstrXML = AllocateMarkupText<WCHAR>(length);
     if (!m_pstrXML)
         return Failed(L"Out of memory");
     wmemcpy(m_pstrXML, pstrXML, length + 1);
@@ -186,6 +137,19 @@ bool CMarkup::LoadFromMem(const BYTE* pByte, DWORD dwSize, int encoding)
             pByte += 3;
             dwSize -= 3;
         }
+    }
+    // UTF-8 text, and ANSI text where the ANSI code page is UTF-8, is parsed
+    // in its byte form; the few documents that form cannot parse in place
+    // are widened first like any other text.
+    if (encoding == XMLFILE_ENCODING_UTF8 || (encoding == XMLFILE_ENCODING_ANSI && GetACP() == CP_UTF8)) {
+        bool needsWideText = false;
+        if (ParseUtf8(pByte, dwSize, &needsWideText))
+            return true;
+        Release();
+        if (!needsWideText)
+            return false;
+    }
+    if (encoding == XMLFILE_ENCODING_UTF8) {
         m_pstrXML = DecodeMultiByte(CP_UTF8, pByte, dwSize);
     } else if (encoding == XMLFILE_ENCODING_ANSI) {
         m_pstrXML = DecodeMultiByte(CP_ACP, pByte, dwSize);
@@ -216,82 +180,29 @@ bool CMarkup::LoadFromFile(LPCWSTR pstrFilename, int encoding)
     Release();
     if (!pstrFilename)
         return Failed(L"Error opening file");
-    if (!CPaintManagerUI::GetResourceZip().IsEmpty())
-        return LoadFromZip(pstrFilename, encoding);
-
-    CSkinString path = CPaintManagerUI::GetResourcePath() + pstrFilename;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    switch (CResourceFile::Read(pstrFilename, kMaxFileSize, &bytes, &size)) {
+    case CResourceFile::Status::Ok:
+        break;
+    case CResourceFile::Status::CannotOpenFile:
         return Failed(L"Error opening file");
-    DWORD sizeHigh = 0;
-    DWORD size = GetFileSize(file, &sizeHigh);
-    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-        CloseHandle(file);
-        return Failed(L"Could not read file");
-    }
-    if (size == 0 && sizeHigh == 0) {
-        CloseHandle(file);
+    case CResourceFile::Status::CannotOpenZip:
+        return Failed(L"Error opening zip file");
+    case CResourceFile::Status::NotInZip:
+        return Failed(L"Could not find ziped file");
+    case CResourceFile::Status::Empty:
         return Failed(L"File is empty");
-    }
-    if (sizeHigh != 0 || size > kMaxFileSize) {
-        CloseHandle(file);
+    case CResourceFile::Status::TooLarge:
         return Failed(L"File too large");
-    }
-    auto* bytes = static_cast<BYTE*>(malloc(size));
-    if (!bytes) {
-        CloseHandle(file);
+    case CResourceFile::Status::CannotRead:
+        return Failed(L"Could not read file");
+    case CResourceFile::Status::CannotUnzip:
+        return Failed(L"Could not unzip file");
+    case CResourceFile::Status::OutOfMemory:
         return Failed(L"Out of memory");
     }
-    DWORD read = 0;
-    BOOL ok = ReadFile(file, bytes, size, &read, nullptr);
-    CloseHandle(file);
-    if (!ok || read != size) {
-        free(bytes);
-        return Failed(L"Could not read file");
-    }
     bool loaded = LoadFromMem(bytes, size, encoding);
-    free(bytes);
-    return loaded;
-}
-
-bool CMarkup::LoadFromZip(LPCWSTR pstrFilename, int encoding)
-{
-    CZipArchive* archive = nullptr;
-    bool ownArchive = false;
-    if (CPaintManagerUI::IsCachedResourceZip()) {
-        archive = CZipArchive::FromHandle(CPaintManagerUI::GetResourceZipHandle());
-    } else {
-        CSkinString zipPath = CPaintManagerUI::GetResourcePath() + CPaintManagerUI::GetResourceZip().GetData();
-        archive = CZipArchive::OpenFile(zipPath);
-        ownArchive = true;
-    }
-    if (!archive)
-        return Failed(L"Error opening zip file");
-
-    const wchar_t* failure = nullptr;
-    BYTE* bytes = nullptr;
-    ULONGLONG size = 0;
-    if (!archive->FindEntry(pstrFilename, &size))
-        failure = L"Could not find ziped file";
-    else if (size == 0)
-        failure = L"File is empty";
-    else if (size > kMaxFileSize)
-        failure = L"File too large";
-    else if (!(bytes = static_cast<BYTE*>(malloc(static_cast<size_t>(size)))))
-        failure = L"Out of memory";
-    else {
-        DWORD result = archive->Unzip(bytes, static_cast<DWORD>(size));
-        if (result != ZR_OK && result != ZR_MORE)
-            failure = L"Could not unzip file";
-    }
-    if (ownArchive)
-        delete archive;
-    if (failure) {
-        free(bytes);
-        return Failed(failure);
-    }
-    bool loaded = LoadFromMem(bytes, static_cast<DWORD>(size), encoding);
     free(bytes);
     return loaded;
 }
@@ -315,7 +226,12 @@ CMarkupNode CMarkup::GetRoot()
     return CMarkupNode(this, 1);
 }
 
-bool CMarkup::Failed(LPCWSTR pstrError, LPCWSTR pstrLocation)
+bool CMarkup::Failed(LPCWSTR pstrError)
+{
+    return FailedAt(pstrError, static_cast<const WCHAR*>(nullptr));
+}
+
+bool CMarkup::FailedAt(LPCWSTR pstrError, const WCHAR* pstrLocation)
 {
     wcsncpy(m_szErrorMsg, pstrError, kErrorMessageChars - 1);
     m_szErrorMsg[kErrorMessageChars - 1] = L'\0';
@@ -325,6 +241,23 @@ bool CMarkup::Failed(LPCWSTR pstrError, LPCWSTR pstrLocation)
         m_szErrorXML[0] = L'\0';
     m_szErrorXML[kErrorLocationChars - 1] = L'\0';
     return false;
+}
+
+// The location of a failure in UTF-8 text is its first characters, widened
+// as the whole text would have been.
+bool CMarkup::FailedAt(LPCWSTR pstrError, const char* pstrLocation)
+{
+    constexpr size_t kMaxBytes = 4 * (kErrorLocationChars - 1);
+    WCHAR szWide[kMaxBytes + 1];
+    szWide[0] = L'\0';
+    if (pstrLocation) {
+        int cbLocation = static_cast<int>(strnlen(pstrLocation, kMaxBytes));
+        if (cbLocation > 0) {
+            int cchWide = MultiByteToWideChar(CP_UTF8, 0, pstrLocation, cbLocation, szWide, kMaxBytes);
+            szWide[cchWide > 0 ? cchWide : 0] = L'\0';
+        }
+    }
+    return FailedAt(pstrError, szWide);
 }
 
 bool CMarkup::ReserveElement(ULONG* index)
@@ -347,203 +280,67 @@ bool CMarkup::ReserveElement(ULONG* index)
 
 bool CMarkup::Parse()
 {
-    ULONG placeholder;
-    if (!ReserveElement(&placeholder))
+    return CMarkupParser<WCHAR>(*this, m_pstrXML).Parse() == CMarkupParser<WCHAR>::Result::Parsed;
+}
+
+bool CMarkup::ParseUtf8(const BYTE* pByte, DWORD dwSize, bool* needsWideText)
+{
+    *needsWideText = false;
+    if (dwSize > static_cast<DWORD>(INT_MAX))
+        return Failed(L"Could not convert text");
+    char* pstrText = AllocateMarkupText<char>(dwSize);
+    if (!pstrText)
         return Failed(L"Out of memory");
-    assert(placeholder == 0);
-    m_pElements[0] = tagXMLELEMENT{0, 0, 0, 0, 0};
-    m_szErrorMsg[0] = L'\0';
-    m_szErrorXML[0] = L'\0';
-
-    LPWSTR pstr = m_pstrXML;
-    // The list being read: the element it lies in (0 at the top level) and
-    // the last element made in it so far.
-    ULONG iParent = 0;
-    ULONG iLast = 0;
-    SkipWhitespace(pstr);
-    for (;;) {
-        // Pass: the end of a list. At the top level, or directly inside the
-        // root, the document may simply end.
-        if (*pstr == L'\0' && iParent <= 1) {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        SkipWhitespace(pstr);
-        if (*pstr != L'<')
-            return Failed(L"Expected start tag", pstr);
-        if (pstr[1] == L'/') {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        *pstr++ = L'\0';
-        SkipWhitespace(pstr);
-
-        // Pass: comments and declarations make no element.
-        if (*pstr == L'!' || *pstr == L'?') {
-            WCHAR chEnd = *pstr == L'!' ? L'-' : L'?';
-            while (*pstr != L'\0' && !(pstr[0] == chEnd && pstr[1] == L'>'))
-                ++pstr;
-            if (*pstr != L'\0')
-                pstr += 2;
-            SkipWhitespace(pstr);
-            continue;
-        }
-        SkipWhitespace(pstr);
-
-        // Pass: the start tag makes a new element, linked into its list.
-        ULONG iPos;
-        if (!ReserveElement(&iPos))
-            return Failed(L"Out of memory", pstr);
-        m_pElements[iPos] = tagXMLELEMENT{OffsetOf(pstr), 0, 0, iParent, 0};
-        if (iLast > 0)
-            m_pElements[iLast].iNext = iPos;
-        else if (iParent > 0)
-            m_pElements[iParent].iChild = iPos;
-        LPWSTR pstrNameEnd = SkipIdentifier(pstr);
-        pstr = pstrNameEnd;
-        if (*pstr == L'\0')
-            return Failed(L"Error parsing element name", pstr);
-        if (!ParseAttributes(pstr))
-            return false;
-        SkipWhitespace(pstr);
-        if (pstr[0] == L'/' && pstr[1] == L'>') {
-            m_pElements[iPos].iData = OffsetOf(pstr);
-            *pstr = L'\0';
-            pstr += 2;
-        } else {
-            if (*pstr != L'>')
-                return Failed(L"Expected start-tag closing", pstr);
-            ++pstr;
-            m_pElements[iPos].iData = OffsetOf(pstr);
-            LPWSTR pstrDataEnd = ParseData(pstr, L'<');
-            if (*pstr == L'\0' && iParent <= 1) {
-                // An element at this level may stay open at the end of the
-                // document; its name and text still end where they end.
-                *pstrDataEnd = L'\0';
-                *pstrNameEnd = L'\0';
-                ListStep step = LeaveList(pstr, iParent, iLast);
-                if (step == ListStep::Continue)
-                    continue;
-                return step == ListStep::Done;
-            }
-            if (*pstr != L'<')
-                return Failed(L"Expected end-tag start", pstr);
-            // The text ends where its compacted characters end; when nothing
-            // was compacted that is the '<', which the next step overwrites.
-            if (pstrDataEnd < pstr)
-                *pstrDataEnd = L'\0';
-            iParent = iPos;
-            iLast = 0;
-            if (pstr[1] != L'/') {
-                // Pass: descend into the element's children.
-                SkipWhitespace(pstr);
-                continue;
-            }
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done;
-        }
-        *pstrNameEnd = L'\0';
-        SkipWhitespace(pstr);
-        iLast = iPos;
-    }
+    if (dwSize > 0)
+        memcpy(pstrText, pByte, dwSize);
+    auto result = CMarkupParser<char>(*this, pstrText).Parse();
+    bool parsed = result == CMarkupParser<char>::Result::Parsed && WidenParsedText(pstrText, dwSize);
+    free(pstrText);
+    *needsWideText = result == CMarkupParser<char>::Result::NeedsWideText;
+    return parsed;
 }
 
-// Ends the list inside iParent: reads the parent's closing tag when one
-// follows, then goes on with the list the parent itself lies in.
-CMarkup::ListStep CMarkup::LeaveList(LPWSTR& pstr, ULONG& iParent, ULONG& iLast)
+// Pass: the parsed bytes become the document's wide text. Element offsets
+// counted bytes; they are turned into character counts unless every byte
+// became one character.
+bool CMarkup::WidenParsedText(const char* pstrText, DWORD dwSize)
 {
-    if (iParent == 0)
-        return ListStep::Done;
-    ULONG iPos = iParent;
-    LPWSTR pstrName = m_pstrXML + m_pElements[iPos].iStart;
-    size_t cchName = static_cast<size_t>(SkipIdentifier(pstrName) - pstrName);
-    if (pstr[0] == L'<' && pstr[1] == L'/') {
-        *pstr = L'\0';
-        pstr += 2;
-        SkipWhitespace(pstr);
-        if (wcsncmp(pstr, pstrName, cchName) != 0) {
-            Failed(L"Unmatched closing tag", pstr);
-            return ListStep::Failed;
-        }
-        pstr += cchName;
-        SkipWhitespace(pstr);
-        WCHAR ch = *pstr;
-        if (ch != L'\0')
-            ++pstr;
-        if (ch != L'>') {
-            Failed(L"Unmatched closing tag", pstr);
-            return ListStep::Failed;
+    assert(!m_pstrXML);
+    LPWSTR pstrWide = AllocateMarkupText<WCHAR>(dwSize);
+    if (!pstrWide)
+        return Failed(L"Out of memory");
+    int cchWide = 0;
+    if (dwSize > 0) {
+        cchWide = MultiByteToWideChar(CP_UTF8, 0, pstrText, static_cast<int>(dwSize), pstrWide,
+                                      static_cast<int>(dwSize));
+        if (cchWide <= 0) {
+            free(pstrWide);
+            return Failed(L"Could not convert text");
         }
     }
-    pstrName[cchName] = L'\0';
-    SkipWhitespace(pstr);
-    iLast = iPos;
-    iParent = m_pElements[iPos].iParent;
-    return ListStep::Continue;
-}
-
-bool CMarkup::ParseAttributes(LPWSTR& pstr)
-{
-    if (*pstr == L'>' || (pstr[0] == L'/' && pstr[1] == L'>'))
-        return true;
-    *pstr++ = L'\0';
-    SkipWhitespace(pstr);
-    while (*pstr != L'\0' && *pstr != L'>' && *pstr != L'/') {
-        LPWSTR pstrNameEnd = SkipIdentifier(pstr);
-        pstr = pstrNameEnd;
-        SkipWhitespace(pstr);
-        if (*pstr != L'=')
-            return Failed(L"Error while parsing attributes", pstr);
-        *pstr = L' ';
-        *pstrNameEnd = L'\0';
-        ++pstr;
-        SkipWhitespace(pstr);
-        if (*pstr != L'"')
-            return Failed(L"Expected attribute value", pstr);
-        ++pstr;
-        LPWSTR pstrValueEnd = ParseData(pstr, L'"');
-        if (*pstr == L'\0')
-            return Failed(L"Error while parsing attribute string", pstr);
-        *pstrValueEnd = L'\0';
-        if (pstrValueEnd != pstr)
-            *pstr = L' ';
-        ++pstr;
-        SkipWhitespace(pstr);
+    pstrWide[cchWide] = L'\0';
+    if (static_cast<DWORD>(cchWide) != dwSize) {
+        // Offsets rise through the array: each element's name, then its
+        // data, before the next element's name. Every offset is where a
+        // character starts, so counting the characters of the bytes between
+        // two of them gives the distance in the wide text.
+        ULONG ibDone = 0;
+        ULONG ichDone = 0;
+        auto remap = [&](ULONG& offset) {
+            assert(offset >= ibDone);
+            if (offset > ibDone)
+                ichDone += static_cast<ULONG>(MultiByteToWideChar(CP_UTF8, 0, pstrText + ibDone,
+                                                                  static_cast<int>(offset - ibDone), nullptr, 0));
+            ibDone = offset;
+            offset = ichDone;
+        };
+        for (ULONG i = 1; i < m_nElements; ++i) {
+            remap(m_pElements[i].iStart);
+            remap(m_pElements[i].iData);
+        }
     }
+    m_pstrXML = pstrWide;
     return true;
-}
-
-// Copies character data up to cEnd onto itself, decoding entities, and
-// returns the end of the copied text. The source stops at cEnd or at the end
-// of the document; what lies between the two ends becomes spaces.
-LPWSTR CMarkup::ParseData(LPWSTR& pstr, WCHAR cEnd)
-{
-    LPWSTR pstrDest = pstr;
-    while (*pstr != L'\0' && *pstr != cEnd) {
-        if (*pstr == L'&') {
-            while (*pstr == L'&') {
-                ++pstr;
-                DecodeEntity(pstr, pstrDest);
-            }
-            if (*pstr == cEnd)
-                break;
-        } else if (*pstr == L' ') {
-            *pstrDest++ = *pstr++;
-            if (!m_bPreserveWhitespace)
-                SkipWhitespace(pstr);
-        } else {
-            *pstrDest++ = *pstr++;
-        }
-    }
-    for (LPWSTR pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
-        *pstrFill = L' ';
-    return pstrDest;
 }
 
 } // namespace SkinUI

@@ -9,8 +9,13 @@
 
 namespace SkinUI {
 
+template <typename Char>
+class CMarkupParser;
+
 class CMarkup {
     friend class CMarkupNode;
+    template <typename Char>
+    friend class CMarkupParser;
 
 public:
     // Text encodings of LoadFromMem and LoadFromFile.
@@ -53,16 +58,17 @@ private:
         ULONG iData;
     };
 
-    enum class ListStep { Continue, Done, Failed };
-
+    // Parses m_pstrXML in place.
     bool Parse();
-    ListStep LeaveList(LPWSTR& pstr, ULONG& iParent, ULONG& iLast);
-    bool ParseAttributes(LPWSTR& pstr);
-    LPWSTR ParseData(LPWSTR& pstr, WCHAR cEnd);
+    // Parses UTF-8 bytes and keeps their wide form as m_pstrXML. Sets
+    // needsWideText, and returns false with nothing stored, when the document
+    // must be parsed in its wide form instead.
+    bool ParseUtf8(const BYTE* pByte, DWORD dwSize, bool* needsWideText);
+    bool WidenParsedText(const char* pstrText, DWORD dwSize);
     bool ReserveElement(ULONG* index);
-    bool Failed(LPCWSTR pstrError, LPCWSTR pstrLocation = nullptr);
-    bool LoadFromZip(LPCWSTR pstrFilename, int encoding);
-    ULONG OffsetOf(LPCWSTR pstr) const { return static_cast<ULONG>(pstr - m_pstrXML); }
+    bool Failed(LPCWSTR pstrError);
+    bool FailedAt(LPCWSTR pstrError, const WCHAR* pstrLocation);
+    bool FailedAt(LPCWSTR pstrError, const char* pstrLocation);
 
     LPWSTR m_pstrXML;
     tagXMLELEMENT* m_pElements;

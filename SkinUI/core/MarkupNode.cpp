@@ -1,19 +1,13 @@
 #include "SkinUI/core/MarkupNode.h"
 
 #include "SkinUI/core/Markup.h"
+#include "SkinUI/core/src/MarkupCharacters.h"
 
 #include <cwchar>
 
 namespace SkinUI {
 
-namespace {
-
-inline bool IsWhitespace(WCHAR ch)
-{
-    return ch > 0 && ch <= 32;
-}
-
-} // namespace
+using MarkupCharacters::IsWhitespace;
 
 CMarkupNode::CMarkupNode() : m_iPos(0), m_nAttributes(0), m_pOwner(nullptr) {}
 

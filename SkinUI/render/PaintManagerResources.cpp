@@ -1,8 +1,10 @@
 // The process-wide resource settings of the paint manager: where skin files
-// are found.
+// are found, the control plug-ins and the colour adjustment.
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include "SkinUI/render/ZipArchive.h"
+
+#include <cwchar>
 
 namespace SkinUI {
 
@@ -12,6 +14,11 @@ CSkinString CPaintManagerUI::m_pStrResourcePath;
 CSkinString CPaintManagerUI::m_pStrResourceZip;
 bool CPaintManagerUI::m_bCachedResourceZip = false;
 HANDLE CPaintManagerUI::m_hResourceZip = nullptr;
+CSkinString CPaintManagerUI::m_pStrDefaultFontName;
+CStdPtrArray CPaintManagerUI::m_aPlugins;
+short CPaintManagerUI::m_H = 180;
+short CPaintManagerUI::m_S = 100;
+short CPaintManagerUI::m_L = 100;
 
 void CPaintManagerUI::SetInstance(HINSTANCE hInst)
 {
@@ -21,6 +28,35 @@ void CPaintManagerUI::SetInstance(HINSTANCE hInst)
 HINSTANCE CPaintManagerUI::GetInstance()
 {
     return m_hInstance;
+}
+
+CSkinString CPaintManagerUI::GetInstancePath()
+{
+    if (!m_hInstance)
+        return CSkinString();
+    WCHAR szModule[MAX_PATH + 1] = {};
+    DWORD length = GetModuleFileNameW(m_hInstance, szModule, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return CSkinString();
+    LPWSTR pstrLast = wcsrchr(szModule, L'\\');
+    if (!pstrLast)
+        return CSkinString();
+    pstrLast[1] = L'\0';
+    return CSkinString(szModule);
+}
+
+CSkinString CPaintManagerUI::GetCurrentPath()
+{
+    WCHAR szPath[MAX_PATH + 1] = {};
+    DWORD length = GetCurrentDirectoryW(MAX_PATH, szPath);
+    if (length == 0 || length >= MAX_PATH)
+        return CSkinString();
+    return CSkinString(szPath);
+}
+
+void CPaintManagerUI::SetCurrentPath(LPCWSTR pStrPath)
+{
+    SetCurrentDirectoryW(pStrPath);
 }
 
 void CPaintManagerUI::SetResourceDll(HINSTANCE hInst)
@@ -93,9 +129,59 @@ HANDLE CPaintManagerUI::GetResourceZipHandle()
     return m_hResourceZip;
 }
 
+void CPaintManagerUI::SetDefaultFontName(LPCWSTR pStrFontName)
+{
+    m_pStrDefaultFontName = pStrFontName;
+}
+
 void CPaintManagerUI::Term()
 {
     CloseResourceZip();
+}
+
+bool CPaintManagerUI::LoadPlugin(LPCWSTR pstrModuleName)
+{
+    if (!pstrModuleName)
+        return false;
+    HMODULE hModule = LoadLibraryW(pstrModuleName);
+    if (!hModule)
+        return false;
+    auto lpCreateControl = reinterpret_cast<LPCREATECONTROL>(
+        reinterpret_cast<void*>(GetProcAddress(hModule, "CreateControl")));
+    if (!lpCreateControl)
+        return false;
+    if (m_aPlugins.Find(reinterpret_cast<LPVOID>(lpCreateControl)) < 0)
+        m_aPlugins.Add(reinterpret_cast<LPVOID>(lpCreateControl));
+    return true;
+}
+
+CStdPtrArray* CPaintManagerUI::GetPlugins()
+{
+    return &m_aPlugins;
+}
+
+void CPaintManagerUI::SetHSL(bool, short H, short S, short L)
+{
+    if (m_H == H && m_S == S && m_L == L)
+        return;
+    m_H = static_cast<short>(H < 0 ? 0 : (H > 360 ? 360 : H));
+    m_S = static_cast<short>(S < 0 ? 0 : (S > 200 ? 200 : S));
+    m_L = static_cast<short>(L < 0 ? 0 : (L > 200 ? 200 : L));
+    for (int i = 0; i < m_aPreMessages.GetSize(); ++i)
+        static_cast<CPaintManagerUI*>(m_aPreMessages[i])->InvalidateRoot();
+}
+
+void CPaintManagerUI::GetHSL(short* H, short* S, short* L)
+{
+    *H = m_H;
+    *S = m_S;
+    *L = m_L;
+}
+
+void CPaintManagerUI::ReloadSkin()
+{
+    for (int i = 0; i < m_aPreMessages.GetSize(); ++i)
+        static_cast<CPaintManagerUI*>(m_aPreMessages[i])->ReloadAllImages();
 }
 
 } // namespace SkinUI

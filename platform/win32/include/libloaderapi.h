@@ -1,5 +1,8 @@
-// Modules: the running executable's file name, module handles, exports and
-// run-time loading of libraries.
+// Modules: the running executable's file name, module handles, exports,
+// run-time loading of libraries and module resources. The resources of the
+// executable are the table the build registers for it
+// (layer/ModuleResources.h); a library loaded with LoadLibrary carries its
+// table as the export "KestrovaModuleResources".
 #pragma once
 
 #include <windef.h>
@@ -22,11 +25,18 @@ HMODULE WINAPI LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, DWORD dwFlags)
 HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 
+HRSRC WINAPI FindResourceW(HMODULE hModule, LPCWSTR lpName, LPCWSTR lpType);
+HGLOBAL WINAPI LoadResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID WINAPI LockResource(HGLOBAL hResData);
+DWORD WINAPI SizeofResource(HMODULE hModule, HRSRC hResInfo);
+BOOL WINAPI FreeResource(HGLOBAL hResData);
+
 #ifdef UNICODE
 #define GetModuleFileName GetModuleFileNameW
 #define GetModuleHandle GetModuleHandleW
 #define LoadLibrary LoadLibraryW
 #define LoadLibraryEx LoadLibraryExW
+#define FindResource FindResourceW
 #else
 #define GetModuleFileName GetModuleFileNameA
 #define GetModuleHandle GetModuleHandleA

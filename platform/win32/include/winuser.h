@@ -1,7 +1,9 @@
-// The user32 API. Its declarations are kept in two parts so that the window
-// manager and the drawing side can grow independently.
+// The user32 API. Its declarations are kept in parts so that the window
+// manager, the drawing side and the text helpers can grow independently.
 #pragma once
 
 #include <windef.h>
 #include <winuser_windowing.h> // classes, windows, messages, input, timers, painting protocol
 #include <winuser_drawing.h>   // rectangles, FillRect, DrawText, system colours
+#include <winuser_text.h>      // character tests
+#include <winuser_resources.h> // resource ids and types

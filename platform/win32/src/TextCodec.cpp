@@ -1,5 +1,9 @@
 #include "TextCodec.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace win32 {
 
 namespace {
@@ -55,6 +59,45 @@ char32_t DecodeOne(std::string_view text, size_t& i)
     return value;
 }
 
+// Widens the leading run of ASCII bytes of in into out, whole 16-byte
+// blocks only, stopping at the first block holding a non-ASCII byte or
+// where either side has fewer than 16 left. Returns the bytes consumed.
+size_t WidenAsciiRun(const unsigned char* in, size_t available, wchar_t* out, size_t room)
+{
+    static_assert(sizeof(wchar_t) == 4, "wide characters are 32-bit here");
+    constexpr size_t kBlock = 16;
+    size_t limit = available < room ? available : room;
+    size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (done + kBlock <= limit) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        if (_mm_movemask_epi8(chunk) != 0)
+            break;
+        __m128i low = _mm_unpacklo_epi8(chunk, zero);
+        __m128i high = _mm_unpackhi_epi8(chunk, zero);
+        auto* dest = reinterpret_cast<__m128i*>(out + done);
+        _mm_storeu_si128(dest + 0, _mm_unpacklo_epi16(low, zero));
+        _mm_storeu_si128(dest + 1, _mm_unpackhi_epi16(low, zero));
+        _mm_storeu_si128(dest + 2, _mm_unpacklo_epi16(high, zero));
+        _mm_storeu_si128(dest + 3, _mm_unpackhi_epi16(high, zero));
+        done += kBlock;
+    }
+#else
+    while (done + kBlock <= limit) {
+        unsigned char any = 0;
+        for (size_t k = 0; k < kBlock; ++k)
+            any |= in[done + k];
+        if (any & 0x80)
+            break;
+        for (size_t k = 0; k < kBlock; ++k)
+            out[done + k] = static_cast<wchar_t>(in[done + k]);
+        done += kBlock;
+    }
+#endif
+    return done;
+}
+
 void EncodeOne(char32_t c, std::string& out)
 {
     if (c < 0x80) {
@@ -98,9 +141,19 @@ size_t Utf8DecodeInto(std::string_view text, wchar_t* out, size_t capacity, bool
     size_t count = 0;
     bool bad = false;
     size_t i = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     while (i < text.size()) {
-        // Runs of ASCII, by far the most common text, skip the decoder.
-        auto lead = static_cast<unsigned char>(text[i]);
+        // Runs of ASCII, by far the most common text, skip the decoder: while
+        // both the input and the room left allow, they are widened a block
+        // at a time.
+        if (out) {
+            size_t block = WidenAsciiRun(bytes + i, text.size() - i, out + count, capacity > count ? capacity - count : 0);
+            i += block;
+            count += block;
+            if (i >= text.size())
+                break;
+        }
+        unsigned char lead = bytes[i];
         if (lead < 0x80) {
             if (out && count < capacity)
                 out[count] = static_cast<wchar_t>(lead);

@@ -3,13 +3,10 @@
 #include "MarkupSupport.h"
 
 #include "SkinUI/window/PaintManagerUI.h"
+#include "support/SkinResourceFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zip.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 using markup_test::Dump;
@@ -81,61 +78,8 @@ std::wstring LoadMemory(const std::string& bytes, int encoding)
     return Dump(markup.GetRoot());
 }
 
-std::string DriveC()
-{
-    const char* folder = getenv("KESTROVA_DRIVE_C");
-    return folder ? folder : "";
-}
-
-// Each test gets its own resource folder C:\skin<n>\ and no zip.
-class MarkupFileTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        static int s_counter = 0;
-        m_name = "skin" + std::to_string(++s_counter);
-        m_folder = DriveC() + "/" + m_name;
-        std::filesystem::create_directories(m_folder);
-        std::wstring windowsPath = L"C:\\" + std::wstring(m_name.begin(), m_name.end());
-        CPaintManagerUI::SetResourcePath(windowsPath.c_str());
-        CPaintManagerUI::SetResourceZip(L"", false);
-    }
-    void TearDown() override
-    {
-        CPaintManagerUI::SetResourceZip(L"", false);
-        CPaintManagerUI::SetResourcePath(L"");
-    }
-
-    std::string File(const std::string& name) const { return m_folder + "/" + name; }
-
-    std::string m_name;
-    std::string m_folder;
-};
-
-struct ZipEntry {
-    std::string name;
-    std::string bytes;
-    bool stored = false;
-};
-
-bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entries)
-{
-    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zip)
-        return false;
-    for (const ZipEntry& entry : entries) {
-        zip_fileinfo info{};
-        int method = entry.stored ? 0 : Z_DEFLATED;
-        if (zipOpenNewFileInZip64(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                  Z_DEFAULT_COMPRESSION, 1) != ZIP_OK)
-            return false;
-        if (!entry.bytes.empty() &&
-            zipWriteInFileInZip(zip, entry.bytes.data(), static_cast<unsigned>(entry.bytes.size())) != ZIP_OK)
-            return false;
-        zipCloseFileInZip(zip);
-    }
-    return zipClose(zip, nullptr) == ZIP_OK;
-}
+using MarkupFileTest = kestrova::test::SkinResourceFolderTest;
+using kestrova::test::WriteZip;
 
 std::string LargeDocument(size_t size)
 {

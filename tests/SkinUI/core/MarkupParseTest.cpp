@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,10 @@ using SkinUI::CMarkupNode;
 
 namespace {
 
+// Every document is read both as wide text and as UTF-8 bytes.
 std::wstring DumpOf(const wchar_t* text, bool preserveWhitespace = true)
 {
-    CMarkup markup;
-    markup.SetPreserveWhitespace(preserveWhitespace);
-    if (!markup.Load(text))
-        return L"error: " + ErrorMessage(markup);
-    return Dump(markup.GetRoot());
+    return markup_test::OutcomeBothWays(text, preserveWhitespace);
 }
 
 } // namespace
@@ -162,6 +160,7 @@ TEST(MarkupParse, EntityReferences)
         std::wstring text = std::wstring(L"<A v=\"") + c.value + L"\" w=\"after\">" + c.value + L"<B/></A>";
         CMarkup markup;
         ASSERT_TRUE(markup.Load(text.c_str())) << c.value << ErrorMessage(markup);
+        EXPECT_EQ(Dump(markup.GetRoot()), DumpOf(text.c_str())) << c.value;
         CMarkupNode root = markup.GetRoot();
         EXPECT_STREQ(c.read, root.GetAttributeValue(L"v")) << c.value;
         EXPECT_STREQ(L"after", root.GetAttributeValue(L"w")) << c.value;
@@ -211,6 +210,7 @@ TEST(MarkupParse, ErrorsInsideDocuments)
         EXPECT_EQ(c.message, ErrorMessage(markup)) << c.text;
         EXPECT_EQ(c.location, ErrorLocation(markup)) << c.text;
         EXPECT_FALSE(markup.IsValid()) << c.text;
+        EXPECT_EQ(std::wstring(L"error: ") + c.message + L" @ " + c.location, DumpOf(c.text));
     }
 }
 
@@ -301,7 +301,64 @@ TEST(MarkupParse, EveryTruncatedPrefixIsAnError)
                 EXPECT_FALSE(markup.Load(document.c_str())) << construct.name << ": " << document;
                 EXPECT_EQ(range.message, ErrorMessage(markup)) << construct.name << ": " << document;
                 EXPECT_EQ(range.location, ErrorLocation(markup)) << construct.name << ": " << document;
+                EXPECT_EQ(L"error: " + ErrorMessage(markup) + L" @ " + ErrorLocation(markup), DumpOf(document.c_str()))
+                    << construct.name << ": " << document;
             }
         }
+    }
+}
+
+// UTF-8 documents are parsed in their byte form. Names, values and texts
+// beyond ASCII, characters that end a name, and error locations must come
+// out as they do from the wide form of the same document.
+TEST(MarkupParse, Utf8FormReadsLikeTheWideForm)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* outcome;
+    } cases[] = {
+        {L"<\u7A97\u53E3 \u540D\u5B57=\"\u503C\">\u6587\u672C</\u7A97\u53E3>",
+         L"\u7A97\u53E3[\u540D\u5B57=\u503C]{\u6587\u672C}"},
+        {L"<A \u00E9t\u00E9=\"\u00E0\"/>", L"A[\u00E9t\u00E9=\u00E0]"},
+        // A character that is no letter ends the name and becomes its
+        // terminator, whatever its length in UTF-8.
+        {L"<A\u2014b=\"1\"/>", L"A[b=1]"},
+        {L"<A\u00A0b=\"1\"/>", L"A[b=1]"},
+        // Entities next to longer characters move them as the text compacts.
+        {L"<A v=\"\u5B89&amp;\u88C5\" w=\"\U0001F600\">\u5B89&lt;\u88C5<B x=\"\u00E9\"/></A>",
+         L"A[v=\u5B89&\u88C5,w=\U0001F600]{\u5B89<\u88C5}(B[x=\u00E9])"},
+        {L"<A>\u5B89</A><B>\u88C5</B><C v=\"\u00E9\u00E9\"/>", L"A{\u5B89};B{\u88C5};C[v=\u00E9\u00E9]"},
+        {L"<A><B></\u5B89\u88C5></A>", L"error: Unmatched closing tag @ \u5B89\u88C5></A>"},
+        {L"<A></A\u5B89>", L"error: Unmatched closing tag @ >"},
+        {L"<A></A\u5B89 x>", L"error: Unmatched closing tag @  x>"},
+        {L"<A>\u5B89<B/>\u88C5 \u00E9</A>", L"error: Expected start tag @ \u88C5 \u00E9</A>"},
+        {L"<A \u5B89=\u88C5/>", L"error: Expected attribute value @ \u88C5/>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.outcome, DumpOf(c.text)) << c.text;
+
+    // Bytes that form no character are one replacement character each in
+    // the wide form, and read the same in the byte form.
+    const char* invalid[] = {
+        "<A\xFF" "b=\"1\"/>",
+        "<A v=\"\xE5\xAE\"/>",
+        "<\xC3\xA9\xE5/>",
+        "<A>\xE5</A\xE5>",
+        "<A\xC0\xAF" "b=\"1\"/>",
+        "<A\xED\xA0\x80 b=\"1\"/>",
+        "<A b=\"1\">\xF0\x9F\x98</A>",
+        "<A></\xE5\xAE\x89>",
+    };
+    for (const char* bytes : invalid) {
+        size_t size = strlen(bytes);
+        int cch = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), nullptr, 0);
+        std::wstring wide(static_cast<size_t>(cch), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(size), wide.data(), cch);
+        CMarkup fromWide;
+        std::wstring expected = markup_test::Outcome(fromWide, fromWide.Load(wide.c_str()));
+        CMarkup fromBytes;
+        bool loaded = fromBytes.LoadFromMem(reinterpret_cast<const BYTE*>(bytes), static_cast<DWORD>(size),
+                                            CMarkup::XMLFILE_ENCODING_UTF8);
+        EXPECT_EQ(expected, markup_test::Outcome(fromBytes, loaded)) << bytes;
     }
 }

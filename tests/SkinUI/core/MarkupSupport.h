@@ -52,4 +52,34 @@ inline std::wstring ErrorLocation(const SkinUI::CMarkup& markup)
     return text;
 }
 
+// What a load gave: the dump of the tree, or the error and its location.
+inline std::wstring Outcome(const SkinUI::CMarkup& markup, bool loaded)
+{
+    if (!loaded)
+        return L"error: " + ErrorMessage(markup) + L" @ " + ErrorLocation(markup);
+    return Dump(const_cast<SkinUI::CMarkup&>(markup).GetRoot());
+}
+
+// Loads a text as given (the wide form) and as UTF-8 bytes, whose parse runs
+// on the bytes; both must give the same outcome, which is returned.
+inline std::wstring OutcomeBothWays(const std::wstring& text, bool preserveWhitespace = true)
+{
+    SkinUI::CMarkup wide;
+    wide.SetPreserveWhitespace(preserveWhitespace);
+    std::wstring expected = Outcome(wide, wide.Load(text.c_str()));
+
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr, nullptr);
+    SkinUI::CMarkup utf8;
+    utf8.SetPreserveWhitespace(preserveWhitespace);
+    bool loaded = utf8.LoadFromMem(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                                   SkinUI::CMarkup::XMLFILE_ENCODING_UTF8);
+    std::wstring actual = Outcome(utf8, loaded);
+    if (actual != expected)
+        return L"UTF-8 gave " + actual + L", wide text gave " + expected;
+    return expected;
+}
+
 } // namespace markup_test

@@ -84,6 +84,38 @@ TEST(CodePages, LengthsBuffersAndTerminators)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+// ASCII runs are widened a block at a time; a character outside ASCII at
+// any position of a block, and output buffers that end inside a block, must
+// give exactly what a character-by-character decode gives.
+TEST(CodePages, Utf8BlocksAroundEveryPosition)
+{
+    for (size_t length = 1; length <= 40; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string bytes(length, 'x');
+            std::wstring expected(length, L'x');
+            for (size_t i = 0; i < length; ++i) {
+                bytes[i] = static_cast<char>('a' + i % 26);
+                expected[i] = static_cast<wchar_t>(L'a' + i % 26);
+            }
+            bytes.replace(at, 1, "\xE5\xAE\x89");
+            expected[at] = L'\u5B89';
+            ASSERT_EQ(FromCodePage(CP_UTF8, bytes), expected) << length << " " << at;
+
+            // One character too few leaves the call failing, with the
+            // characters that fitted written.
+            std::wstring room(length - 1, L'#');
+            SetLastError(0);
+            if (length > 1) {
+                EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), room.data(),
+                                              static_cast<int>(room.size())),
+                          0);
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+                EXPECT_EQ(room, expected.substr(0, length - 1)) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST(CodePages, InvalidInputIsReplacedOrRefused)
 {
     struct Case {
@@ -153,3 +185,19 @@ TEST(StringFunctions, CopyCompareAndMeasure)
 }
 
 } // namespace
+
+// Settled under Wine: these answers are also what the C runtime's iswalnum
+// gives there, in the "C" locale.
+TEST(StringFunctions, CharacterTestClassifiesByUnicode)
+{
+    struct Case {
+        WCHAR ch;
+        BOOL alphaNumeric;
+    } cases[] = {
+        {L'a', TRUE},      {L'Z', TRUE},       {L'7', TRUE},       {L'_', FALSE},      {L' ', FALSE},
+        {L'\u00E9', TRUE}, {L'\u5B89', TRUE},  {L'\u0416', TRUE},  {L'\u0660', TRUE},  {L'\uFF11', TRUE},
+        {L'\u2014', FALSE}, {L'\u00A0', FALSE}, {L'\u3000', FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.alphaNumeric, IsCharAlphaNumericW(c.ch)) << static_cast<unsigned>(c.ch);
+}

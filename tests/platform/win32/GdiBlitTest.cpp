@@ -127,6 +127,27 @@ TEST(GdiBlit, StretchBltModes)
         EXPECT_EQ(wide.At(x, 0), mirrored[x]) << x;
 }
 
+// Wine: HALFTONE smooths only with pixels of the source rectangle, and
+// without scaling it copies the pixels whole, alpha included.
+TEST(GdiBlit, HalftoneStaysInsideTheSourceRectangle)
+{
+    DibSurface source(6, 1, false, 0);
+    const uint32_t columns[] = {0xFF110000, 0xFF110000, 0xFF220000, 0xFF220000, 0xFF330000, 0xFF330000};
+    for (int x = 0; x < 6; ++x)
+        source.At(x, 0) = columns[x];
+    DibSurface target(96, 1, false, 0);
+    SetStretchBltMode(target.dc, HALFTONE);
+    StretchBlt(target.dc, 0, 0, 96, 1, source.dc, 2, 0, 2, 1, SRCCOPY);
+    for (int x = 0; x < 96; ++x)
+        EXPECT_EQ(target.At(x, 0), 0x00220000u) << x;
+
+    target.Fill(0);
+    StretchBlt(target.dc, 0, 0, 2, 1, source.dc, 2, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(target.At(0, 0), 0xFF220000u);
+    EXPECT_EQ(target.At(1, 0), 0xFF220000u);
+    EXPECT_EQ(target.At(2, 0), 0u);
+}
+
 // The blend arithmetic, with results settled under Wine.
 TEST(GdiBlend, AlphaBlendArithmetic)
 {

@@ -235,7 +235,7 @@ TEST(GdiplusImage, FuzzerInputsDecodeOrFailCleanly)
 {
     std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
     int replayed = 0, decoded = 0;
-    for (const auto& dir : {root / "regressions" / "image", root / "corpus" / "image"}) {
+    for (const auto& dir : {root / "regressions" / "gdiplus_image", root / "corpus" / "gdiplus_image"}) {
         if (!std::filesystem::exists(dir))
             continue;
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {

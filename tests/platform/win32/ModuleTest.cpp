@@ -1,11 +1,13 @@
 #include "support/TempDir.h"
 
 #include <layer/ModuleExports.h>
+#include <layer/ModuleResources.h>
 #include <layer/PathMapping.h>
 
 #include <errhandlingapi.h>
 #include <libloaderapi.h>
 #include <winerror.h>
+#include <winuser.h>
 
 #include <gtest/gtest.h>
 
@@ -146,3 +148,52 @@ TEST(LoadLibrary, MissingAndMalformedFilesFailWithTheirCodes)
 }
 
 } // namespace
+
+TEST(ModuleResources, FoundByNameOrIdAndType)
+{
+    static const BYTE kLogo[] = {1, 2, 3, 4};
+    static const BYTE kSkin[] = {'<', 'A', '/', '>'};
+    static const win32::ModuleResource kEntries[] = {
+        {L"PNG", L"Logo", kLogo, sizeof(kLogo)},
+        {L"PNG", MAKEINTRESOURCEW(12), kLogo, 2},
+        {RT_RCDATA, L"main_wnd.xml", kSkin, sizeof(kSkin)},
+    };
+    static const win32::ModuleResourceTable kTable = {kEntries, 3};
+    HMODULE self = GetModuleHandleW(nullptr);
+    SetLastError(0);
+    EXPECT_EQ(nullptr, FindResourceW(self, L"Logo", L"PNG"));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND), GetLastError());
+
+    win32::RegisterModuleResources(self, &kTable);
+    struct Case {
+        LPCWSTR name;
+        LPCWSTR type;
+        const BYTE* data;
+        DWORD size;
+        DWORD error;
+    } cases[] = {
+        {L"Logo", L"PNG", kLogo, 4, 0},
+        {L"LOGO", L"png", kLogo, 4, 0},
+        {MAKEINTRESOURCEW(12), L"PNG", kLogo, 2, 0},
+        {L"#12", L"PNG", kLogo, 2, 0},
+        {L"main_wnd.xml", MAKEINTRESOURCEW(10), kSkin, 4, 0},
+        {L"main_wnd.xml", L"#10", kSkin, 4, 0},
+        {L"Missing", L"PNG", nullptr, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {L"Logo", L"GIF", nullptr, 0, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {L"#x", L"PNG", nullptr, 0, ERROR_RESOURCE_NAME_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        HRSRC resource = FindResourceW(nullptr, c.name, c.type);
+        if (!c.data) {
+            EXPECT_EQ(nullptr, resource);
+            EXPECT_EQ(c.error, GetLastError());
+            continue;
+        }
+        ASSERT_NE(nullptr, resource);
+        EXPECT_EQ(c.size, SizeofResource(self, resource));
+        EXPECT_EQ(c.data, LockResource(LoadResource(self, resource)));
+    }
+    win32::RegisterModuleResources(self, nullptr);
+    EXPECT_EQ(nullptr, FindResourceW(self, L"Logo", L"PNG"));
+}

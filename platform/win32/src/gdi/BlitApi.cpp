@@ -162,13 +162,6 @@ void SetStretchTransform(pixman_image_t* source, int destWidth, int destHeight, 
     pixman_image_set_transform(source, &transform);
 }
 
-void ClearTransform(pixman_image_t* source)
-{
-    pixman_image_set_transform(source, nullptr);
-    pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
-}
-
 // A normalised stretch: destination and source rectangles with positive
 // extents and the mirroring that their signs asked for.
 struct Stretch {
@@ -209,18 +202,26 @@ Stretch Normalize(int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs
 }
 
 // Composites a stretched source (or a scaled copy of it) into the target.
-// The source is read with edge padding, so stretched edges keep their colour.
+// The source rectangle is read through a view of its own pixels with edge
+// padding, so smoothing never takes in pixels from outside it and stretched
+// edges keep their colour.
 void CompositeStretched(pixman_op_t op, pixman_image_t* sourceImage, pixman_image_t* mask, GdiBitmap& target,
                         GdiRegion& area, const Stretch& s, bool smooth)
 {
     int width = s.destination.right - s.destination.left;
     int height = s.destination.bottom - s.destination.top;
-    SetStretchTransform(sourceImage, width, height, s.sourceX, s.sourceY, s.sourceWidth, s.sourceHeight, s.mirrorX,
-                        s.mirrorY);
-    pixman_image_set_filter(sourceImage, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
-    pixman_image_set_repeat(sourceImage, PIXMAN_REPEAT_PAD);
-    CompositeInArea(op, sourceImage, mask, target, area, 0, 0, s.destination.left, s.destination.top);
-    ClearTransform(sourceImage);
+    int stride = pixman_image_get_stride(sourceImage);
+    auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(sourceImage)) +
+                 static_cast<ptrdiff_t>(s.sourceY) * stride + static_cast<ptrdiff_t>(s.sourceX) * 4;
+    pixman_image_t* view = pixman_image_create_bits(pixman_image_get_format(sourceImage), s.sourceWidth,
+                                                    s.sourceHeight, reinterpret_cast<uint32_t*>(bits), stride);
+    if (!view)
+        return;
+    SetStretchTransform(view, width, height, 0, 0, s.sourceWidth, s.sourceHeight, s.mirrorX, s.mirrorY);
+    pixman_image_set_filter(view, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+    CompositeInArea(op, view, mask, target, area, 0, 0, s.destination.left, s.destination.top);
+    pixman_image_unref(view);
 }
 
 // Source pixels are only read inside the source bitmap; the destination
@@ -323,8 +324,10 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
         return FALSE;
     if (wDest == 0 || hDest == 0 || wSrc == 0 || hSrc == 0)
         return TRUE;
+    // Without scaling there is nothing to smooth: every mode copies the
+    // pixels whole (Wine: HALFTONE at the same size keeps alpha FF).
     bool halftone = dc->State().stretchMode == HALFTONE;
-    if (wDest == wSrc && hDest == hSrc && wDest > 0 && hDest > 0 && !halftone)
+    if (wDest == wSrc && hDest == hSrc && wDest > 0 && hDest > 0)
         return BitBlt(hdcDest, xDest, yDest, wDest, hDest, hdcSrc, xSrc, ySrc, rop);
     if (rop != SRCCOPY)
         return Fail(ERROR_NOT_SUPPORTED);

@@ -1,0 +1,76 @@
+// Replays every input the render fuzzers were seeded with or ever found
+// troublesome: image descriptions parse, and image bytes load or are
+// refused, without a crash.
+#include "SkinUI/render/ImageAttribute.h"
+#include "SkinUI/window/PaintManagerUI.h"
+#include "support/TempDir.h"
+
+#include <layer/ModuleResources.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> FuzzInputs(const std::string& name)
+{
+    std::vector<std::string> inputs;
+    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
+    for (const char* kind : {"corpus", "regressions"}) {
+        std::filesystem::path dir = root / kind / name;
+        if (!std::filesystem::exists(dir))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
+                inputs.push_back(kestrova::test::ReadFileBytes(entry.path().string()));
+        }
+    }
+    return inputs;
+}
+
+} // namespace
+
+TEST(RenderFuzzRegression, ImageDescriptions)
+{
+    std::vector<std::string> inputs = FuzzInputs("image_attribute");
+    EXPECT_FALSE(inputs.empty());
+    for (const std::string& bytes : inputs) {
+        std::wstring text(bytes.size(), L'\0');
+        int count = bytes.empty() ? 0
+                                  : MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                                        text.data(), static_cast<int>(text.size()));
+        text.resize(static_cast<size_t>(count));
+        SkinUI::CImageAttribute image;
+        image.SetAttributeString(text.c_str());
+        EXPECT_EQ(std::wstring(text.c_str()), std::wstring(image.GetAttributeString()));
+        image.ModifyAttribute(text.c_str());
+    }
+}
+
+TEST(RenderFuzzRegression, ImageBytes)
+{
+    std::vector<std::string> inputs = FuzzInputs("image_decode");
+    EXPECT_FALSE(inputs.empty());
+    int loaded = 0;
+    for (const std::string& bytes : inputs) {
+        DWORD mask = 0;
+        if (bytes.size() >= 4)
+            memcpy(&mask, bytes.data(), 4);
+        const win32::ModuleResource entry = {L"IMG", MAKEINTRESOURCEW(1), reinterpret_cast<const BYTE*>(bytes.data()),
+                                             static_cast<DWORD>(bytes.size())};
+        const win32::ModuleResourceTable table = {&entry, 1};
+        win32::RegisterModuleResources(GetModuleHandleW(nullptr), &table);
+        SkinUI::CPaintManagerUI manager;
+        if (const SkinUI::TImageInfo* image = manager.AddImage(L"1", L"IMG", mask)) {
+            EXPECT_GT(image->nX, 0);
+            EXPECT_GT(image->nY, 0);
+            ++loaded;
+        }
+        win32::RegisterModuleResources(GetModuleHandleW(nullptr), nullptr);
+    }
+    EXPECT_GT(loaded, 0);  // the seeds are real images
+}
