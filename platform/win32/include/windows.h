@@ -11,3 +11,6 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#include <objbase.h>
+#endif

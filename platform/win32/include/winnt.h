@@ -29,6 +29,7 @@ typedef short SHORT;
 typedef unsigned short USHORT;
 typedef unsigned short WORD;
 typedef WORD* LPWORD;
+typedef WORD LANGID;
 typedef int INT;
 typedef unsigned int UINT;
 typedef int LONG;

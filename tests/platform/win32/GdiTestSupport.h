@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace gdi_test {
@@ -55,5 +56,20 @@ private:
     int m_width, m_height;
     bool m_bottomUp;
 };
+
+// The box of every pixel that differs from `paper` (empty when none does).
+inline RECT InkBox(DibSurface& surface, uint32_t paper)
+{
+    RECT box {surface.Width(), surface.Height(), 0, 0};
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x)
+            if (surface.At(x, y) != paper) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box;
+}
 
 } // namespace gdi_test

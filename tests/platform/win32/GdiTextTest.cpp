@@ -22,16 +22,7 @@ HFONT MakeFont(const wchar_t* face, int height, int weight = FW_NORMAL)
 // The box of every pixel text touched (alpha no longer 0xFF).
 RECT InkBox(DibSurface& surface)
 {
-    RECT box {surface.Width(), surface.Height(), 0, 0};
-    for (int y = 0; y < surface.Height(); ++y)
-        for (int x = 0; x < surface.Width(); ++x)
-            if (surface.At(x, y) != kPaper) {
-                box.left = std::min<LONG>(box.left, x);
-                box.top = std::min<LONG>(box.top, y);
-                box.right = std::max<LONG>(box.right, x + 1);
-                box.bottom = std::max<LONG>(box.bottom, y + 1);
-            }
-    return box;
+    return gdi_test::InkBox(surface, kPaper);
 }
 
 int InkPixels(DibSurface& surface, int left, int right)

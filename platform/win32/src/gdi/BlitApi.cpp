@@ -21,19 +21,22 @@ BOOL Fail(DWORD error = ERROR_INVALID_PARAMETER)
     return FALSE;
 }
 
-// Sets the destination's clip for one pixman operation and lifts it after.
-class ScopedClip {
-public:
-    ScopedClip(pixman_image_t* image, GdiRegion& clip)
-        : m_image(image)
-    {
-        pixman_image_set_clip_region32(m_image, clip.Pixman());
+// Composites into the target one box of the drawing area at a time, without
+// a clip region on the pixman image: a clip makes pixman revalidate the
+// image on every call, and a plain box keeps its fastest paths. The source
+// and mask coordinates are those of the destination point (destX, destY).
+void CompositeInArea(pixman_op_t op, pixman_image_t* source, pixman_image_t* mask, GdiBitmap& target,
+                     const GdiRegion& area, int sourceX, int sourceY, int destX, int destY)
+{
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(area.Pixman()), &count);
+    for (int i = 0; i < count; ++i) {
+        const pixman_box32_t& box = boxes[i];
+        int dx = box.x1 - destX, dy = box.y1 - destY;
+        pixman_image_composite32(op, source, mask, target.Image(), sourceX + dx, sourceY + dy, dx, dy, box.x1,
+                                 box.y1, box.x2 - box.x1, box.y2 - box.y1);
     }
-    ~ScopedClip() { pixman_image_set_clip_region32(m_image, nullptr); }
-
-private:
-    pixman_image_t* m_image;
-};
+}
 
 // A source rectangle in the source bitmap's pixels, after its DC's origins.
 struct SourceArea {
@@ -134,11 +137,8 @@ BOOL CopyBlit(DeviceContext& dc, RECT destination, DeviceContext& sourceDc, POIN
         sourceImage = copy;
         sourceOrigin = POINT {0, 0};
     }
-    {
-        ScopedClip clip(target.Image(), area);
-        pixman_image_composite32(PIXMAN_OP_SRC, sourceImage, nullptr, target.Image(), sourceOrigin.x, sourceOrigin.y,
-                                 0, 0, destination.left, destination.top, width, height);
-    }
+    CompositeInArea(PIXMAN_OP_SRC, sourceImage, nullptr, target, area, sourceOrigin.x, sourceOrigin.y,
+                    destination.left, destination.top);
     if (copy)
         pixman_image_unref(copy);
     return TRUE;
@@ -220,11 +220,7 @@ void CompositeStretched(pixman_op_t op, pixman_image_t* sourceImage, pixman_imag
     SetStretchTransform(view, width, height, 0, 0, s.sourceWidth, s.sourceHeight, s.mirrorX, s.mirrorY);
     pixman_image_set_filter(view, smooth ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
-    {
-        ScopedClip clip(target.Image(), area);
-        pixman_image_composite32(op, view, mask, target.Image(), 0, 0, 0, 0, s.destination.left, s.destination.top,
-                                 width, height);
-    }
+    CompositeInArea(op, view, mask, target, area, 0, 0, s.destination.left, s.destination.top);
     pixman_image_unref(view);
 }
 
@@ -360,7 +356,7 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
     if (copy)
         pixman_image_unref(copy);
     if (halftone)
-        ForEachPixel(target, area, [](uint32_t pixel, int, int) { return pixel & 0x00FFFFFF; });
+        ClearAlpha(target, area);
     return TRUE;
 }
 
@@ -410,10 +406,8 @@ BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest,
         if (scaled) {
             CompositeStretched(PIXMAN_OP_OVER, sourceImage, mask, target, area, stretch, smooth);
         } else {
-            ScopedClip clip(target.Image(), area);
-            pixman_image_composite32(PIXMAN_OP_OVER, sourceImage, mask, target.Image(), stretch.sourceX,
-                                     stretch.sourceY, 0, 0, stretch.destination.left, stretch.destination.top, wDest,
-                                     hDest);
+            CompositeInArea(PIXMAN_OP_OVER, sourceImage, mask, target, area, stretch.sourceX, stretch.sourceY,
+                            stretch.destination.left, stretch.destination.top);
         }
         if (mask)
             pixman_image_unref(mask);

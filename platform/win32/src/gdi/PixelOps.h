@@ -19,6 +19,9 @@ void ClipDeviceRect(const DeviceContext& dc, const RECT& deviceRect, GdiRegion& 
 // Writes one pixel value into every pixel of the region.
 void FillRegionPixels(GdiBitmap& target, const GdiRegion& area, uint32_t pixel);
 
+// Sets the alpha byte of every pixel of the region to 0.
+void ClearAlpha(GdiBitmap& target, const GdiRegion& area);
+
 // Applies a pixel function to every pixel of the region.
 template <class Function>
 void ForEachPixel(GdiBitmap& target, const GdiRegion& area, Function function)

@@ -1,5 +1,5 @@
 // Draws a run of text into a DC's target: glyph coverage is rasterised by
-// cairo into an A8 mask, then blended into the pixels with the text colour.
+// cairo into an A8 mask, through which pixman blends the text colour.
 // Like GDI's text output, every pixel a glyph touches gets alpha 0.
 #pragma once
 

@@ -1,0 +1,5 @@
+// The COM umbrella header.
+#pragma once
+
+#include <combaseapi.h>
+#include <objidl.h>

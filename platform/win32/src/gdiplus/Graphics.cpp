@@ -1,0 +1,417 @@
+// Shapes, fills and images on cairo. Colours are straight ARGB; cairo
+// composites them over the DC's 32-bit pixels as premultiplied ARGB, so
+// what GDI+ draws carries real alpha (unlike plain GDI, which leaves the
+// alpha byte at 0).
+#include "GpGraphics.h"
+#include "GpImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Gdiplus {
+
+namespace {
+
+void SetSourceColor(cairo_t* cr, const Color& color)
+{
+    cairo_set_source_rgba(cr, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0,
+                          color.GetAlpha() / 255.0);
+}
+
+bool SetSourceBrush(cairo_t* cr, const Brush* brush)
+{
+    const auto* solid = dynamic_cast<const SolidBrush*>(brush);
+    if (!solid)
+        return false;
+    Color color;
+    solid->GetColor(&color);
+    SetSourceColor(cr, color);
+    return true;
+}
+
+// Dash lengths in pen widths, as GDI+ draws them with flat caps. A solid
+// line covers its end points' pixels too (a line from x = 1 to x = 6 lights
+// six pixels), so its ends reach half the width past them.
+void SetPen(cairo_t* cr, const Pen& pen)
+{
+    Color color;
+    pen.GetColor(&color);
+    SetSourceColor(cr, color);
+    double width = std::max<double>(pen.GetWidth(), 1.0);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, pen.GetDashStyle() == DashStyleSolid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    static const double kDash[] = {3, 1};
+    static const double kDot[] = {1, 1};
+    static const double kDashDot[] = {3, 1, 1, 1};
+    static const double kDashDotDot[] = {3, 1, 1, 1, 1, 1};
+    const double* pattern = nullptr;
+    int count = 0;
+    switch (pen.GetDashStyle()) {
+    case DashStyleDash:
+        pattern = kDash, count = 2;
+        break;
+    case DashStyleDot:
+        pattern = kDot, count = 2;
+        break;
+    case DashStyleDashDot:
+        pattern = kDashDot, count = 4;
+        break;
+    case DashStyleDashDotDot:
+        pattern = kDashDotDot, count = 6;
+        break;
+    default:
+        break;
+    }
+    double scaled[6];
+    for (int i = 0; i < count; ++i)
+        scaled[i] = pattern[i] * width;
+    cairo_set_dash(cr, count ? scaled : nullptr, count, 0);
+}
+
+void AppendPath(cairo_t* cr, const GraphicsPath& path)
+{
+    for (const GraphicsPath::Figure& figure : path.Figures()) {
+        const auto& points = figure.points;
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (figure.types[i] == GraphicsPath::PointTypeStart) {
+                cairo_move_to(cr, points[i].X, points[i].Y);
+            } else if (figure.types[i] == GraphicsPath::PointTypeBezier && i + 2 < points.size()) {
+                cairo_curve_to(cr, points[i].X, points[i].Y, points[i + 1].X, points[i + 1].Y, points[i + 2].X,
+                               points[i + 2].Y);
+                i += 2;
+            } else {
+                cairo_line_to(cr, points[i].X, points[i].Y);
+            }
+        }
+        if (figure.closed)
+            cairo_close_path(cr);
+    }
+}
+
+} // namespace
+
+GpGraphics::~GpGraphics()
+{
+    if (cr)
+        cairo_destroy(cr);
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+GpGraphics* GpGraphics::FromDC(HDC hdc)
+{
+    auto dc = win32::ReferenceDC(hdc);
+    if (!dc)
+        return nullptr;
+    win32::GdiBitmap& bitmap = dc->Target();
+    auto* graphics = new GpGraphics;
+    graphics->dc = dc;
+    if (dc->IsMemory())
+        graphics->target = dc->State().bitmap.Object();
+    graphics->surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(bitmap.Bits()),
+                                                            CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height(),
+                                                            bitmap.StrideBytes());
+    graphics->cr = cairo_create(graphics->surface);
+    if (cairo_status(graphics->cr) != CAIRO_STATUS_SUCCESS) {
+        delete graphics;
+        return nullptr;
+    }
+    cairo_t* cr = graphics->cr;
+    // A bottom-up bitmap keeps its top row last in memory: flip the y axis
+    // so that everything below works in top-down device coordinates.
+    if (bitmap.IsBottomUp()) {
+        cairo_matrix_t flip;
+        cairo_matrix_init(&flip, 1, 0, 0, -1, 0, bitmap.Height());
+        cairo_set_matrix(cr, &flip);
+    }
+    // The DC's clip, in device coordinates, as it is now.
+    win32::GdiRegion clip;
+    dc->EffectiveClip(clip);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(clip.Pixman(), &count);
+    for (int i = 0; i < count; ++i)
+        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1);
+    if (count == 0)
+        cairo_rectangle(cr, 0, 0, 0, 0);
+    cairo_clip(cr);
+    // Logical coordinates map to device ones as the DC maps them.
+    POINT origin = dc->ToDevice(0, 0);
+    cairo_translate(cr, origin.x, origin.y);
+    return graphics;
+}
+
+void GpGraphics::Begin(bool antialias, bool centred)
+{
+    cairo_save(cr);
+    cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    if (centred && !HalfPixelOffset())
+        cairo_translate(cr, 0.5, 0.5);
+}
+
+void GpGraphics::End()
+{
+    cairo_restore(cr);
+    cairo_surface_flush(surface);
+}
+
+Graphics::Graphics(HDC hdc)
+{
+    nativeGraphics = GpGraphics::FromDC(hdc);
+    if (!nativeGraphics)
+        lastResult = OutOfMemory; // what GDI+ reports for a DC it cannot use
+}
+
+Graphics::~Graphics()
+{
+    delete nativeGraphics;
+}
+
+Status Graphics::SetSmoothingMode(SmoothingMode smoothingMode)
+{
+    if (!nativeGraphics || smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias)
+        return SetStatus(InvalidParameter);
+    nativeGraphics->smoothing = smoothingMode;
+    return Ok;
+}
+
+SmoothingMode Graphics::GetSmoothingMode() const
+{
+    return nativeGraphics ? nativeGraphics->smoothing : SmoothingModeInvalid;
+}
+
+Status Graphics::SetPixelOffsetMode(PixelOffsetMode pixelOffsetMode)
+{
+    if (!nativeGraphics || pixelOffsetMode < PixelOffsetModeDefault || pixelOffsetMode > PixelOffsetModeHalf)
+        return SetStatus(InvalidParameter);
+    nativeGraphics->pixelOffset = pixelOffsetMode;
+    return Ok;
+}
+
+PixelOffsetMode Graphics::GetPixelOffsetMode() const
+{
+    return nativeGraphics ? nativeGraphics->pixelOffset : PixelOffsetModeInvalid;
+}
+
+Status Graphics::SetTextRenderingHint(TextRenderingHint newMode)
+{
+    if (!nativeGraphics || newMode < TextRenderingHintSystemDefault || newMode > TextRenderingHintClearTypeGridFit)
+        return SetStatus(InvalidParameter);
+    nativeGraphics->textHint = newMode;
+    return Ok;
+}
+
+TextRenderingHint Graphics::GetTextRenderingHint() const
+{
+    return nativeGraphics ? nativeGraphics->textHint : TextRenderingHintSystemDefault;
+}
+
+Status Graphics::SetInterpolationMode(InterpolationMode interpolationMode)
+{
+    if (!nativeGraphics || interpolationMode < InterpolationModeDefault
+        || interpolationMode > InterpolationModeHighQualityBicubic)
+        return SetStatus(InvalidParameter);
+    nativeGraphics->interpolation = interpolationMode;
+    return Ok;
+}
+
+InterpolationMode Graphics::GetInterpolationMode() const
+{
+    return nativeGraphics ? nativeGraphics->interpolation : InterpolationModeInvalid;
+}
+
+Status Graphics::Clear(const Color& color)
+{
+    if (!nativeGraphics)
+        return SetStatus(InvalidParameter);
+    GpGraphics& g = *nativeGraphics;
+    g.Begin(false, false);
+    cairo_set_operator(g.cr, CAIRO_OPERATOR_SOURCE);
+    SetSourceColor(g.cr, color);
+    cairo_paint(g.cr);
+    g.End();
+    return Ok;
+}
+
+Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
+{
+    if (!nativeGraphics || !pen)
+        return SetStatus(InvalidParameter);
+    GpGraphics& g = *nativeGraphics;
+    g.Begin(g.AntiAlias(), true);
+    SetPen(g.cr, *pen);
+    cairo_move_to(g.cr, x1, y1);
+    cairo_line_to(g.cr, x2, y2);
+    cairo_stroke(g.cr);
+    g.End();
+    return Ok;
+}
+
+Status Graphics::DrawLine(const Pen* pen, INT x1, INT y1, INT x2, INT y2)
+{
+    return DrawLine(pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2), static_cast<REAL>(y2));
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, REAL x, REAL y, REAL width, REAL height)
+{
+    if (!pen)
+        return SetStatus(InvalidParameter);
+    GraphicsPath path;
+    path.AddRectangle(RectF(x, y, width, height));
+    return DrawPath(pen, &path);
+}
+
+Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT height)
+{
+    return DrawRectangle(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                         static_cast<REAL>(height));
+}
+
+Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
+{
+    if (!brush)
+        return SetStatus(InvalidParameter);
+    GraphicsPath path;
+    path.AddRectangle(RectF(x, y, width, height));
+    return FillPath(brush, &path);
+}
+
+Status Graphics::FillRectangle(const Brush* brush, INT x, INT y, INT width, INT height)
+{
+    return FillRectangle(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                         static_cast<REAL>(height));
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, REAL x, REAL y, REAL width, REAL height)
+{
+    GraphicsPath path;
+    path.AddEllipse(x, y, width, height);
+    return DrawPath(pen, &path);
+}
+
+Status Graphics::DrawEllipse(const Pen* pen, INT x, INT y, INT width, INT height)
+{
+    return DrawEllipse(pen, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                       static_cast<REAL>(height));
+}
+
+Status Graphics::FillEllipse(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
+{
+    GraphicsPath path;
+    path.AddEllipse(x, y, width, height);
+    return FillPath(brush, &path);
+}
+
+Status Graphics::FillEllipse(const Brush* brush, INT x, INT y, INT width, INT height)
+{
+    return FillEllipse(brush, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                       static_cast<REAL>(height));
+}
+
+Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
+{
+    if (!nativeGraphics || !pen || !path)
+        return SetStatus(InvalidParameter);
+    GpGraphics& g = *nativeGraphics;
+    cairo_t* cr = g.cr;
+    g.Begin(g.AntiAlias(), true);
+    SetPen(cr, *pen);
+    double width = cairo_get_line_width(cr);
+    bool anyClosed = std::any_of(path->Figures().begin(), path->Figures().end(),
+                                 [](const GraphicsPath::Figure& figure) { return figure.closed; });
+    if (pen->GetAlignment() == PenAlignmentInset && width > 1 && anyClosed) {
+        // An inset pen keeps its whole width inside the figure: in pixels,
+        // the outline's own pixels and the width - 1 pixels inside them.
+        // Drawn as a stroke of twice that band, masked by the figure grown
+        // by half a pixel (its outline pixels).
+        cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        AppendPath(cr, *path);
+        cairo_set_fill_rule(cr, path->GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING
+                                                                        : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_stroke(cr);
+        cairo_pattern_t* inside = cairo_pop_group(cr);
+        SetPen(cr, *pen);
+        cairo_set_line_width(cr, 2 * width - 1);
+        cairo_push_group(cr);
+        AppendPath(cr, *path);
+        cairo_stroke(cr);
+        cairo_pattern_t* band = cairo_pop_group(cr);
+        cairo_set_source(cr, band);
+        cairo_mask(cr, inside);
+        cairo_pattern_destroy(band);
+        cairo_pattern_destroy(inside);
+    } else {
+        AppendPath(cr, *path);
+        cairo_stroke(cr);
+    }
+    g.End();
+    return Ok;
+}
+
+Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path)
+{
+    if (!nativeGraphics || !brush || !path)
+        return SetStatus(InvalidParameter);
+    GpGraphics& g = *nativeGraphics;
+    // A fill's whole coordinates are pixel edges, so FillRectangle(1, 1, 3, 2)
+    // covers exactly three by two pixels, with or without anti-aliasing.
+    g.Begin(g.AntiAlias(), false);
+    if (!SetSourceBrush(g.cr, brush)) {
+        g.End();
+        return SetStatus(NotImplemented);
+    }
+    AppendPath(g.cr, *path);
+    cairo_set_fill_rule(g.cr, path->GetFillMode() == FillModeWinding ? CAIRO_FILL_RULE_WINDING
+                                                                      : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(g.cr);
+    g.End();
+    return Ok;
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y)
+{
+    if (!image || !image->Native())
+        return SetStatus(InvalidParameter);
+    return DrawImage(image, x, y, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+}
+
+Status Graphics::DrawImage(Image* image, INT x, INT y, INT width, INT height)
+{
+    return DrawImage(image, static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(width),
+                     static_cast<REAL>(height));
+}
+
+Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height)
+{
+    if (!nativeGraphics || !image || !image->Native())
+        return SetStatus(InvalidParameter);
+    GpImage& native = *image->Native();
+    cairo_surface_t* pixels = native.Surface();
+    if (!pixels)
+        return SetStatus(OutOfMemory);
+    if (width == 0 || height == 0)
+        return Ok;
+    GpGraphics& g = *nativeGraphics;
+    cairo_t* cr = g.cr;
+    // Images land on pixel edges, so an unscaled image is copied exactly.
+    g.Begin(true, false);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, width / native.width, height / native.height);
+    cairo_set_source_surface(cr, pixels, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, g.interpolation == InterpolationModeNearestNeighbor ? CAIRO_FILTER_NEAREST
+                                      : g.interpolation == InterpolationModeHighQualityBicubic
+                                          ? CAIRO_FILTER_BEST
+                                          : CAIRO_FILTER_BILINEAR);
+    cairo_fill(cr);
+    g.End();
+    return Ok;
+}
+
+} // namespace Gdiplus

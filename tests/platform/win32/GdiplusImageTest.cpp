@@ -1,0 +1,309 @@
+// GDI+ images from streams: an animated GIF's frames and delays, a PNG with
+// alpha, refused bytes; and the global-memory stream they are read from.
+#include "GdiTestSupport.h"
+
+#include <gdiplus.h>
+
+#include "support/TempDir.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using gdi_test::DibSurface;
+using namespace Gdiplus;
+
+namespace {
+
+// A GIF89a of solid-colour frames over a four-colour palette, with the
+// given delays in hundredths of a second. Each pixel is written as a clear
+// code and a literal, so the LZW codes stay three bits wide.
+std::string AnimatedGif(int width, int height, const std::vector<int>& frameColors, const std::vector<int>& delays)
+{
+    std::string out = "GIF89a";
+    auto word = [&](int value) {
+        out += static_cast<char>(value & 0xFF);
+        out += static_cast<char>((value >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    out += '\x91'; // global colour table of 4 entries
+    out += '\0';
+    out += '\0';
+    const unsigned char palette[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (const auto& entry : palette)
+        out.append(reinterpret_cast<const char*>(entry), 3);
+    for (size_t f = 0; f < frameColors.size(); ++f) {
+        out += "\x21\xF9\x04";
+        out += '\0';
+        word(delays[f]);
+        out += '\0';
+        out += '\0';
+        out += '\x2C';
+        word(0);
+        word(0);
+        word(width);
+        word(height);
+        out += '\0';
+        out += '\x02'; // minimum code size
+        std::string data;
+        unsigned bits = 0, count = 0;
+        auto code = [&](unsigned value) {
+            bits |= value << count;
+            count += 3;
+            while (count >= 8) {
+                data += static_cast<char>(bits & 0xFF);
+                bits >>= 8;
+                count -= 8;
+            }
+        };
+        for (int i = 0; i < width * height; ++i) {
+            code(4);
+            code(static_cast<unsigned>(frameColors[f]));
+        }
+        code(5);
+        if (count)
+            data += static_cast<char>(bits & 0xFF);
+        for (size_t at = 0; at < data.size(); at += 255) {
+            size_t chunk = std::min<size_t>(255, data.size() - at);
+            out += static_cast<char>(chunk);
+            out.append(data, at, chunk);
+        }
+        out += '\0';
+    }
+    out += '\x3B';
+    return out;
+}
+
+// A stream over a global block holding the bytes, as the framework makes.
+IStream* StreamOf(const std::string& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    EXPECT_EQ(S_OK, CreateStreamOnHGlobal(block, TRUE, &stream));
+    return stream;
+}
+
+std::string PngOf(int width, int height, uint32_t premultipliedArgb)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+    for (int i = 0; i < width * height; ++i)
+        data[i] = premultipliedArgb;
+    cairo_surface_mark_dirty(surface);
+    std::string png;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+TEST(GdiplusImage, AnimatedGifFramesAndDelays)
+{
+    IStream* stream = StreamOf(AnimatedGif(4, 3, {1, 2, 3}, {10, 25, 0}));
+    Image* image = Image::FromStream(stream);
+    stream->Release(); // the image keeps what it decoded
+    ASSERT_EQ(Ok, image->GetLastStatus());
+    EXPECT_EQ(4u, image->GetWidth());
+    EXPECT_EQ(3u, image->GetHeight());
+
+    ASSERT_EQ(1u, image->GetFrameDimensionsCount());
+    GUID dimension {};
+    ASSERT_EQ(Ok, image->GetFrameDimensionsList(&dimension, 1));
+    EXPECT_TRUE(IsEqualGUID(FrameDimensionTime, dimension));
+    EXPECT_EQ(3u, image->GetFrameCount(&dimension));
+    EXPECT_EQ(0u, image->GetFrameCount(&FrameDimensionPage));
+
+    UINT size = image->GetPropertyItemSize(PropertyTagFrameDelay);
+    ASSERT_EQ(sizeof(PropertyItem) + 3 * sizeof(LONG), size);
+    std::vector<unsigned char> buffer(size);
+    auto* item = reinterpret_cast<PropertyItem*>(buffer.data());
+    ASSERT_EQ(Ok, image->GetPropertyItem(PropertyTagFrameDelay, size, item));
+    EXPECT_EQ(static_cast<PROPID>(PropertyTagFrameDelay), item->id);
+    EXPECT_EQ(PropertyTagTypeLong, item->type);
+    ASSERT_EQ(3 * sizeof(LONG), item->length);
+    const LONG* delays = static_cast<const LONG*>(item->value);
+    EXPECT_EQ(10, delays[0]);
+    EXPECT_EQ(25, delays[1]);
+    EXPECT_EQ(0, delays[2]);
+    EXPECT_EQ(InvalidParameter, image->GetPropertyItem(PropertyTagFrameDelay, size - 1, item));
+    EXPECT_EQ(0u, image->GetPropertyItemSize(PropertyTagLoopCount));
+
+    // Each selected frame draws its own colour, opaque, pixel for pixel.
+    const uint32_t expected[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    DibSurface surface(6, 5);
+    Graphics graphics(surface.dc);
+    for (UINT frame : {1u, 0u, 2u}) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(Ok, image->SelectActiveFrame(&dimension, frame));
+        ASSERT_EQ(Ok, graphics.DrawImage(image, 1, 1, 4, 3));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
+                EXPECT_EQ(inside ? expected[frame] : 0u, surface.At(x, y)) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(InvalidParameter, image->SelectActiveFrame(&dimension, 3));
+    delete image;
+}
+
+TEST(GdiplusImage, PngIsOnePageAndBlendsItsAlpha)
+{
+    IStream* stream = StreamOf(PngOf(2, 2, 0x80800000)); // half-transparent red, premultiplied
+    Bitmap bitmap(stream);
+    stream->Release();
+    ASSERT_EQ(Ok, bitmap.GetLastStatus());
+    GUID dimension {};
+    bitmap.GetFrameDimensionsList(&dimension, 1);
+    EXPECT_TRUE(IsEqualGUID(FrameDimensionPage, dimension));
+    EXPECT_EQ(1u, bitmap.GetFrameCount(&dimension));
+    EXPECT_EQ(0u, bitmap.GetPropertyItemSize(PropertyTagFrameDelay));
+    EXPECT_EQ(PropertyNotFound, bitmap.GetLastStatus());
+
+    Color color;
+    ASSERT_EQ(Ok, bitmap.GetPixel(1, 1, &color));
+    EXPECT_EQ(0x80, color.GetA());
+    EXPECT_NEAR(255, color.GetR(), 1);
+    EXPECT_EQ(InvalidParameter, bitmap.GetPixel(2, 0, &color));
+
+    // Over opaque white, scaled up: every pixel is the same blend.
+    DibSurface surface(4, 4, false, 0xFFFFFFFF);
+    Graphics graphics(surface.dc);
+    ASSERT_EQ(Ok, graphics.DrawImage(&bitmap, 0, 0, 4, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint32_t pixel = surface.At(x, y);
+            EXPECT_EQ(0xFFu, pixel >> 24);
+            EXPECT_EQ(0xFFu, (pixel >> 16) & 0xFF);
+            EXPECT_NEAR(127, static_cast<int>((pixel >> 8) & 0xFF), 1);
+            EXPECT_NEAR(127, static_cast<int>(pixel & 0xFF), 1);
+        }
+}
+
+// A GIF header that claims a huge screen, for the size limit.
+std::string HugeGif()
+{
+    std::string gif = AnimatedGif(2, 2, {1}, {5});
+    gif[6] = gif[8] = static_cast<char>(0x20); // 20000 = 0x4E20 a side
+    gif[7] = gif[9] = static_cast<char>(0x4E);
+    return gif;
+}
+
+TEST(GdiplusImage, RefusedStreams)
+{
+    const struct {
+        std::string bytes;
+        Status status;
+    } cases[] = {
+        {"", UnknownImageFormat},
+        {"not an image at all", UnknownImageFormat},
+        {"GIF89a", UnknownImageFormat},
+        {AnimatedGif(2, 2, {1}, {5}).substr(0, 30), UnknownImageFormat}, // cut inside the frame
+        {HugeGif(), OutOfMemory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        IStream* stream = StreamOf(c.bytes);
+        Image image(stream);
+        stream->Release();
+        EXPECT_EQ(c.status, image.GetLastStatus());
+        EXPECT_EQ(0u, image.GetWidth());
+        EXPECT_EQ(0u, image.GetFrameCount(&FrameDimensionTime));
+        DibSurface surface(2, 2);
+        Graphics graphics(surface.dc);
+        EXPECT_EQ(InvalidParameter, graphics.DrawImage(&image, 0, 0));
+    }
+    Image none(static_cast<IStream*>(nullptr));
+    EXPECT_EQ(InvalidParameter, none.GetLastStatus());
+}
+
+// Replays the image fuzzer's seeds and every input it found troublesome:
+// each decodes or is refused, and a decoded one draws every frame.
+TEST(GdiplusImage, FuzzerInputsDecodeOrFailCleanly)
+{
+    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
+    int replayed = 0, decoded = 0;
+    for (const auto& dir : {root / "regressions" / "gdiplus_image", root / "corpus" / "gdiplus_image"}) {
+        if (!std::filesystem::exists(dir))
+            continue;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            IStream* stream = StreamOf(kestrova::test::ReadFileBytes(entry.path().string()));
+            Image image(stream);
+            stream->Release();
+            ++replayed;
+            if (image.GetLastStatus() != Ok)
+                continue;
+            ++decoded;
+            GUID dimension {};
+            ASSERT_EQ(Ok, image.GetFrameDimensionsList(&dimension, 1));
+            DibSurface surface(8, 8);
+            Graphics graphics(surface.dc);
+            for (UINT frame = 0; frame < image.GetFrameCount(&dimension); ++frame) {
+                ASSERT_EQ(Ok, image.SelectActiveFrame(&dimension, frame));
+                EXPECT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 8, 8));
+            }
+        }
+    }
+    EXPECT_GE(replayed, 2);
+    EXPECT_GE(decoded, 2); // the seeds are valid images
+}
+
+TEST(HGlobalStream, ReadWriteSeekAndLimits)
+{
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(nullptr, TRUE, &stream));
+    ULONG done = 0;
+    ASSERT_EQ(S_OK, stream->Write("hello world", 11, &done));
+    EXPECT_EQ(11u, done);
+    STATSTG stat {};
+    ASSERT_EQ(S_OK, stream->Stat(&stat, STATFLAG_NONAME));
+    EXPECT_EQ(11u, stat.cbSize.QuadPart);
+    EXPECT_EQ(static_cast<DWORD>(STGTY_STREAM), stat.type);
+
+    LARGE_INTEGER move {};
+    move.QuadPart = 6;
+    ULARGE_INTEGER position {};
+    ASSERT_EQ(S_OK, stream->Seek(move, STREAM_SEEK_SET, &position));
+    EXPECT_EQ(6u, position.QuadPart);
+    char text[16] {};
+    EXPECT_EQ(S_FALSE, stream->Read(text, sizeof text, &done)); // short read at the end
+    EXPECT_EQ(5u, done);
+    EXPECT_STREQ("world", text);
+    move.QuadPart = -20;
+    EXPECT_EQ(STG_E_INVALIDFUNCTION, stream->Seek(move, STREAM_SEEK_END, nullptr));
+
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(S_OK, stream->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)));
+    EXPECT_EQ(1u, unknown->Release());
+    void* other = reinterpret_cast<void*>(1);
+    GUID elsewhere {1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}};
+    EXPECT_EQ(E_NOINTERFACE, stream->QueryInterface(elsewhere, &other));
+    EXPECT_EQ(nullptr, other);
+    EXPECT_EQ(0u, stream->Release());
+
+    // Over a caller's block the stream stays within the block.
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED, 4);
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(block, TRUE, &stream));
+    EXPECT_EQ(S_OK, stream->Write("abcd", 4, &done));
+    EXPECT_EQ(STG_E_MEDIUMFULL, stream->Write("e", 1, &done));
+    EXPECT_EQ(0u, done);
+    EXPECT_EQ(0, std::memcmp(GlobalLock(block), "abcd", 4));
+    stream->Release();
+}
+
+} // namespace
