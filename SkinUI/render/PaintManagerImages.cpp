@@ -22,6 +22,27 @@ namespace {
 constexpr int kMaxImageSide = 16384;
 constexpr long long kMaxImagePixels = 1LL << 26;
 
+// The decoder reserves memory for a PNG chunk as its length declares,
+// before it reads it, so a length running past the end of the bytes is
+// refused here first.
+bool PngChunkLengthsAreSound(const BYTE* bytes, DWORD size)
+{
+    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (size < 8 || memcmp(bytes, kSignature, 8) != 0)
+        return true;
+    for (DWORD at = 8; size - at >= 12;) {
+        DWORD length = (DWORD(bytes[at]) << 24) | (DWORD(bytes[at + 1]) << 16) | (DWORD(bytes[at + 2]) << 8) |
+                       DWORD(bytes[at + 3]);
+        // Length, type, data and CRC must all be there.
+        if (length > size - at - 12)
+            return false;
+        if (memcmp(bytes + at + 4, "IEND", 4) == 0)
+            break;  // whatever follows the image is not read
+        at += 12 + length;
+    }
+    return true;
+}
+
 // Pass: the image's bytes, from the first place that has them.
 BYTE* ReadImageBytes(LPCWSTR bitmap, LPCWSTR type, DWORD* pdwSize)
 {
@@ -69,7 +90,7 @@ TImageInfo* CPaintManagerUI::LoadImageW(LPCWSTR bitmap, LPCWSTR type, DWORD mask
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (dwSize > static_cast<DWORD>(INT_MAX) ||
+    if (dwSize > static_cast<DWORD>(INT_MAX) || !PngChunkLengthsAreSound(bytes, dwSize) ||
         !stbi_info_from_memory(bytes, static_cast<int>(dwSize), &width, &height, &channels) || width <= 0 ||
         height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
         static_cast<long long>(width) * height > kMaxImagePixels) {
