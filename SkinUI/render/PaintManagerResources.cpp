@@ -4,6 +4,8 @@
 
 #include "SkinUI/render/ZipArchive.h"
 
+#include <gdiplus.h>
+
 #include <cwchar>
 
 namespace SkinUI {
@@ -19,10 +21,18 @@ CStdPtrArray CPaintManagerUI::m_aPlugins;
 short CPaintManagerUI::m_H = 180;
 short CPaintManagerUI::m_S = 100;
 short CPaintManagerUI::m_L = 100;
+ULONG_PTR CPaintManagerUI::m_gdiplusToken = 0;
+Gdiplus::GdiplusStartupInput* CPaintManagerUI::m_pGdiplusStartupInput = nullptr;
 
 void CPaintManagerUI::SetInstance(HINSTANCE hInst)
 {
     m_hInstance = hInst;
+    // Version 1, no debug callback, background thread and external codecs
+    // allowed.
+    if (!m_pGdiplusStartupInput) {
+        m_pGdiplusStartupInput = new Gdiplus::GdiplusStartupInput;
+        Gdiplus::GdiplusStartup(&m_gdiplusToken, m_pGdiplusStartupInput, nullptr);
+    }
 }
 
 HINSTANCE CPaintManagerUI::GetInstance()
@@ -136,6 +146,12 @@ void CPaintManagerUI::SetDefaultFontName(LPCWSTR pStrFontName)
 
 void CPaintManagerUI::Term()
 {
+    if (m_pGdiplusStartupInput) {
+        Gdiplus::GdiplusShutdown(m_gdiplusToken);
+        delete m_pGdiplusStartupInput;
+        m_pGdiplusStartupInput = nullptr;
+        m_gdiplusToken = 0;
+    }
     CloseResourceZip();
 }
 

@@ -1,9 +1,15 @@
-// Colours, bitmaps, gradients and plain text of the render engine.
+// Colours, bitmaps, gradients, lines and plain text of the render engine.
+// Fills, lines and outlines go through GDI+, which keeps real alpha in the
+// pixels (plain GDI writes alpha 0); text goes through GDI+ when the window
+// is layered or asks for it.
 #include "SkinUI/render/RenderEngine.h"
 
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include <gdiplus.h>
+
 #include <cwchar>
+#include <memory>
 
 namespace SkinUI {
 
@@ -111,6 +117,60 @@ HBITMAP CRenderEngine::CreateBitmap(HDC hDC, int cx, int cy, BYTE** pBits)
     return CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(pBits), nullptr, 0);
 }
 
+void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color)
+{
+    if ((color >> 24) == 0 || !hDC)
+        return;
+    Gdiplus::Graphics graphics(hDC);
+    Gdiplus::SolidBrush brush(Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)));
+    graphics.FillRectangle(&brush, static_cast<INT>(rc.left), static_cast<INT>(rc.top),
+                           static_cast<INT>(rc.right - rc.left), static_cast<INT>(rc.bottom - rc.top));
+}
+
+void CRenderEngine::DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor, int nStyle)
+{
+    if (!hDC)
+        return;
+    Gdiplus::Graphics graphics(hDC);
+    Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(dwPenColor)), static_cast<Gdiplus::REAL>(nSize));
+    pen.SetDashStyle(static_cast<Gdiplus::DashStyle>(nStyle));
+    graphics.DrawLine(&pen, static_cast<INT>(rc.left), static_cast<INT>(rc.top), static_cast<INT>(rc.right),
+                      static_cast<INT>(rc.bottom));
+}
+
+void CRenderEngine::DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor)
+{
+    if (!hDC)
+        return;
+    Gdiplus::Graphics graphics(hDC);
+    Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(dwPenColor)), static_cast<Gdiplus::REAL>(nSize));
+    pen.SetAlignment(Gdiplus::PenAlignmentInset);
+    graphics.DrawRectangle(&pen, static_cast<INT>(rc.left), static_cast<INT>(rc.top),
+                           static_cast<INT>(rc.right - rc.left - 1), static_cast<INT>(rc.bottom - rc.top - 1));
+}
+
+void CRenderEngine::DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize, DWORD dwPenColor)
+{
+    if (!hDC)
+        return;
+    Gdiplus::Graphics graphics(hDC);
+    Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(dwPenColor)), static_cast<Gdiplus::REAL>(nSize));
+    pen.SetAlignment(Gdiplus::PenAlignmentInset);
+    // The outline runs anticlockwise from the left edge: each edge, then the
+    // corner arc that follows it.
+    const INT l = rc.left, t = rc.top, r = rc.right, b = rc.bottom, w = width, h = height;
+    Gdiplus::GraphicsPath path;
+    path.AddLine(l, b - h, l, t + h);
+    path.AddArc(l, t, w * 2, h * 2, 180.0f, 90.0f);
+    path.AddLine(l + w, t, r - w, t);
+    path.AddArc(r - w * 2 - 1, t, w * 2, h * 2, 270.0f, 90.0f);
+    path.AddLine(r - 1, t + h, r - 1, b - h);
+    path.AddArc(r - w * 2 - 1, b - h * 2 - 1, w * 2, h * 2, 0.0f, 90.0f);
+    path.AddLine(r - w, b - 1, l + w, b - 1);
+    path.AddArc(l, b - h * 2 - 1, w * 2, h * 2, 90.0f, 90.0f);
+    graphics.DrawPath(&pen, &path);
+}
+
 void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical, int)
 {
     BYTE alpha = static_cast<BYTE>(((dwFirst >> 24) + (dwSecond >> 24)) / 2);
@@ -163,11 +223,55 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWS
 {
     if (!pstrText || !pManager || !hDC)
         return;
-    ::SetBkMode(hDC, TRANSPARENT);
-    ::SetTextColor(hDC, GdiColor(dwTextColor));
-    HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
-    ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_NOPREFIX);
-    ::SelectObject(hDC, hOldFont);
+    if (!pManager->IsLayeredWindow() && !pManager->IsUseGdiplusText()) {
+        ::SetBkMode(hDC, TRANSPARENT);
+        ::SetTextColor(hDC, GdiColor(dwTextColor));
+        HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+        ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_NOPREFIX);
+        ::SelectObject(hDC, hOldFont);
+        return;
+    }
+
+    // GDI+ text keeps alpha in the pixels, which a layered window needs.
+    Gdiplus::Graphics graphics(hDC);
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    HFONT hFont = pManager->GetFont(iFont);
+    LOGFONTW lf = {};
+    std::unique_ptr<Gdiplus::Font> font;
+    if (GetObjectW(hFont, sizeof(LOGFONTW), &lf) == static_cast<int>(sizeof(LOGFONTW)))
+        font = std::make_unique<Gdiplus::Font>(hDC, &lf);
+    else
+        font = std::make_unique<Gdiplus::Font>(hDC, hFont);
+    // An alpha of 254 rather than 255, so the text is blended like the rest
+    // of a layered window's pixels.
+    Gdiplus::SolidBrush brush(Gdiplus::Color(static_cast<Gdiplus::ARGB>((dwTextColor & 0x00FFFFFF) | 0xFE000000)));
+
+    std::unique_ptr<Gdiplus::StringFormat> format(Gdiplus::StringFormat::GenericTypographic()->Clone());
+    if (uStyle & DT_END_ELLIPSIS)
+        format->SetTrimming(Gdiplus::StringTrimmingEllipsisCharacter);
+    INT formatFlags = 0;
+    if (uStyle & DT_NOCLIP)
+        formatFlags |= Gdiplus::StringFormatFlagsNoClip;
+    if (uStyle & DT_SINGLELINE)
+        formatFlags |= Gdiplus::StringFormatFlagsNoWrap;
+    format->SetFormatFlags(formatFlags);
+    format->SetAlignment((uStyle & DT_CENTER)  ? Gdiplus::StringAlignmentCenter
+                         : (uStyle & DT_RIGHT) ? Gdiplus::StringAlignmentFar
+                                               : Gdiplus::StringAlignmentNear);
+    format->SetLineAlignment((uStyle & DT_VCENTER)  ? Gdiplus::StringAlignmentCenter
+                             : (uStyle & DT_BOTTOM) ? Gdiplus::StringAlignmentFar
+                                                    : Gdiplus::StringAlignmentNear);
+
+    Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(rc.left), static_cast<Gdiplus::REAL>(rc.top),
+                          static_cast<Gdiplus::REAL>(rc.right - rc.left), static_cast<Gdiplus::REAL>(rc.bottom - rc.top));
+    if (uStyle & DT_CALCRECT) {
+        Gdiplus::RectF bounds;
+        graphics.MeasureString(pstrText, -1, font.get(), layout, format.get(), &bounds);
+        rc.bottom = rc.top + static_cast<LONG>(bounds.Height) + 1;
+        rc.right = rc.left + static_cast<LONG>(bounds.Width) + 1;
+    } else {
+        graphics.DrawString(pstrText, -1, font.get(), layout, format.get(), &brush);
+    }
 }
 
 SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCWSTR pstrText, int iFont, UINT)

@@ -19,7 +19,16 @@ public:
     // A 32-bit top-down device-independent bitmap and its pixels.
     static HBITMAP CreateBitmap(HDC hDC, int cx, int cy, BYTE** pBits);
 
+    // Fills the rectangle (nothing when the colour's alpha is 0).
+    static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
     static void DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical, int nSteps);
+
+    // A line from the rectangle's top-left to its bottom-right corner, in a
+    // GDI+ dash style.
+    static void DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor, int nStyle = 0);
+    // Outlines, drawn inside the rectangle.
+    static void DrawRect(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor);
+    static void DrawRoundRect(HDC hDC, const RECT& rc, int width, int height, int nSize, DWORD dwPenColor);
 
     // Draws the source part of the bitmap into rc as a nine-grid: corners
     // copied, edges and middle stretched (or the middle tiled), touching

@@ -14,6 +14,10 @@
 
 #include <windows.h>
 
+namespace Gdiplus {
+struct GdiplusStartupInput;
+}
+
 namespace SkinUI {
 
 class CControlUI;
@@ -43,6 +47,7 @@ public:
     bool IsUseGdiplusText() const { return m_bUseGdiplusText; }
 
     // Locations and module (process-wide).
+    // Stores the instance and starts GDI+.
     static void SetInstance(HINSTANCE hInst);
     static HINSTANCE GetInstance();
     // The folder of the instance's module file, with its trailing backslash.
@@ -67,7 +72,7 @@ public:
     static HANDLE GetResourceZipHandle();
     // The face that replaces the system face in every new default font.
     static void SetDefaultFontName(LPCWSTR pStrFontName);
-    // Closes an archive held open.
+    // Shuts GDI+ down and closes an archive held open.
     static void Term();
 
     // Control plug-ins (process-wide). Modules are never unloaded.
@@ -180,6 +185,8 @@ private:
     static short m_S;
     static short m_L;
     static CStdPtrArray m_aPreMessages;
+    static ULONG_PTR m_gdiplusToken;
+    static Gdiplus::GdiplusStartupInput* m_pGdiplusStartupInput;
 };
 
 } // namespace SkinUI

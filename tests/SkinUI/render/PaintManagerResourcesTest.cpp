@@ -59,6 +59,18 @@ TEST(PaintManagerResources, InstanceAndResourceModule)
     EXPECT_EQ(module, CPaintManagerUI::GetResourceDll());
     CPaintManagerUI::SetResourceDll(nullptr);
     CPaintManagerUI::SetInstance(nullptr);
+    EXPECT_STREQ(L"", CPaintManagerUI::GetInstancePath());
+
+    // The executable's own folder, in Windows form with its backslash.
+    CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    WCHAR moduleFile[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, moduleFile, MAX_PATH);
+    std::wstring expected(moduleFile);
+    expected.resize(expected.rfind(L'\\') + 1);
+    EXPECT_EQ(expected, std::wstring(CPaintManagerUI::GetInstancePath()));
+    CPaintManagerUI::Term();
+    CPaintManagerUI::SetInstance(nullptr);
+    CPaintManagerUI::Term();
 }
 
 TEST(PaintManagerResources, ZipSettingsOpenAndCloseTheArchive)

@@ -2,9 +2,11 @@
 // masks, gradients, clips and the colour adjustment.
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/render/RenderEngine.h"
+#include "SkinUI/window/PaintManagerUI.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -291,4 +293,96 @@ TEST(RenderEngine, AdjustColor)
     EXPECT_EQ(0xFFFEFF00u, CRenderEngine::AdjustColor(0xFF0000FF, 360, 100, 100));
     // Lightness doubled makes a mid grey nearly white.
     EXPECT_EQ(0xFFFEFEFEu, CRenderEngine::AdjustColor(0xFF7F7F7F, 180, 100, 200));
+}
+
+TEST(RenderEngine, DrawColorKeepsRealAlphaAndSkipsTransparentColours)
+{
+    Surface target(10, 10, 0xFF0000FF);
+    RECT rc = {2, 2, 8, 8};
+    CRenderEngine::DrawColor(target.Dc(), rc, 0x00FF0000);
+    EXPECT_EQ(0xFF0000FFu, target.At(5, 5));
+    CRenderEngine::DrawColor(target.Dc(), rc, 0xFFFF0000);
+    EXPECT_EQ(0xFFFF0000u, target.At(2, 2));
+    EXPECT_EQ(0xFFFF0000u, target.At(7, 7));
+    EXPECT_EQ(0xFF0000FFu, target.At(8, 8));
+    // Half-transparent colours blend, premultiplied.
+    Surface blank(4, 4, 0x00000000);
+    RECT all = {0, 0, 4, 4};
+    CRenderEngine::DrawColor(blank.Dc(), all, 0x800000FF);
+    EXPECT_LE(ChannelDistance(0x80000080, blank.At(1, 1)), 1) << std::hex << blank.At(1, 1);
+}
+
+TEST(RenderEngine, OutlinesStayInsideTheRectangle)
+{
+    Surface target(20, 20, 0xFF000000);
+    RECT rc = {2, 2, 12, 10};
+    CRenderEngine::DrawRect(target.Dc(), rc, 2, 0xFFFFFFFF);
+    EXPECT_EQ(0xFFFFFFFFu, target.At(2, 2));
+    EXPECT_EQ(0xFFFFFFFFu, target.At(3, 3));    // two pixels wide, inward
+    EXPECT_EQ(0xFFFFFFFFu, target.At(11, 9));   // the last pixel inside
+    EXPECT_EQ(0xFF000000u, target.At(12, 5));   // nothing past the right edge
+    EXPECT_EQ(0xFF000000u, target.At(6, 5));    // the inside is untouched
+
+    Surface round(30, 30, 0xFF000000);
+    RECT rr = {0, 0, 30, 30};
+    CRenderEngine::DrawRoundRect(round.Dc(), rr, 6, 6, 1, 0xFFFFFFFF);
+    EXPECT_EQ(0xFFFFFFFFu, round.At(15, 0));    // the straight top edge
+    EXPECT_EQ(0xFFFFFFFFu, round.At(0, 15));
+    EXPECT_EQ(0xFFFFFFFFu, round.At(29, 15));
+    EXPECT_EQ(0xFFFFFFFFu, round.At(15, 29));
+    EXPECT_EQ(0xFF000000u, round.At(0, 0));     // the corners are cut
+    EXPECT_EQ(0xFF000000u, round.At(29, 29));
+    EXPECT_EQ(0xFF000000u, round.At(15, 15));
+
+    Surface line(10, 10, 0xFF000000);
+    RECT diagonal = {0, 5, 9, 5};
+    CRenderEngine::DrawLine(line.Dc(), diagonal, 1, 0xFF00FF00);
+    EXPECT_EQ(0xFF00FF00u, line.At(0, 5));
+    EXPECT_EQ(0xFF00FF00u, line.At(9, 5));
+    EXPECT_EQ(0xFF000000u, line.At(5, 4));
+}
+
+TEST(RenderEngine, TextMeasuredIsTextDrawn)
+{
+    SkinUI::CPaintManagerUI manager;
+    for (bool gdiplus : {false, true}) {
+        manager.SetUseGdiplusText(gdiplus);
+        Surface target(200, 40, 0x00000000);
+        RECT measured = {10, 5, 190, 35};
+        CRenderEngine::DrawText(target.Dc(), &manager, measured, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, -1,
+                                DT_SINGLELINE | DT_CALCRECT);
+        EXPECT_GT(measured.right - measured.left, 20) << gdiplus;
+        EXPECT_GT(measured.bottom - measured.top, 8) << gdiplus;
+        RECT drawn = measured;
+        CRenderEngine::DrawText(target.Dc(), &manager, drawn, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, -1,
+                                DT_SINGLELINE);
+        // Every inked pixel lies inside the measured rectangle.
+        int inked = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if ((target.At(x, y) & 0x00FFFFFF) == 0)
+                    continue;
+                ++inked;
+                EXPECT_TRUE(x >= measured.left && x < measured.right && y >= measured.top && y < measured.bottom)
+                    << x << "," << y << " gdiplus " << gdiplus;
+            }
+        }
+        EXPECT_GT(inked, 20) << gdiplus;
+        // GDI+ text carries alpha, at most 254; GDI text leaves it at 0.
+        uint32_t alpha = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                alpha = std::max(alpha, target.At(x, y) >> 24);
+        if (gdiplus) {
+            EXPECT_GT(alpha, 0u);
+            EXPECT_LE(alpha, 0xFEu);
+        } else {
+            EXPECT_EQ(0u, alpha);
+        }
+    }
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE size = CRenderEngine::GetTextSize(dc, &manager, L"abc", -1, 0);
+    DeleteDC(dc);
+    EXPECT_GT(size.cx, 0);
+    EXPECT_EQ(0, CRenderEngine::GetTextSize(nullptr, &manager, L"abc", -1, 0).cx);
 }
