@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds every check of tests/wine/ for Windows with MinGW, runs it under
+# Debian's Wine in a throw-away prefix, and compares what it prints with the
+# expected lines our own layer is tested against. With --update, writes
+# Wine's output as the expected lines instead.
+#   scripts/check-under-wine.sh [--update]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+update=false
+[ "${1:-}" = "--update" ] && update=true
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if ! command -v x86_64-w64-mingw32-g++ >/dev/null || [ ! -x /usr/lib/wine/wine64 ]; then
+  $SUDO apt-get install -y -qq --no-install-recommends g++-mingw-w64-x86-64-posix wine64 >/dev/null
+fi
+
+work=$(mktemp -d)
+# The prefix's server is waited for before the prefix goes.
+trap 'WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver64 -w 2>/dev/null; rm -rf "$work"' EXIT
+status=0
+for src in tests/wine/*.cpp; do
+  name=$(basename "$src" .cpp)
+  x86_64-w64-mingw32-g++ -std=c++17 -static "$src" -o "$work/$name.exe" -lgdi32 -luser32
+  WINEPREFIX="$work/prefix" WINEDEBUG=-all /usr/lib/wine/wine64 "$work/$name.exe" | tr -d '\r' >"$work/$name.out"
+  if $update; then
+    cp "$work/$name.out" "tests/wine/$name.expected"
+    echo "$name: expected lines written"
+  elif diff -u "tests/wine/$name.expected" "$work/$name.out"; then
+    echo "$name: Wine agrees"
+  else
+    status=1
+  fi
+done
+exit $status
