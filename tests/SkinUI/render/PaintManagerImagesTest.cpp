@@ -194,3 +194,19 @@ TEST_F(PaintManagerImagesTest, ResourceImagesComeFromTheResourceModule)
     EXPECT_EQ(2, manager.GetImage(L"7")->nX);
     CPaintManagerUI::SetResourceDll(nullptr);
 }
+
+// The build gives this test program resources of its own (see
+// tests/CMakeLists.txt): they are found in the executable's module.
+TEST_F(PaintManagerImagesTest, ResourceImagesComeFromTheExecutable)
+{
+    HRSRC skin = FindResourceW(nullptr, L"MAIN_WND.XML", RT_RCDATA);
+    ASSERT_NE(nullptr, skin);
+    std::string text(static_cast<const char*>(LockResource(LoadResource(nullptr, skin))),
+                     SizeofResource(nullptr, skin));
+    EXPECT_EQ(0u, text.find("<Window size=\"400,300\">"));
+
+    CPaintManagerUI manager;
+    const TImageInfo* image = manager.AddImage(L"9", L"PNG");
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ((std::vector<uint32_t>{0xFF0000FF, 0xFF00FF00}), Pixels(image));
+}
