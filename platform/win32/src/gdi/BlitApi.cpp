@@ -352,11 +352,23 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
         sourceImage = copy;
         stretch.sourceX = stretch.sourceY = 0;
     }
-    CompositeStretched(PIXMAN_OP_SRC, sourceImage, nullptr, target, area, stretch, halftone);
+    if (!halftone) {
+        CompositeStretched(PIXMAN_OP_SRC, sourceImage, nullptr, target, area, stretch, false);
+    } else {
+        // Halftone writes alpha 0. The clearing follows the stretch band by
+        // band, while the band's pixels are still in the cache.
+        constexpr int kBandRows = 32;
+        RECT box = area.Box();
+        for (int top = box.top; top < box.bottom; top += kBandRows) {
+            GdiRegion band;
+            band.SetRect(box.left, top, box.right, std::min<int>(top + kBandRows, box.bottom));
+            band.Combine(band, &area, RGN_AND);
+            CompositeStretched(PIXMAN_OP_SRC, sourceImage, nullptr, target, band, stretch, true);
+            ClearAlpha(target, band);
+        }
+    }
     if (copy)
         pixman_image_unref(copy);
-    if (halftone)
-        ClearAlpha(target, area);
     return TRUE;
 }
 
