@@ -162,16 +162,21 @@ int WINAPI SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw)
     return 1;
 }
 
+namespace {
+
+// The window's region, or null for a window without one (or no window).
+HRGN RegionOf(HWND hWnd)
+{
+    Guard guard(UserLock());
+    Window* window = WindowLocked(hWnd);
+    return window ? window->region : nullptr;
+}
+
+} // namespace
+
 int WINAPI GetWindowRgn(HWND hWnd, HRGN hRgn)
 {
-    HRGN source = nullptr;
-    {
-        Guard guard(UserLock());
-        Window* window = WindowLocked(hWnd);
-        if (!window)
-            return ERROR;
-        source = window->region;
-    }
+    HRGN source = RegionOf(hWnd);
     if (!source || !hRgn)
         return ERROR;
     return CombineRgn(hRgn, source, nullptr, RGN_COPY);
@@ -179,14 +184,7 @@ int WINAPI GetWindowRgn(HWND hWnd, HRGN hRgn)
 
 int WINAPI GetWindowRgnBox(HWND hWnd, LPRECT lprc)
 {
-    HRGN source = nullptr;
-    {
-        Guard guard(UserLock());
-        Window* window = WindowLocked(hWnd);
-        if (!window)
-            return ERROR;
-        source = window->region;
-    }
+    HRGN source = RegionOf(hWnd);
     if (!source || !lprc)
         return ERROR;
     return GetRgnBox(source, lprc);
