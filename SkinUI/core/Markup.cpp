@@ -14,7 +14,6 @@
 #include "SkinUI/render/ResourceFile.h"
 
 #include <cassert>
-#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>

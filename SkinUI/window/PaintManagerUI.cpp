@@ -11,7 +11,6 @@ CPaintManagerUI::CPaintManagerUI()
       m_hDcPaint(nullptr),
       m_bLayered(false),
       m_bUseGdiplusText(false),
-      m_pRoot(nullptr),
       m_pParentResourcePM(nullptr),
       m_dwDefaultDisabledColor(0xFFA7A6AA),
       m_dwDefaultFontColor(0xFF000001),

@@ -160,7 +160,6 @@ private:
     HDC m_hDcPaint;
     bool m_bLayered;
     bool m_bUseGdiplusText;
-    CControlUI* m_pRoot;
 
     CPaintManagerUI* m_pParentResourcePM;
     DWORD m_dwDefaultDisabledColor;

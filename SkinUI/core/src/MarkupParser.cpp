@@ -74,6 +74,13 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Fail(LPCWSTR pstrError
 }
 
 template <typename Char>
+typename CMarkupParser<Char>::Result CMarkupParser<Char>::Outcome(ListStep step)
+{
+    assert(step != ListStep::Continue);
+    return step == ListStep::Done ? Result::Parsed : Result::Failed;
+}
+
+template <typename Char>
 typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
 {
     using Text = MarkupText<Char>;
@@ -97,19 +104,17 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
         // Pass: the end of a list. At the top level, or directly inside the
         // root, the document may simply end.
         if (*pstr == 0 && iParent <= 1) {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done ? Result::Parsed : Result::Failed;
+            if (ListStep step = LeaveList(pstr, iParent, iLast); step != ListStep::Continue)
+                return Outcome(step);
+            continue;
         }
         SkipWhitespace(pstr);
         if (*pstr != '<')
             return Fail(L"Expected start tag", pstr);
         if (pstr[1] == '/') {
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done ? Result::Parsed : Result::Failed;
+            if (ListStep step = LeaveList(pstr, iParent, iLast); step != ListStep::Continue)
+                return Outcome(step);
+            continue;
         }
         *pstr++ = 0;
         SkipWhitespace(pstr);
@@ -158,10 +163,9 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
                 // document; its name and text still end where they end.
                 *pstrDataEnd = 0;
                 *pstrNameEnd = 0;
-                ListStep step = LeaveList(pstr, iParent, iLast);
-                if (step == ListStep::Continue)
-                    continue;
-                return step == ListStep::Done ? Result::Parsed : Result::Failed;
+                if (ListStep step = LeaveList(pstr, iParent, iLast); step != ListStep::Continue)
+                    return Outcome(step);
+                continue;
             }
             if (*pstr != '<')
                 return Fail(L"Expected end-tag start", pstr);
@@ -176,10 +180,9 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
                 SkipWhitespace(pstr);
                 continue;
             }
-            ListStep step = LeaveList(pstr, iParent, iLast);
-            if (step == ListStep::Continue)
-                continue;
-            return step == ListStep::Done ? Result::Parsed : Result::Failed;
+            if (ListStep step = LeaveList(pstr, iParent, iLast); step != ListStep::Continue)
+                return Outcome(step);
+            continue;
         }
         *pstrNameEnd = 0;
         SkipWhitespace(pstr);

@@ -27,6 +27,8 @@ private:
     enum class ListStep { Continue, Done, Failed };
 
     ListStep LeaveList(Char*& pstr, ULONG& iParent, ULONG& iLast);
+    // The parse's result once the list walk has ended.
+    static Result Outcome(ListStep step);
     Result ParseAttributes(Char*& pstrTag);
     Char* ParseData(Char*& pstr, Char cEnd);
     Result Fail(LPCWSTR pstrError, const Char* pstrLocation);
