@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # Toolchain.
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
-  # Libraries the design names.
+  # Libraries the code links.
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libminizip-dev libstb-dev
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev

@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        // The tooltip class comes with the common controls, as comctl32's does.
+        InitCommonControls();
         owner = Create(WS_POPUP | WS_VISIBLE, 100, 100, 400, 300);
         tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, nullptr, nullptr);

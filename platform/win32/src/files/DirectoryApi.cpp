@@ -1,7 +1,7 @@
 // Creating, removing, inspecting, moving and copying directory entries.
-#include "ErrnoMapping.h"
-#include "FileAttributes.h"
-#include "FileTime.h"
+#include "kernel/ErrnoMapping.h"
+#include "files/FileAttributes.h"
+#include "kernel/FileTime.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,7 +1,7 @@
 // Opening, reading and writing files.
-#include "ErrnoMapping.h"
-#include "FileObject.h"
-#include "FileTime.h"
+#include "kernel/ErrnoMapping.h"
+#include "files/FileObject.h"
+#include "kernel/FileTime.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,4 +1,4 @@
-#include "FileAttributes.h"
+#include "files/FileAttributes.h"
 
 namespace win32 {
 

@@ -1,7 +1,7 @@
 // The kernel object behind a file handle: an open file descriptor.
 #pragma once
 
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <string>
 

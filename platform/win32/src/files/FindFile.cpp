@@ -1,9 +1,9 @@
 // Listing folders: FindFirstFile, FindNextFile, FindClose.
-#include "ErrnoMapping.h"
-#include "FileAttributes.h"
-#include "FileTime.h"
-#include "FindObject.h"
-#include "TextCodec.h"
+#include "kernel/ErrnoMapping.h"
+#include "files/FileAttributes.h"
+#include "kernel/FileTime.h"
+#include "files/FindObject.h"
+#include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
 

@@ -2,7 +2,7 @@
 // folder, taken at the first call and handed out one by one.
 #pragma once
 
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // GetFullPathName and GetTempPath: Windows-form paths built from the
 // current directory and the temporary folder.
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,6 +1,6 @@
 #include <layer/PathMapping.h>
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

@@ -5,9 +5,9 @@
 // file in the same folder and a rename, so a crash leaves either the old or
 // the new file, never half of one; one lock serialises all profile calls of
 // the process, so concurrent writers never lose each other's changes.
-#include "ErrnoMapping.h"
-#include "ProfileFile.h"
-#include "TextCodec.h"
+#include "kernel/ErrnoMapping.h"
+#include "files/ProfileFile.h"
+#include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,6 +1,6 @@
-#include "ProfileFile.h"
+#include "files/ProfileFile.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 namespace win32 {
 

@@ -1,4 +1,4 @@
-#include "WinePrefix.h"
+#include "files/WinePrefix.h"
 
 #include <layer/PathMapping.h>
 

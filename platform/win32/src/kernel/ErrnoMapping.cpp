@@ -1,4 +1,4 @@
-#include "ErrnoMapping.h"
+#include "kernel/ErrnoMapping.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

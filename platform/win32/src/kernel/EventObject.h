@@ -1,7 +1,7 @@
 // The kernel object behind an event handle.
 #pragma once
 
-#include "WaitableObject.h"
+#include "kernel/WaitableObject.h"
 
 namespace win32 {
 

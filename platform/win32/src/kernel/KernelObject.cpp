@@ -1,4 +1,4 @@
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <winerror.h>
 #include <errhandlingapi.h>

@@ -1,14 +1,13 @@
-#include <errhandlingapi.h>
+#include "kernel/LastErrorSlot.h"
 
-// Each thread keeps its own last-error code, as on Windows.
-static thread_local DWORD t_lastError = 0;
+#include <errhandlingapi.h>
 
 DWORD WINAPI GetLastError(void)
 {
-    return t_lastError;
+    return win32::t_lastError;
 }
 
 void WINAPI SetLastError(DWORD dwErrCode)
 {
-    t_lastError = dwErrCode;
+    win32::SetThreadLastError(dwErrCode);
 }

@@ -1,4 +1,4 @@
-#include "MutexObject.h"
+#include "kernel/MutexObject.h"
 
 namespace win32 {
 

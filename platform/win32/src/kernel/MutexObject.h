@@ -2,7 +2,7 @@
 // thread, which only the owner can release.
 #pragma once
 
-#include "WaitableObject.h"
+#include "kernel/WaitableObject.h"
 
 #include <thread>
 

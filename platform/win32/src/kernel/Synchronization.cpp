@@ -1,8 +1,8 @@
 // Waits, events, mutexes, critical sections and sleeps.
-#include "EventObject.h"
-#include "MutexObject.h"
-#include "TextCodec.h"
-#include "WaitableObject.h"
+#include "kernel/EventObject.h"
+#include "kernel/MutexObject.h"
+#include "text/TextCodec.h"
+#include "kernel/WaitableObject.h"
 
 #include <errhandlingapi.h>
 #include <synchapi.h>

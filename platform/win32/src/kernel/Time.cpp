@@ -1,6 +1,6 @@
 // Wall-clock time, time conversions, time zones and tick counts.
-#include "FileTime.h"
-#include "TextCodec.h"
+#include "kernel/FileTime.h"
+#include "text/TextCodec.h"
 
 #include <layer/Clock.h>
 

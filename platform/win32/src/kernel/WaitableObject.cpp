@@ -1,4 +1,4 @@
-#include "WaitableObject.h"
+#include "kernel/WaitableObject.h"
 
 #include <minwinbase.h>
 #include <winerror.h>

@@ -8,7 +8,7 @@
 // cheap at the handful of threads this layer's programs run.
 #pragma once
 
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <memory>
 #include <mutex>

@@ -1,9 +1,9 @@
 // WinHTTP sessions, the current user's proxy settings and proxy resolution
 // through a configuration script.
-#include "KernelObject.h"
-#include "PacResolver.h"
-#include "ProxyConfig.h"
-#include "TextCodec.h"
+#include "kernel/KernelObject.h"
+#include "net/proxy/PacResolver.h"
+#include "net/proxy/ProxyConfig.h"
+#include "text/TextCodec.h"
 
 #include <winhttp.h>
 #include <errhandlingapi.h>

@@ -1,8 +1,8 @@
 // The WinINet entry points: sessions, URL requests, streaming reads and the
 // calling thread's last server response.
-#include "WinInetRequest.h"
+#include "net/WinInetRequest.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <wininet.h>
 #include <errhandlingapi.h>

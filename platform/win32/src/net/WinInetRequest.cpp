@@ -1,9 +1,9 @@
-#include "WinInetRequest.h"
+#include "net/WinInetRequest.h"
 
-#include "PacResolver.h"
-#include "ProxyConfig.h"
-#include "ProxyConfigRoute.h"
-#include "TextCodec.h"
+#include "net/proxy/PacResolver.h"
+#include "net/proxy/ProxyConfig.h"
+#include "net/proxy/ProxyConfigRoute.h"
+#include "text/TextCodec.h"
 
 #include <wininet.h>
 #include <winerror.h>

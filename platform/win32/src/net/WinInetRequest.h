@@ -2,7 +2,7 @@
 // a request that streams one response through libcurl's multi interface.
 #pragma once
 
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <windef.h>
 

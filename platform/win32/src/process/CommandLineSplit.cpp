@@ -1,4 +1,4 @@
-#include "CommandLineSplit.h"
+#include "process/CommandLineSplit.h"
 
 namespace win32 {
 

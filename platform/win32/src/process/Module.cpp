@@ -4,7 +4,7 @@
 // Module handles are addresses of records the layer owns (the main module and
 // the built-in ones) or dlopen handles, which the layer keeps in a registry so
 // that each kind of handle is told apart without dereferencing a stranger.
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <layer/ModuleExports.h>
 #include <layer/PathMapping.h>

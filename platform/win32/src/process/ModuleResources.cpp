@@ -1,7 +1,7 @@
 // FindResource, LoadResource and friends over the modules' resource tables.
 // A resource handle is the address of its table entry, and its data is the
 // table's own bytes: nothing is copied or freed.
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <layer/ModuleResources.h>
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Processes: identity, opening, termination and exit codes.
-#include "ProcessObject.h"
+#include "process/ProcessObject.h"
 
 #include <errhandlingapi.h>
 #include <processthreadsapi.h>

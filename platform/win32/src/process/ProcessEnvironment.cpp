@@ -1,6 +1,6 @@
 // Environment variables, the current directory and the command line.
-#include "ErrnoMapping.h"
-#include "TextCodec.h"
+#include "kernel/ErrnoMapping.h"
+#include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,4 +1,4 @@
-#include "ProcessImage.h"
+#include "process/ProcessImage.h"
 
 #include <layer/PathMapping.h>
 

@@ -1,8 +1,8 @@
 // Querying other processes: the image path of their main module
 // (GetModuleFileNameEx) and their basic information (NtQueryInformationProcess).
-#include "ProcessImage.h"
-#include "ProcessObject.h"
-#include "TextCodec.h"
+#include "process/ProcessImage.h"
+#include "process/ProcessObject.h"
+#include "text/TextCodec.h"
 
 #include <errhandlingapi.h>
 #include <minwinbase.h>

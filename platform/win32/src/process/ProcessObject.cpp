@@ -1,4 +1,4 @@
-#include "ProcessObject.h"
+#include "process/ProcessObject.h"
 
 #include <errhandlingapi.h>
 #include <minwinbase.h>

@@ -8,7 +8,7 @@
 // layer's waits like every other waitable object.
 #pragma once
 
-#include "WaitableObject.h"
+#include "kernel/WaitableObject.h"
 
 #include <thread>
 

@@ -1,8 +1,8 @@
 // The tool-help snapshot: a list of the running processes taken at one moment
 // and walked with Process32First / Process32Next.
-#include "KernelObject.h"
-#include "ProcessImage.h"
-#include "TextCodec.h"
+#include "kernel/KernelObject.h"
+#include "process/ProcessImage.h"
+#include "text/TextCodec.h"
 
 #include <errhandlingapi.h>
 #include <tlhelp32.h>

@@ -1,5 +1,5 @@
 // Threads: CreateThread over pthreads, exit codes, thread ids and TLS.
-#include "ThreadObject.h"
+#include "process/ThreadObject.h"
 
 #include <errhandlingapi.h>
 #include <processthreadsapi.h>

@@ -1,4 +1,4 @@
-#include "ThreadObject.h"
+#include "process/ThreadObject.h"
 
 #include <minwinbase.h>
 #include <winerror.h>

@@ -6,7 +6,7 @@
 // the thread ends.
 #pragma once
 
-#include "WaitableObject.h"
+#include "kernel/WaitableObject.h"
 
 #include <condition_variable>
 #include <mutex>

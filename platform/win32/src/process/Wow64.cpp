@@ -1,7 +1,7 @@
 // IsWow64Process: the tool is a 32-bit Windows program, so it runs under
 // WOW64 exactly when the Windows it sees is 64-bit.
-#include "ProcessObject.h"
-#include "WinePrefix.h"
+#include "process/ProcessObject.h"
+#include "files/WinePrefix.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

@@ -7,11 +7,11 @@
 // streams. Before it runs, the process writes its launch record into its own
 // environment (see ProcessImage.h), so the process list names it after the
 // file that was started.
-#include "CommandLineSplit.h"
-#include "ProcessImage.h"
-#include "ProcessObject.h"
-#include "TextCodec.h"
-#include "WinePrefix.h"
+#include "process/CommandLineSplit.h"
+#include "process/ProcessImage.h"
+#include "process/ProcessObject.h"
+#include "text/TextCodec.h"
+#include "files/WinePrefix.h"
 
 #include <layer/PathMapping.h>
 

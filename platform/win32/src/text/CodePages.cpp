@@ -1,9 +1,9 @@
 // Code-page conversion. UTF-8 (also the ANSI and OEM code page here) and
 // 1252 are converted by the layer itself; every other code page, 936 (GBK)
 // first of all, goes through iconv under its "CP<number>" name.
-#include "TextCodec.h"
+#include "kernel/LastErrorSlot.h"
+#include "text/TextCodec.h"
 
-#include <errhandlingapi.h>
 #include <stringapiset.h>
 #include <winerror.h>
 
@@ -179,15 +179,15 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
     if (!lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
         (cchWideChar > 0 && !lpWideCharStr) ||
         (lpWideCharStr && static_cast<const void*>(lpWideCharStr) == static_cast<const void*>(lpMultiByteStr))) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (CodePage == CP_UTF8 && (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS))) {
-        SetLastError(ERROR_INVALID_FLAGS);
+        win32::SetThreadLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
     if (!IsUtf8(CodePage) && CodePage != 1252 && !IconvKnows(CodePage)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
 
@@ -201,18 +201,18 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         size_t count = win32::Utf8DecodeInto(std::string_view(lpMultiByteStr, length),
                                              cchWideChar ? lpWideCharStr : nullptr, capacity, &invalid);
         if (invalid && (dwFlags & MB_ERR_INVALID_CHARS)) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            win32::SetThreadLastError(ERROR_NO_UNICODE_TRANSLATION);
             return 0;
         }
         if (cchWideChar != 0 && count > capacity) {
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            win32::SetThreadLastError(ERROR_INSUFFICIENT_BUFFER);
             return 0;
         }
         return static_cast<int>(count);
     }
     auto wide = Decode(CodePage, lpMultiByteStr, length, dwFlags & MB_ERR_INVALID_CHARS);
     if (!wide) {
-        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        win32::SetThreadLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
     }
 
@@ -221,7 +221,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         return static_cast<int>(wide->size());
     if (wide->size() > static_cast<size_t>(cchWideChar)) {
         std::wmemcpy(lpWideCharStr, wide->data(), static_cast<size_t>(cchWideChar));
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        win32::SetThreadLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
     std::wmemcpy(lpWideCharStr, wide->data(), wide->size());
@@ -237,21 +237,21 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     // because code written for a legacy ANSI code page passes them.
     if (!lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
         (cbMultiByte > 0 && !lpMultiByteStr)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     if (CodePage == CP_UTF8 || CodePage == CP_UTF7) {
         if (lpDefaultChar || lpUsedDefaultChar) {
-            SetLastError(ERROR_INVALID_PARAMETER);
+            win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
         if (dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
-            SetLastError(ERROR_INVALID_FLAGS);
+            win32::SetThreadLastError(ERROR_INVALID_FLAGS);
             return 0;
         }
     }
     if (!IsUtf8(CodePage) && CodePage != 1252 && !IconvKnows(CodePage)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+        win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
 
@@ -264,7 +264,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         bool invalid = false;
         bytes = win32::WideToUtf8(std::wstring_view(lpWideCharStr, length), &invalid);
         if (invalid && (dwFlags & WC_ERR_INVALID_CHARS)) {
-            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            win32::SetThreadLastError(ERROR_NO_UNICODE_TRANSLATION);
             return 0;
         }
     } else if (CodePage == 1252) {
@@ -280,7 +280,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         return static_cast<int>(bytes.size());
     if (bytes.size() > static_cast<size_t>(cbMultiByte)) {
         std::memcpy(lpMultiByteStr, bytes.data(), static_cast<size_t>(cbMultiByte));
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        win32::SetThreadLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
     std::memcpy(lpMultiByteStr, bytes.data(), bytes.size());

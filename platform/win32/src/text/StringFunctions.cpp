@@ -1,5 +1,5 @@
 // The lstr* string helpers.
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <winbase.h>
 

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

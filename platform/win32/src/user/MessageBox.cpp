@@ -4,12 +4,12 @@
 // Without a display nobody can press a button: the box is still created,
 // shown and run, but the loop is handed a press of the default button at
 // once. Every box leaves a record of its text and answer.
-#include "user/Display.h"
+#include "user/display/Display.h"
 #include "user/SystemClasses.h"
 
 #include "layer/MessageBoxRecord.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // Message queues: sending, posting, retrieval in the system's order (sent,
 // posted, input, quit, paint, timer), dispatching and translation.
 #include "user/UserState.h"
-#include "user/Display.h"
-#include "user/X11Display.h"
+#include "user/display/Display.h"
+#include "user/display/X11Display.h"
 
-#include "KernelObject.h"
+#include "kernel/KernelObject.h"
 
 #include <cassert>
 

@@ -1,8 +1,6 @@
 // Registration of the classes every process finds ready-made.
 #include "user/SystemClasses.h"
 
-#include "comctl/TooltipControl.h"
-
 #include <windows.h>
 
 #include <mutex>
@@ -24,8 +22,6 @@ void EnsureSystemClasses()
         dialog.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         dialog.lpszClassName = L"#32770";
         RegisterClassExW(&dialog);
-
-        win32::comctl::RegisterTooltipClass();
     });
 }
 

@@ -1,5 +1,6 @@
 // The window classes the system provides without registration: the dialog
-// class message boxes use and the common controls' tooltip class.
+// class message boxes use. The common controls register their own classes
+// when the program initialises them (InitCommonControls).
 #pragma once
 
 namespace win32::user {

@@ -2,7 +2,7 @@
 #include "user/UserState.h"
 #include "user/SystemClasses.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Window creation and destruction, with the message sequences of the system.
 #include "user/UserState.h"
-#include "user/Display.h"
+#include "user/display/Display.h"
 #include "user/SystemClasses.h"
 
 #include <unistd.h>

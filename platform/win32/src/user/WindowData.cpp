@@ -1,8 +1,8 @@
 // Window state queries, relations, window longs, properties and text.
 #include "user/UserState.h"
-#include "user/Display.h"
+#include "user/display/Display.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
-#include "PacResolver.h"
+#include "net/proxy/PacResolver.h"
 
-#include "PacScript.h"
+#include "net/proxy/PacScript.h"
 
 #include <winerror.h>
 #include <winhttp.h>

@@ -1,4 +1,4 @@
-#include "PacScript.h"
+#include "net/proxy/PacScript.h"
 
 #include <duktape.h>
 

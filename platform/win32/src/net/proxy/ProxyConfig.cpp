@@ -1,4 +1,4 @@
-#include "ProxyConfig.h"
+#include "net/proxy/ProxyConfig.h"
 
 #include <cstdio>
 #include <cstdlib>

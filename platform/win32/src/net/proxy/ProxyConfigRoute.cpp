@@ -1,6 +1,6 @@
-#include "ProxyConfigRoute.h"
+#include "net/proxy/ProxyConfigRoute.h"
 
-#include "PacResolver.h"
+#include "net/proxy/PacResolver.h"
 
 #include <cctype>
 #include <map>

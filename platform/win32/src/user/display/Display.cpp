@@ -1,7 +1,7 @@
 // The choice of display backend, made once per process from the environment.
-#include "user/Display.h"
+#include "user/display/Display.h"
 
-#include "user/X11Display.h"
+#include "user/display/X11Display.h"
 
 #include "layer/Display.h"
 

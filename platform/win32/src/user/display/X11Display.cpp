@@ -2,16 +2,16 @@
 // top-level windows, and turns X events into injected input and posted
 // messages. Other processes are reached through short-lived connections of
 // their own, so that the calling thread never shares the backend's.
-#include "user/X11Display.h"
+#include "user/display/X11Display.h"
 
 #include "user/UserState.h"
-#include "user/X11Keys.h"
+#include "user/display/X11Keys.h"
 
 #include "gdi/GdiRegion.h"
 
 #include "layer/InputInjection.h"
 
-#include "TextCodec.h"
+#include "text/TextCodec.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 // Translation of X key symbols to virtual-key codes, as a US keyboard lays
 // them out.
-#include "user/X11Keys.h"
+#include "user/display/X11Keys.h"
 
 #include <windows.h>
 
