@@ -16,10 +16,23 @@
 using kestrova::test::TempDir;
 using kestrova::test::ToolsServer;
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The allocator's count of the bytes the program holds. Under AddressSanitizer
+// freed blocks wait in a quarantine that the resident size still counts, so
+// that size says nothing about what the code keeps.
+size_t HeldBytes()
+{
+    return __sanitizer_get_current_allocated_bytes();
+}
+#else
 // The resident set size of this process, in bytes.
-size_t ResidentBytes()
+size_t HeldBytes()
 {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -33,6 +46,7 @@ size_t ResidentBytes()
     }
     return 0;
 }
+#endif
 
 unsigned char PatternByte(size_t index)
 {
@@ -264,7 +278,7 @@ TEST_F(WinInetTest, ALargeResponseIsNeverHeldInMemory)
     }
     HINTERNET request = Open("big.exe");
     ASSERT_NE(request, nullptr);
-    size_t baseline = ResidentBytes();
+    size_t baseline = HeldBytes();
     size_t peak = baseline;
     size_t total = 0;
     bool patternHolds = true;
@@ -275,7 +289,7 @@ TEST_F(WinInetTest, ALargeResponseIsNeverHeldInMemory)
             patternHolds = static_cast<unsigned char>(buffer[i]) == (total + i) % (1 << 20) % 253;
         total += got;
         if (total % (16u << 20) < sizeof buffer)
-            peak = std::max(peak, ResidentBytes());
+            peak = std::max(peak, HeldBytes());
     }
     InternetCloseHandle(request);
     EXPECT_EQ(total, kTotal);
