@@ -110,9 +110,9 @@ void CPaintManagerUI::PaintOffscreen(const PAINTSTRUCT& ps)
     if (!m_hDcOffscreen) {
         RECT rcClient = {0, 0, 0, 0};
         ::GetClientRect(m_hWndPaint, &rcClient);
+        m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
         m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-        m_hbmpOffscreen = ::CreateCompatibleBitmap(m_hDcPaint, rcClient.right - rcClient.left,
-                                                   rcClient.bottom - rcClient.top);
+        m_hbmpOffscreen = ::CreateCompatibleBitmap(m_hDcPaint, m_szOffscreen.cx, m_szOffscreen.cy);
     }
     if (!m_hDcOffscreen || !m_hbmpOffscreen)
         return;
@@ -146,7 +146,10 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         ::SetRectEmpty(&m_rcLayeredUpdate);
     }
 
-    // Pass 2: a 32-bit bitmap whose pixels the manager can reach.
+    // Pass 2: a 32-bit bitmap whose pixels the manager can reach (a bitmap
+    // made for plain painting has none).
+    if (m_hDcOffscreen && !m_pOffscreenBits)
+        DeleteOffscreen();
     if (!m_hDcOffscreen) {
         m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
         m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);

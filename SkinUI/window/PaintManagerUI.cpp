@@ -198,6 +198,9 @@ void CPaintManagerUI::ReapObjects(CControlUI* pControl)
         m_pEventClick = nullptr;
     if (pControl == m_pFocus)
         m_pFocus = nullptr;
+    // A root deleted by its owner leaves the window without a tree.
+    if (pControl == m_pRoot)
+        m_pRoot = nullptr;
     KillTimer(pControl);
     const CSkinString sName = pControl->GetName();
     if (!sName.IsEmpty() && m_mNameHash.Find(sName, false) == pControl)

@@ -1,0 +1,296 @@
+// The paint manager over a window of 200 controls, against the render
+// engine alone, and what the tree costs in memory.
+//
+// paint-vs-render: a full repaint of an 800 x 600 window holding 200
+// controls (colours, gradients, borders, nine-grid images, text) through the
+// paint manager, against the render engine drawing the same primitives
+// straight into the window's DC with no tree. Goal >= 0.8.
+//
+// dispatch-vs-raw: mouse moves over that tree through the manager's
+// MessageHandler (hit test, enter and leave), against a bare GetMessageW /
+// DispatchMessageW loop of the same posted messages to a window that does
+// nothing with them. Goal >= 0.3.
+//
+// It also prints the memory of one control and of the whole window.
+#include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/ControlUI.h"
+#include "SkinUI/render/RenderEngine.h"
+#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/window/WindowWnd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace SkinUI;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kColumns = 20;
+constexpr int kRows = 10;
+constexpr int kCellWidth = kWidth / kColumns;
+constexpr int kCellHeight = kHeight / kRows;
+constexpr int kImageSide = 16;
+const RECT kImageCorners = {4, 4, 4, 4};
+
+// One cell of the grid: what its control shows, and what the peer draws.
+struct Cell {
+    RECT rc;
+    DWORD color;
+    DWORD color2;
+    std::wstring text;
+};
+
+std::vector<Cell> Cells()
+{
+    std::vector<Cell> cells;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        int x = (i % kColumns) * kCellWidth;
+        int y = (i / kColumns) * kCellHeight;
+        Cell cell;
+        cell.rc = RECT{x + 2, y + 2, x + kCellWidth - 2, y + kCellHeight - 2};
+        // Opaque colours, translucent ones and vertical gradients.
+        cell.color = (i % 4 == 1) ? 0x80306090 : 0xFF000000u | static_cast<DWORD>(0x102030 * (i % 7 + 1));
+        cell.color2 = (i % 4 == 3) ? 0xFFF0F0F0 : 0;
+        cell.text = L"Item " + std::to_wstring(i);
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// A control with a line of text, as a label draws it.
+class TextControl : public CControlUI {
+public:
+    void PaintText(HDC hDC) override
+    {
+        RECT rc = m_rcItem;
+        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, 0xFF000000, -1, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    }
+};
+
+HBITMAP MakeImage()
+{
+    BYTE* bits = nullptr;
+    HBITMAP bitmap = CRenderEngine::CreateBitmap(nullptr, kImageSide, kImageSide, &bits);
+    auto* pixels = reinterpret_cast<uint32_t*>(bits);
+    for (int i = 0; i < kImageSide * kImageSide; ++i)
+        pixels[i] = (i % kImageSide < 4 || i / kImageSide < 4) ? 0xFF202020u : 0x40101010u;
+    return bitmap;
+}
+
+class BenchWindow : public CWindowWnd {
+public:
+    LPCWSTR GetWindowClassName() const override { return L"KestrovaBenchPaint"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (uMsg == WM_CREATE)
+            pm.Init(m_hWnd);
+        LRESULT lRes = 0;
+        if (pm.GetPaintWindow() && pm.MessageHandler(uMsg, wParam, lParam, lRes))
+            return lRes;
+        return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    }
+    CPaintManagerUI pm;
+};
+
+CContainerUI* BuildTree(const std::vector<Cell>& cells)
+{
+    auto* root = new CContainerUI;
+    root->SetBkColor(0xFFFFFFFF);
+    for (const Cell& cell : cells) {
+        auto* control = new TextControl;
+        control->SetFloat(true);
+        control->SetFixedXY(SIZE{cell.rc.left, cell.rc.top});
+        control->SetFixedWidth(cell.rc.right - cell.rc.left);
+        control->SetFixedHeight(cell.rc.bottom - cell.rc.top);
+        control->SetBkColor(cell.color);
+        control->SetBkColor2(cell.color2);
+        control->SetBkImage(L"file='cell' corner='4,4,4,4'");
+        control->SetBorderColor(0xFF000000);
+        control->SetBorderSize(1);
+        control->SetText(cell.text.c_str());
+        root->Add(control);
+    }
+    return root;
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+struct Scene {
+    Scene()
+    {
+        CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+        cells = Cells();
+        size_t before = HeapInUse();
+        window.Create(nullptr, L"paint", WS_POPUP | WS_VISIBLE, 0, 0, 0, kWidth, kHeight);
+        window.pm.AddImage(L"cell", MakeImage(), kImageSide, kImageSide, true);
+        size_t beforeTree = HeapInUse();
+        window.pm.AttachDialog(BuildTree(cells));
+        treeBytes = HeapInUse() - beforeTree;
+        ::UpdateWindow(window);
+        windowBytes = HeapInUse() - before;
+        image = MakeImage();
+        windowDc = ::GetDC(window);
+    }
+    std::vector<Cell> cells;
+    BenchWindow window;
+    HBITMAP image = nullptr;
+    HDC windowDc = nullptr;
+    size_t treeBytes = 0;
+    size_t windowBytes = 0;
+};
+
+Scene& TheScene()
+{
+    static Scene* scene = new Scene;
+    return *scene;
+}
+
+void BM_PaintManagerRepaint(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    for (auto _ : state) {
+        ::InvalidateRect(scene.window, nullptr, FALSE);
+        ::UpdateWindow(scene.window);
+    }
+}
+
+// The same primitives, in the same order, straight into the window's DC.
+void BM_RenderEngineDirect(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    HDC dc = scene.windowDc;
+    const RECT client = {0, 0, kWidth, kHeight};
+    const RECT source = {0, 0, kImageSide, kImageSide};
+    CPaintManagerUI* pm = &scene.window.pm;
+    for (auto _ : state) {
+        CRenderEngine::DrawColor(dc, client, 0xFFFFFFFF);
+        for (const Cell& cell : scene.cells) {
+            if (cell.color2)
+                CRenderEngine::DrawGradient(dc, cell.rc, cell.color, cell.color2, true, 16);
+            else
+                CRenderEngine::DrawColor(dc, cell.rc, cell.color);
+            CRenderEngine::DrawImage(dc, scene.image, cell.rc, client, source, kImageCorners, true);
+            RECT rcText = cell.rc;
+            CRenderEngine::DrawText(dc, pm, rcText, cell.text.c_str(), 0xFF000000, -1,
+                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            CRenderEngine::DrawRect(dc, cell.rc, 1, 0xFF000000);
+        }
+    }
+}
+
+// The points of a sweep over the grid, through every control.
+std::vector<LPARAM> SweepPoints()
+{
+    std::vector<LPARAM> points;
+    for (int y = 5; y < kHeight; y += kCellHeight / 2)
+        for (int x = 5; x < kWidth; x += kCellWidth / 3)
+            points.push_back(MAKELPARAM(x, y));
+    return points;
+}
+
+void PostAndDispatch(benchmark::State& state, HWND hwnd)
+{
+    const std::vector<LPARAM> points = SweepPoints();
+    MSG msg;
+    for (auto _ : state) {
+        for (LPARAM point : points)
+            ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, point);
+        for (size_t i = 0; i < points.size(); ++i) {
+            ::GetMessageW(&msg, nullptr, 0, 0);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
+void BM_MouseMovesThroughManager(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    // The pointer rests inside the window, so no leave interrupts the sweep.
+    ::SetCursorPos(1, 1);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    PostAndDispatch(state, scene.window);
+}
+
+LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void BM_MouseMovesBareLoop(benchmark::State& state)
+{
+    static HWND bare = [] {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = BareProc;
+        wc.lpszClassName = L"KestrovaBenchBare";
+        ::RegisterClassW(&wc);
+        return ::CreateWindowExW(0, L"KestrovaBenchBare", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
+                                 nullptr, nullptr);
+    }();
+    PostAndDispatch(state, bare);
+}
+
+BENCHMARK(BM_PaintManagerRepaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderEngineDirect)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MouseMovesThroughManager)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MouseMovesBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Keeps the median time per iteration of every benchmark.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.aggregate_name != "median")
+                continue;
+            seconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Painting is measured alone: no display backend mirrors the window.
+    setenv("KESTROVA_DISPLAY", "headless", 0);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    Scene& scene = TheScene();
+    double paint = reporter.seconds["BM_PaintManagerRepaint"];
+    double render = reporter.seconds["BM_RenderEngineDirect"];
+    double dispatch = reporter.seconds["BM_MouseMovesThroughManager"];
+    double raw = reporter.seconds["BM_MouseMovesBareLoop"];
+    printf("full repaint of %d controls at %dx%d: paint manager %.2f ms, render engine alone %.2f ms\n",
+           kColumns * kRows, kWidth, kHeight, paint * 1e3, render * 1e3);
+    printf("%zu mouse moves: through the manager %.1f us, bare loop %.1f us\n", SweepPoints().size(), dispatch * 1e6,
+           raw * 1e6);
+    printf("memory: one control %zu bytes (object), %zu bytes with its heap; tree of %d controls %zu bytes; "
+           "window with tree and off-screen bitmap %zu bytes\n",
+           sizeof(TextControl), scene.treeBytes / (kColumns * kRows), kColumns * kRows, scene.treeBytes,
+           scene.windowBytes);
+    printf("RATIO paint-vs-render %.3f\n", paint > 0 ? render / paint : 0.0);
+    printf("RATIO dispatch-vs-raw %.3f\n", dispatch > 0 ? raw / dispatch : 0.0);
+    return 0;
+}
