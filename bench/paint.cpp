@@ -22,10 +22,11 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -123,9 +124,11 @@ CContainerUI* BuildTree(const std::vector<Cell>& cells)
     return root;
 }
 
+// Heap in use, large blocks (mapped on their own) included.
 size_t HeapInUse()
 {
-    return mallinfo2().uordblks;
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 struct Scene {
@@ -158,36 +161,61 @@ Scene& TheScene()
     return *scene;
 }
 
-void BM_PaintManagerRepaint(benchmark::State& state)
+// Each iteration times one of ours and one of the peer, one after the
+// other, so both see the same load on a shared machine; the medians of
+// these samples make the ratios.
+std::vector<double> g_paintMs, g_renderMs, g_dispatchUs, g_rawUs;
+
+double Median(std::vector<double> values)
 {
-    Scene& scene = TheScene();
-    for (auto _ : state) {
-        ::InvalidateRect(scene.window, nullptr, FALSE);
-        ::UpdateWindow(scene.window);
-    }
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <class F>
+double Elapsed(F&& work, double unit)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * unit;
+}
+
+void RepaintThroughManager(Scene& scene)
+{
+    ::InvalidateRect(scene.window, nullptr, FALSE);
+    ::UpdateWindow(scene.window);
 }
 
 // The same primitives, in the same order, straight into the window's DC.
-void BM_RenderEngineDirect(benchmark::State& state)
+void RenderDirect(Scene& scene)
 {
-    Scene& scene = TheScene();
     HDC dc = scene.windowDc;
     const RECT client = {0, 0, kWidth, kHeight};
     const RECT source = {0, 0, kImageSide, kImageSide};
     CPaintManagerUI* pm = &scene.window.pm;
+    CRenderEngine::DrawColor(dc, client, 0xFFFFFFFF);
+    for (const Cell& cell : scene.cells) {
+        if (cell.color2)
+            CRenderEngine::DrawGradient(dc, cell.rc, cell.color, cell.color2, true, 16);
+        else
+            CRenderEngine::DrawColor(dc, cell.rc, cell.color);
+        CRenderEngine::DrawImage(dc, scene.image, cell.rc, client, source, kImageCorners, true);
+        RECT rcText = cell.rc;
+        CRenderEngine::DrawText(dc, pm, rcText, cell.text.c_str(), 0xFF000000, -1,
+                                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        CRenderEngine::DrawRect(dc, cell.rc, 1, 0xFF000000);
+    }
+}
+
+void BM_RepaintManagerAndRenderEngine(benchmark::State& state)
+{
+    Scene& scene = TheScene();
     for (auto _ : state) {
-        CRenderEngine::DrawColor(dc, client, 0xFFFFFFFF);
-        for (const Cell& cell : scene.cells) {
-            if (cell.color2)
-                CRenderEngine::DrawGradient(dc, cell.rc, cell.color, cell.color2, true, 16);
-            else
-                CRenderEngine::DrawColor(dc, cell.rc, cell.color);
-            CRenderEngine::DrawImage(dc, scene.image, cell.rc, client, source, kImageCorners, true);
-            RECT rcText = cell.rc;
-            CRenderEngine::DrawText(dc, pm, rcText, cell.text.c_str(), 0xFF000000, -1,
-                                    DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-            CRenderEngine::DrawRect(dc, cell.rc, 1, 0xFF000000);
-        }
+        g_paintMs.push_back(Elapsed([&] { RepaintThroughManager(scene); }, 1e3));
+        g_renderMs.push_back(Elapsed([&] { RenderDirect(scene); }, 1e3));
     }
 }
 
@@ -201,30 +229,15 @@ std::vector<LPARAM> SweepPoints()
     return points;
 }
 
-void PostAndDispatch(benchmark::State& state, HWND hwnd)
+void PostAndDispatch(HWND hwnd, const std::vector<LPARAM>& points)
 {
-    const std::vector<LPARAM> points = SweepPoints();
     MSG msg;
-    for (auto _ : state) {
-        for (LPARAM point : points)
-            ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, point);
-        for (size_t i = 0; i < points.size(); ++i) {
-            ::GetMessageW(&msg, nullptr, 0, 0);
-            ::DispatchMessageW(&msg);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
-}
-
-void BM_MouseMovesThroughManager(benchmark::State& state)
-{
-    Scene& scene = TheScene();
-    // The pointer rests inside the window, so no leave interrupts the sweep.
-    ::SetCursorPos(1, 1);
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    for (LPARAM point : points)
+        ::PostMessageW(hwnd, WM_MOUSEMOVE, 0, point);
+    for (size_t i = 0; i < points.size(); ++i) {
+        ::GetMessageW(&msg, nullptr, 0, 0);
         ::DispatchMessageW(&msg);
-    PostAndDispatch(state, scene.window);
+    }
 }
 
 LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -232,7 +245,7 @@ LRESULT CALLBACK BareProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void BM_MouseMovesBareLoop(benchmark::State& state)
+HWND BareWindow()
 {
     static HWND bare = [] {
         WNDCLASSW wc = {};
@@ -242,29 +255,27 @@ void BM_MouseMovesBareLoop(benchmark::State& state)
         return ::CreateWindowExW(0, L"KestrovaBenchBare", L"", WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr,
                                  nullptr, nullptr);
     }();
-    PostAndDispatch(state, bare);
+    return bare;
 }
 
-BENCHMARK(BM_PaintManagerRepaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderEngineDirect)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MouseMovesThroughManager)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MouseMovesBareLoop)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-
-// Keeps the median time per iteration of every benchmark.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.aggregate_name != "median")
-                continue;
-            seconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
+void BM_MouseMovesManagerAndBareLoop(benchmark::State& state)
+{
+    Scene& scene = TheScene();
+    // The pointer rests inside the window, so no leave interrupts a sweep.
+    ::SetCursorPos(1, 1);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    const std::vector<LPARAM> points = SweepPoints();
+    HWND bare = BareWindow();
+    for (auto _ : state) {
+        g_dispatchUs.push_back(Elapsed([&] { PostAndDispatch(scene.window, points); }, 1e6));
+        g_rawUs.push_back(Elapsed([&] { PostAndDispatch(bare, points); }, 1e6));
     }
-    std::map<std::string, double> seconds;
-};
+}
+
+BENCHMARK(BM_RepaintManagerAndRenderEngine)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MouseMovesManagerAndBareLoop)->Iterations(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -273,19 +284,18 @@ int main(int argc, char** argv)
     // Painting is measured alone: no display backend mirrors the window.
     setenv("KESTROVA_DISPLAY", "headless", 0);
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     Scene& scene = TheScene();
-    double paint = reporter.seconds["BM_PaintManagerRepaint"];
-    double render = reporter.seconds["BM_RenderEngineDirect"];
-    double dispatch = reporter.seconds["BM_MouseMovesThroughManager"];
-    double raw = reporter.seconds["BM_MouseMovesBareLoop"];
-    printf("full repaint of %d controls at %dx%d: paint manager %.2f ms, render engine alone %.2f ms\n",
-           kColumns * kRows, kWidth, kHeight, paint * 1e3, render * 1e3);
-    printf("%zu mouse moves: through the manager %.1f us, bare loop %.1f us\n", SweepPoints().size(), dispatch * 1e6,
-           raw * 1e6);
+    double paint = Median(g_paintMs);
+    double render = Median(g_renderMs);
+    double dispatch = Median(g_dispatchUs);
+    double raw = Median(g_rawUs);
+    printf("full repaint of %d controls at %dx%d: paint manager %.2f ms, render engine alone %.2f ms (medians)\n",
+           kColumns * kRows, kWidth, kHeight, paint, render);
+    printf("%zu mouse moves: through the manager %.1f us, bare loop %.1f us (medians)\n", SweepPoints().size(),
+           dispatch, raw);
     printf("memory: one control %zu bytes (object), %zu bytes with its heap; tree of %d controls %zu bytes; "
            "window with tree and off-screen bitmap %zu bytes\n",
            sizeof(TextControl), scene.treeBytes / (kColumns * kRows), kColumns * kRows, scene.treeBytes,

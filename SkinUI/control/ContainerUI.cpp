@@ -291,16 +291,14 @@ RECT CContainerUI::GetInnerRect() const
 
 CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags)
 {
+    if ((uFlags & FindAtPoint) && !ContainsPoint(*static_cast<const POINT*>(pData)))
+        return nullptr;
     if ((uFlags & FindVisibleOnly) && !IsVisible())
         return nullptr;
     if ((uFlags & FindEnabledOnly) && !IsEnabled())
         return nullptr;
-    if ((uFlags & FindAtPoint) != 0) {
-        if (!PtInRect(&m_rcItem, *static_cast<const POINT*>(pData)))
-            return nullptr;
-        if (!m_bMouseChildEnabled)
-            return CControlUI::FindControl(Proc, pData, uFlags);
-    }
+    if ((uFlags & FindAtPoint) && !m_bMouseChildEnabled)
+        return CControlUI::FindControl(Proc, pData, uFlags);
 
     if ((uFlags & FindSelfFirst) != 0) {
         if (CControlUI* pControl = CControlUI::FindControl(Proc, pData, uFlags))
@@ -315,11 +313,13 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
             break;
         int index = (uFlags & FindReverse) ? m_items.GetSize() - 1 - n : n;
         auto* pChild = static_cast<CControlUI*>(m_items[index]);
+        if ((uFlags & FindAtPoint) && !ContainsPoint(pChild, *static_cast<const POINT*>(pData)))
+            continue;
         CControlUI* pControl = pChild->FindControl(Proc, pData, uFlags);
         if (!pControl)
             continue;
         if ((uFlags & FindAtPoint) != 0 && !pControl->IsFloat() &&
-            !PtInRect(&rcInner, *static_cast<const POINT*>(pData)))
+            !::PtInRect(&rcInner, *static_cast<const POINT*>(pData)))
             continue;
         return pControl;
     }

@@ -12,14 +12,9 @@ namespace SkinUI {
 CControlUI::CControlUI()
     : m_pManager(nullptr),
       m_pParent(nullptr),
+      m_rcItem{0, 0, 0, 0},
       m_bUpdateNeeded(true),
       m_bMenuUsed(false),
-      m_rcItem{0, 0, 0, 0},
-      m_rcPadding{0, 0, 0, 0},
-      m_cXY{0, 0},
-      m_cxyFixed{0, 0},
-      m_cxyMin{0, 0},
-      m_cxyMax{9999, 9999},
       m_bVisible(true),
       m_bInternVisible(true),
       m_bEnabled(true),
@@ -28,6 +23,11 @@ CControlUI::CControlUI()
       m_bFocused(false),
       m_bFloat(false),
       m_bSetPos(false),
+      m_rcPadding{0, 0, 0, 0},
+      m_cXY{0, 0},
+      m_cxyFixed{0, 0},
+      m_cxyMin{0, 0},
+      m_cxyMax{9999, 9999},
       m_chShortcut(L'\0'),
       m_pTag(0),
       m_dwBackColor(0),
@@ -546,12 +546,13 @@ void CControlUI::NeedParentUpdate()
 
 CControlUI* CControlUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags)
 {
+    // The point rules out most controls of a hit test, so it goes first.
+    if ((uFlags & FindAtPoint) &&
+        (!ContainsPoint(*static_cast<const POINT*>(pData)) || !IsMouseEnabled()))
+        return nullptr;
     if ((uFlags & FindVisibleOnly) && !IsVisible())
         return nullptr;
     if ((uFlags & FindEnabledOnly) && !IsEnabled())
-        return nullptr;
-    if ((uFlags & FindAtPoint) &&
-        (!IsMouseEnabled() || !PtInRect(&m_rcItem, *static_cast<const POINT*>(pData))))
         return nullptr;
     return Proc(this, pData);
 }

@@ -119,7 +119,9 @@ public:
     virtual bool IsFloat() const;
     virtual void SetFloat(bool bFloat = true);
 
-    // Asks the visitor, unless the flags rule this control out.
+    // Asks the visitor, unless the flags rule this control out. With
+    // FindAtPoint, a control never answers for a point outside its own
+    // rectangle, which containers rely on when they pass children over.
     virtual CControlUI* FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags);
 
     virtual void Init();
@@ -199,28 +201,15 @@ public:
     bool DrawImage(HDC hDC, CImageAttribute& image, const RECT& rc, LPCWSTR pStrModify = nullptr);
     bool DrawImage(HDC hDC, CImageAttribute& image, LPCWSTR pStrModify = nullptr);
 
-    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
-    // control, EventHandlers the TEventUI (a false answer vetoes the
-    // default handling), NotifyHandlers each TNotifyUI this control sends.
-    CEventSource InitHandlers;
-    CEventSource DestroyHandlers;
-    CEventSource SizeHandlers;
-    CEventSource EventHandlers;
-    CEventSource NotifyHandlers;
-
 protected:
+    // The fields a hit test and a layout read come first, next to the
+    // virtual table, so that walking many controls touches one cache line
+    // of each; the large text fields follow.
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
-    CSkinString m_sVirtualWnd;
-    CSkinString m_sName;
+    RECT m_rcItem;
     bool m_bUpdateNeeded;
     bool m_bMenuUsed;
-    RECT m_rcItem;
-    RECT m_rcPadding;
-    SIZE m_cXY;
-    SIZE m_cxyFixed;
-    SIZE m_cxyMin;
-    SIZE m_cxyMax;
     bool m_bVisible;
     bool m_bInternVisible;
     bool m_bEnabled;
@@ -229,8 +218,15 @@ protected:
     bool m_bFocused;
     bool m_bFloat;
     bool m_bSetPos;
+    RECT m_rcPadding;
+    SIZE m_cXY;
+    SIZE m_cxyFixed;
+    SIZE m_cxyMin;
+    SIZE m_cxyMax;
     TRelativePosUI m_tRelativePos;
 
+    CSkinString m_sVirtualWnd;
+    CSkinString m_sName;
     CSkinString m_sText;
     CSkinString m_sToolTip;
     WCHAR m_chShortcut;
@@ -250,6 +246,30 @@ protected:
     SIZE m_cxyBorderRound;
     RECT m_rcPaint;
     RECT m_rcBorderSize;
+
+public:
+    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
+    // control, EventHandlers the TEventUI (a false answer vetoes the
+    // default handling), NotifyHandlers each TNotifyUI this control sends.
+    CEventSource InitHandlers;
+    CEventSource DestroyHandlers;
+    CEventSource SizeHandlers;
+    CEventSource EventHandlers;
+    CEventSource NotifyHandlers;
+
+protected:
+    // Whether the point lies in the item rectangle (right and bottom
+    // excluded).
+    bool ContainsPoint(const POINT& pt) const { return ContainsPoint(this, pt); }
+    // The same for another control, without a virtual call: a hit test over
+    // many children passes over those the point misses. Every FindControl
+    // answers null for a point outside its control's rectangle, so this
+    // changes no answer.
+    static bool ContainsPoint(const CControlUI* pControl, const POINT& pt)
+    {
+        const RECT& rc = pControl->m_rcItem;
+        return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
+    }
 
 private:
     // Intersects rc with every ancestor's rectangle, walking up; false when

@@ -39,7 +39,7 @@ void CPaintManagerUI::SendEvent(CControlUI* pControl, int type, POINT pt, WORD k
     TEventUI event;
     event.type = type;
     event.sender = pSender ? pSender : pControl;
-    event.timestamp = ::GetTickCount();
+    event.timestamp = EventTime();
     event.mousePos = pt;
     event.key = key;
     event.keyState = keyState;
@@ -60,6 +60,22 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
 {
     if (!m_hWndPaint)
         return false;
+    // A nested call (a message sent while one is handled, or a modal loop)
+    // reads the clock anew, and the outer call's time comes back after it.
+    struct MessageTime {
+        MessageTime(CPaintManagerUI& pm) : m_pm(pm), m_outer(pm.m_dwMessageTime)
+        {
+            m_pm.m_dwMessageTime = ::GetTickCount();
+            ++m_pm.m_nHandlerDepth;
+        }
+        ~MessageTime()
+        {
+            --m_pm.m_nHandlerDepth;
+            m_pm.m_dwMessageTime = m_outer;
+        }
+        CPaintManagerUI& m_pm;
+        DWORD m_outer;
+    } messageTime(*this);
 
     DrainAsyncNotifications();
 

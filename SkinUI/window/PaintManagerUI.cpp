@@ -50,6 +50,8 @@ CPaintManagerUI::CPaintManagerUI()
       m_bMouseTracking(false),
       m_bMouseCapture(false),
       m_bUsedVirtualWnd(false),
+      m_dwMessageTime(0),
+      m_nHandlerDepth(0),
       m_pParentResourcePM(nullptr),
       m_dwDefaultDisabledColor(0xFFA7A6AA),
       m_dwDefaultFontColor(0xFF000001),

@@ -310,8 +310,11 @@ private:
     // Gives a notification to its sender's handlers, then to the notifiers.
     void DeliverNotify(TNotifyUI& Msg);
     // Sends an event to a control, filling in the common fields.
-    static void SendEvent(CControlUI* pControl, int type, POINT pt, WORD keyState, WPARAM wParam, LPARAM lParam,
-                          WCHAR key = 0, CControlUI* pSender = nullptr);
+    void SendEvent(CControlUI* pControl, int type, POINT pt, WORD keyState, WPARAM wParam, LPARAM lParam,
+                   WCHAR key = 0, CControlUI* pSender = nullptr);
+    // The tick count for an event made now: the events of one message are
+    // made within the same moment, so its handling reads the clock once.
+    DWORD EventTime() const { return m_nHandlerDepth > 0 ? m_dwMessageTime : ::GetTickCount(); }
     // Takes the framework focus from the focused control, telling it and
     // the window; pNewFocus is the control that will take it.
     void KillFocus(CControlUI* pNewFocus);
@@ -390,6 +393,10 @@ private:
     bool m_bMouseTracking;
     bool m_bMouseCapture;
     bool m_bUsedVirtualWnd;
+    // The tick count when the message being handled arrived, and how many
+    // MessageHandler calls are running.
+    DWORD m_dwMessageTime;
+    int m_nHandlerDepth;
 
     CStdPtrArray m_aNotifiers;
     CStdPtrArray m_aTimers;
