@@ -2,9 +2,9 @@
 // engine alone, and what the tree costs in memory.
 //
 // paint-vs-render: a full repaint of an 800 x 600 window holding 200
-// controls (colours, gradients, borders, nine-grid images, text) through the
-// paint manager, against the render engine drawing the same primitives
-// straight into the window's DC with no tree. Goal >= 0.8.
+// controls in ten rows (colours, gradients, borders, nine-grid images, text)
+// through the paint manager, against the render engine drawing the same
+// primitives straight into the window's DC with no tree. Goal >= 0.8.
 //
 // dispatch-vs-raw: mouse moves over that tree through the manager's
 // MessageHandler (hit test, enter and leave), against a bare GetMessageW /
@@ -103,23 +103,34 @@ public:
     CPaintManagerUI pm;
 };
 
+// The controls sit in rows, as a skin's layouts hold them: ten floating
+// row containers of twenty floating controls each.
 CContainerUI* BuildTree(const std::vector<Cell>& cells)
 {
     auto* root = new CContainerUI;
     root->SetBkColor(0xFFFFFFFF);
-    for (const Cell& cell : cells) {
-        auto* control = new TextControl;
-        control->SetFloat(true);
-        control->SetFixedXY(SIZE{cell.rc.left, cell.rc.top});
-        control->SetFixedWidth(cell.rc.right - cell.rc.left);
-        control->SetFixedHeight(cell.rc.bottom - cell.rc.top);
-        control->SetBkColor(cell.color);
-        control->SetBkColor2(cell.color2);
-        control->SetBkImage(L"file='cell' corner='4,4,4,4'");
-        control->SetBorderColor(0xFF000000);
-        control->SetBorderSize(1);
-        control->SetText(cell.text.c_str());
-        root->Add(control);
+    for (int row = 0; row < kRows; ++row) {
+        auto* line = new CContainerUI;
+        line->SetFloat(true);
+        line->SetFixedXY(SIZE{0, row * kCellHeight});
+        line->SetFixedWidth(kWidth);
+        line->SetFixedHeight(kCellHeight);
+        root->Add(line);
+        for (int column = 0; column < kColumns; ++column) {
+            const Cell& cell = cells[static_cast<size_t>(row * kColumns + column)];
+            auto* control = new TextControl;
+            control->SetFloat(true);
+            control->SetFixedXY(SIZE{cell.rc.left, cell.rc.top - row * kCellHeight});
+            control->SetFixedWidth(cell.rc.right - cell.rc.left);
+            control->SetFixedHeight(cell.rc.bottom - cell.rc.top);
+            control->SetBkColor(cell.color);
+            control->SetBkColor2(cell.color2);
+            control->SetBkImage(L"file='cell' corner='4,4,4,4'");
+            control->SetBorderColor(0xFF000000);
+            control->SetBorderSize(1);
+            control->SetText(cell.text.c_str());
+            line->Add(control);
+        }
     }
     return root;
 }

@@ -559,7 +559,8 @@ CControlUI* CControlUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFl
 
 void CControlUI::Event(TEventUI& event)
 {
-    if (EventHandlers(&event))
+    // Most controls have no handlers; an empty source would answer true.
+    if (!EventHandlers || EventHandlers(&event))
         DoEvent(event);
 }
 
