@@ -33,6 +33,7 @@ void CPaintManagerUI::SetInstance(HINSTANCE hInst)
         m_pGdiplusStartupInput = new Gdiplus::GdiplusStartupInput;
         Gdiplus::GdiplusStartup(&m_gdiplusToken, m_pGdiplusStartupInput, nullptr);
     }
+    CShadowUI::Initialize(m_hInstance);
 }
 
 HINSTANCE CPaintManagerUI::GetInstance()

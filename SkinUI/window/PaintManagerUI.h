@@ -1,17 +1,28 @@
 // The paint manager: one per window. It connects the window with its tree of
-// controls and owns the resources the tree shares: fonts, cached images,
-// default attribute lists and default colours, with a fallback to a parent
+// controls: it turns the window's mouse, keyboard, focus, size and timer
+// messages into events for controls, lays the tree out lazily and paints it
+// through an off-screen bitmap (or into a layered window), and sends the
+// controls' notifications to the window. Its services are the message loop,
+// filters and notifiers, per-control timers, focus and tab order, control
+// look-up, option groups, delayed cleanup and the caret.
+//
+// It also owns the resources the tree shares: fonts, cached images, default
+// attribute lists and default colours, with a fallback to a parent
 // manager's. Where skin files and images are found (the resource folder, a
 // zip archive, module resources), the control plug-ins and the colour
 // adjustment are process-wide.
 #pragma once
 
+#include "SkinUI/control/ShadowUI.h"
 #include "SkinUI/core/SkinString.h"
 #include "SkinUI/core/StdPtrArray.h"
 #include "SkinUI/core/StdStringPtrMap.h"
 #include "SkinUI/render/FontInfo.h"
 #include "SkinUI/render/ImageInfo.h"
+#include "SkinUI/window/EventUI.h"
+#include "SkinUI/window/NotifyUI.h"
 
+#include <commctrl.h>
 #include <windows.h>
 
 namespace Gdiplus {
@@ -21,9 +32,20 @@ struct GdiplusStartupInput;
 namespace SkinUI {
 
 class CControlUI;
+class IMessageFilterUI;
+class ITranslateAccelerator;
 
 // A plug-in's control factory, exported as "CreateControl".
 typedef CControlUI* (*LPCREATECONTROL)(LPCWSTR pstrType);
+
+// One framework timer of a control, carried by a native timer of the window.
+struct TTimerInfo {
+    CControlUI* pSender;
+    UINT nLocalID;
+    HWND hWnd;
+    UINT uWinTimer;
+    bool bKilled;
+};
 
 class CPaintManagerUI {
 public:
@@ -40,11 +62,133 @@ public:
     void Init(HWND hWnd);
     HWND GetPaintWindow() const { return m_hWndPaint; }
     HDC GetPaintDC() const { return m_hDcPaint; }
+    HWND GetTooltipWindow() const { return m_hwndTooltip; }
+    CControlUI* GetRoot() const { return m_pRoot; }
+    POINT GetMousePos() const { return m_ptLastMousePos; }
+    SIZE GetClientSize() const;
 
+    // The control tree.
+    // Replaces the tree (the old one is deleted after the current message)
+    // and schedules the first layout, which sends "windowinit".
+    bool AttachDialog(CControlUI* pControl);
+    // Gives the subtree this manager and a parent, initialises it and
+    // registers its names.
+    bool InitControls(CControlUI* pControl, CControlUI* pParent = nullptr);
+    // Forgets the control wherever the manager refers to it.
+    void ReapObjects(CControlUI* pControl);
+
+    // Handles one message of the window; true when it is handled, with its
+    // answer in lRes.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    // Repaints the area at the next paint.
+    void Invalidate(const RECT& rcItem);
+    // Schedules a layout pass for the next paint.
+    void NeedUpdate() { m_bUpdateNeeded = true; }
+
+    void SetCapture();
+    void ReleaseCapture();
+    bool IsCaptured() const { return m_bMouseCapture; }
+
+    // Window settings from the skin.
+    SIZE GetInitSize() const { return m_szInitWindowSize; }
+    // Sizes the window at once while no tree is attached.
+    void SetInitSize(int cx, int cy);
+    RECT GetSizeBox() const { return m_rcSizeBox; }
+    void SetSizeBox(RECT rcSizeBox) { m_rcSizeBox = rcSizeBox; }
+    RECT GetCaptionRect() const { return m_rcCaption; }
+    void SetCaptionRect(RECT rcCaption) { m_rcCaption = rcCaption; }
+    SIZE GetRoundCorner() const { return m_szRoundCorner; }
+    void SetRoundCorner(int cx, int cy) { m_szRoundCorner = SIZE{cx, cy}; }
+    SIZE GetMinInfo() const { return m_szMinWindow; }
+    void SetMinInfo(int cx, int cy) { m_szMinWindow = SIZE{cx, cy}; }
+    SIZE GetMaxInfo() const { return m_szMaxWindow; }
+    void SetMaxInfo(int cx, int cy) { m_szMaxWindow = SIZE{cx, cy}; }
+    // Insets of the area a layered paint makes opaque, for a rich edit that
+    // draws with plain GDI.
+    RECT GetRichEditCorner() const { return m_rcRichEditCorner; }
+    void SetRichEditCorner(RECT rcCorner) { m_rcRichEditCorner = rcCorner; }
+    // The window's constant opacity; above 255 the window stops being
+    // layered.
+    void SetTransparent(int nOpacity);
+    int GetTransparent() const { return m_nOpacity; }
     void SetUseLayeredWindow(bool bLayered) { m_bLayered = bLayered; }
     bool IsLayeredWindow() const { return m_bLayered; }
     void SetUseGdiplusText(bool bUse) { m_bUseGdiplusText = bUse; }
     bool IsUseGdiplusText() const { return m_bUseGdiplusText; }
+    CShadowUI* GetShadow() { return &m_shadow; }
+
+    // The message loop and pre-translation (process-wide).
+    static void MessageLoop();
+    // True when a queued message is consumed before dispatch.
+    static bool TranslateMessage(const MSG* pMsg);
+    bool TranslateAcceleratorW(MSG* pMsg);
+    // Tab order, Alt shortcuts and system keys, before dispatch.
+    bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // Listeners. Add appends (no duplicate check); remove takes out the
+    // first occurrence and answers false when there is none.
+    bool AddNotifier(INotifyUI* pControl);
+    bool RemoveNotifier(INotifyUI* pControl);
+    bool AddPreMessageFilter(IMessageFilterUI* pFilter);
+    bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+    bool AddMessageFilter(IMessageFilterUI* pFilter);
+    bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+    bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+    // Controls that paint above the whole tree, in list order.
+    bool AddPostPaint(CControlUI* pControl);
+    bool RemovePostPaint(CControlUI* pControl);
+    bool SetPostPaintIndex(CControlUI* pControl, int iIndex);
+    int GetPostPaintCount() const { return m_aPostPaintControls.GetSize(); }
+
+    // Notifications: at once, or queued until the next message this
+    // manager handles.
+    void SendNotify(TNotifyUI& Msg, bool bAsync = false);
+    void SendNotify(CControlUI* pControl, LPCWSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0,
+                    bool bAsync = false);
+    void UsedVirtualWnd(bool bUsed) { m_bUsedVirtualWnd = bUsed; }
+
+    // Framework timers, each a control's own id carried by a native timer.
+    bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse);
+    bool KillTimer(CControlUI* pControl, UINT nTimerID);
+    void KillTimer(CControlUI* pControl);
+    void RemoveAllTimers();
+
+    // Focus and tab order.
+    CControlUI* GetFocus() const { return m_pFocus; }
+    void SetFocus(CControlUI* pControl);
+    // Lets the next paint move the focus to the control along the tab order.
+    void SetFocusNeeded(CControlUI* pControl);
+    bool SetNextTabControl(bool bForward = true);
+
+    // Look-up.
+    CControlUI* FindControl(POINT pt) const;
+    CControlUI* FindControl(LPCWSTR pstrName) const;
+    CControlUI* FindSubControlByPoint(CControlUI* pParent, POINT pt) const;
+    // The name compared ignoring case.
+    CControlUI* FindSubControlByName(CControlUI* pParent, LPCWSTR pstrName) const;
+    // The iIndex-th control of the class ("*": any) in search order.
+    CControlUI* FindSubControlByClass(CControlUI* pParent, LPCWSTR pstrClass, int iIndex = 0);
+    CStdPtrArray* FindSubControlsByClass(CControlUI* pParent, LPCWSTR pstrClass);
+    CStdPtrArray* GetSubControlsByClass() { return &m_aFoundControls; }
+
+    // Option groups: named lists of controls of which one is selected.
+    bool AddOptionGroup(LPCWSTR pStrGroupName, CControlUI* pControl);
+    CStdPtrArray* GetOptionGroup(LPCWSTR pStrGroupName);
+    void RemoveOptionGroup(LPCWSTR pStrGroupName, CControlUI* pControl);
+    void RemoveAllOptionGroups();
+
+    // Detaches the control and deletes it after the current message, so a
+    // control may be removed from inside its own handlers.
+    void AddDelayedCleanup(CControlUI* pControl);
+
+    // The caret of a rich edit (a control that implements ICaretOwnerUI),
+    // drawn by the manager in layered windows.
+    bool CreateCaret(HBITMAP hBmp, int nWidth, int nHeight);
+    bool ShowCaret(bool bShow);
+    bool SetCaretPos(CControlUI* obj, int x, int y);
+    CControlUI* GetCurrentCaretRichEdit() const { return m_pCurrentCaretObject; }
+    void DrawCaret(HDC hDC, const RECT& rcPaint);
 
     // Locations and module (process-wide).
     // Stores the instance and starts GDI+.
@@ -143,6 +287,56 @@ public:
     void RemoveAllDefaultAttributeList();
 
 private:
+    // The native id of the caret's blink timer; framework timers never get it.
+    static constexpr UINT kCaretTimerId = 0xF1;
+    // Native ids of framework timers cycle through 0 .. kTimerIdCount - 1.
+    static constexpr UINT kTimerIdCount = 240;
+    // Posted to delete the controls waiting for delayed cleanup.
+    static constexpr UINT kDelayedCleanupMessage = WM_APP + 1;
+
+    // Tree-search visitors.
+    static CControlUI* CALLBACK FindControlFromNameHash(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromPoint(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromTab(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromShortcut(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromUpdate(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromName(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlFromClass(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindControlsFromClass(CControlUI* pThis, LPVOID pData);
+    static CControlUI* CALLBACK FindEveryControl(CControlUI* pThis, LPVOID pData);
+
+    // Delivers the queued notifications, in order.
+    void DrainAsyncNotifications();
+    // Gives a notification to its sender's handlers, then to the notifiers.
+    void DeliverNotify(TNotifyUI& Msg);
+    // Sends an event to a control, filling in the common fields.
+    void SendEvent(CControlUI* pControl, int type, POINT pt, WORD keyState, WPARAM wParam, LPARAM lParam,
+                   WCHAR key = 0, CControlUI* pSender = nullptr);
+    // The tick count for an event made now: the events of one message are
+    // made within the same moment, so its handling reads the clock once.
+    DWORD EventTime() const { return m_nHandlerDepth > 0 ? m_dwMessageTime : ::GetTickCount(); }
+    // Takes the framework focus from the focused control, telling it and
+    // the window; pNewFocus is the control that will take it.
+    void KillFocus(CControlUI* pNewFocus);
+    // The modifier and button bits from the current key states.
+    static WORD MapKeyState();
+    // The control at the point, if it belongs to this manager.
+    CControlUI* OwnControlAt(POINT pt) const;
+
+    // Message handlers of MessageHandler's table.
+    bool OnPaint();
+    void PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate);
+    void PaintOffscreen(const PAINTSTRUCT& ps);
+    void LayOutTree();
+    void DeleteOffscreen();
+    // Sets each pixel of the layered bitmap in rc to (pixel & dwKeep) | dwSet.
+    void FillPixels(const RECT& rc, DWORD dwKeep, DWORD dwSet);
+    void OnMouseMove(LPARAM lParam);
+    bool OnMouseHover(LPARAM lParam);
+    void OnMouseLeave();
+    void OnTimer(WPARAM wParam);
+    bool OnSetCursor(WPARAM wParam, LPARAM lParam);
+
     static void CloseResourceZip();
     // Creates a font from the default GUI font's description.
     static HFONT CreateSkinFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
@@ -157,9 +351,63 @@ private:
     void InvalidateRoot();
 
     HWND m_hWndPaint;
+    int m_nOpacity;
     HDC m_hDcPaint;
+    HDC m_hDcOffscreen;
+    HBITMAP m_hbmpOffscreen;
+    LPBYTE m_pOffscreenBits;
+    SIZE m_szOffscreen;
     bool m_bLayered;
+    RECT m_rcLayeredUpdate;
+    RECT m_rcRichEditCorner;
+    bool m_bLayeredChanged;
     bool m_bUseGdiplusText;
+    CShadowUI m_shadow;
+
+    RECT m_rcCaret;
+    bool m_bCaretShowing;
+    bool m_bCaretActive;
+    CControlUI* m_pCurrentCaretObject;
+
+    HWND m_hwndTooltip;
+    TOOLINFOW m_ToolTip;
+    // The text m_ToolTip points to.
+    CSkinString m_sToolTipText;
+
+    CControlUI* m_pRoot;
+    CControlUI* m_pFocus;
+    CControlUI* m_pEventHover;
+    CControlUI* m_pEventClick;
+    CControlUI* m_pEventKey;
+    POINT m_ptLastMousePos;
+    SIZE m_szMinWindow;
+    SIZE m_szMaxWindow;
+    SIZE m_szInitWindowSize;
+    RECT m_rcSizeBox;
+    SIZE m_szRoundCorner;
+    RECT m_rcCaption;
+    UINT m_uTimerID;
+    bool m_bFirstLayout;
+    bool m_bUpdateNeeded;
+    bool m_bFocusNeeded;
+    bool m_bMouseTracking;
+    bool m_bMouseCapture;
+    bool m_bUsedVirtualWnd;
+    // The tick count when the message being handled arrived, and how many
+    // MessageHandler calls are running.
+    DWORD m_dwMessageTime;
+    int m_nHandlerDepth;
+
+    CStdPtrArray m_aNotifiers;
+    CStdPtrArray m_aTimers;
+    CStdPtrArray m_aPreMessageFilters;
+    CStdPtrArray m_aMessageFilters;
+    CStdPtrArray m_aPostPaintControls;
+    CStdPtrArray m_aDelayedCleanup;
+    CStdPtrArray m_aAsyncNotify;
+    CStdPtrArray m_aFoundControls;
+    CStdStringPtrMap m_mNameHash;
+    CStdStringPtrMap m_mOptionGroup;
 
     CPaintManagerUI* m_pParentResourcePM;
     DWORD m_dwDefaultDisabledColor;
@@ -171,6 +419,7 @@ private:
     CStdPtrArray m_aCustomFonts;
     CStdStringPtrMap m_mImageHash;
     CStdStringPtrMap m_DefaultAttrHash;
+    CStdPtrArray m_aTranslateAccelerator;
 
     static HINSTANCE m_hInstance;
     static HINSTANCE m_hResourceInstance;

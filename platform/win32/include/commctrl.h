@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <stddef.h>
+
 typedef struct tagINITCOMMONCONTROLSEX {
     DWORD dwSize;
     DWORD dwICC;
@@ -61,8 +63,8 @@ typedef TTTOOLINFOW* LPTOOLINFOW;
 typedef TTTOOLINFOW* LPTOOLINFO;
 
 // The record sizes of the versions: up to lpszText, up to lParam, all.
-#define TTTOOLINFOW_V1_SIZE ((UINT)(size_t) & ((TTTOOLINFOW*)0)->lParam)
-#define TTTOOLINFOW_V2_SIZE ((UINT)(size_t) & ((TTTOOLINFOW*)0)->lpReserved)
+#define TTTOOLINFOW_V1_SIZE ((UINT)offsetof(TTTOOLINFOW, lParam))
+#define TTTOOLINFOW_V2_SIZE ((UINT)offsetof(TTTOOLINFOW, lpReserved))
 #define TTTOOLINFOW_V3_SIZE ((UINT)sizeof(TTTOOLINFOW))
 
 #define TTM_ACTIVATE (WM_USER + 1)

@@ -350,6 +350,13 @@ HMENU WINAPI GetMenu(HWND hWnd);
 // ---------------------------------------------------------------------------
 // Messages.
 
+// The header of a WM_NOTIFY message's record.
+typedef struct tagNMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+} NMHDR, *LPNMHDR;
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -475,6 +482,7 @@ typedef struct tagMSG {
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
 #define WM_CAPTURECHANGED 0x0215
+#define WM_SIZING 0x0214
 #define WM_MOVING 0x0216
 #define WM_ENTERSIZEMOVE 0x0231
 #define WM_EXITSIZEMOVE 0x0232

@@ -1,0 +1,532 @@
+// The container's children: ownership, propagation of state, search,
+// placement and painting.
+#include "SkinUI/control/ContainerUI.h"
+
+#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/render/RenderClip.h"
+#include "SkinUI/window/PaintManagerUI.h"
+
+#include <cwchar>
+
+namespace SkinUI {
+
+CContainerUI::CContainerUI()
+    : m_rcInset{0, 0, 0, 0},
+      m_iChildPadding(0),
+      m_bAutoDestroy(true),
+      m_bDelayedDestroy(true),
+      m_bMouseChildEnabled(true),
+      m_nScrollStepSize(0)
+{
+}
+
+CContainerUI::~CContainerUI()
+{
+    // Every child goes now, with the container.
+    m_bDelayedDestroy = false;
+    RemoveAll();
+}
+
+LPCWSTR CContainerUI::GetClass() const
+{
+    return L"ContainerUI";
+}
+
+LPVOID CContainerUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName && wcscmp(pstrName, L"IContainer") == 0)
+        return static_cast<IContainerUI*>(this);
+    if (pstrName && wcscmp(pstrName, L"Container") == 0)
+        return static_cast<CContainerUI*>(this);
+    return CControlUI::GetInterface(pstrName);
+}
+
+// The child list.
+
+CControlUI* CContainerUI::GetItemAt(int iIndex) const
+{
+    return static_cast<CControlUI*>(m_items.GetAt(iIndex));
+}
+
+int CContainerUI::GetItemIndex(CControlUI* pControl) const
+{
+    return m_items.Find(pControl);
+}
+
+bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
+{
+    int index = m_items.Find(pControl);
+    if (index < 0)
+        return false;
+    NeedUpdate();
+    m_items.Remove(index);
+    return m_items.InsertAt(iNewIndex, pControl);
+}
+
+int CContainerUI::GetCount() const
+{
+    return m_items.GetSize();
+}
+
+bool CContainerUI::Add(CControlUI* pControl)
+{
+    return AddAt(pControl, m_items.GetSize());
+}
+
+bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
+{
+    if (!pControl)
+        return false;
+    if (m_pManager)
+        m_pManager->InitControls(pControl, this);
+    if (IsVisible())
+        NeedUpdate();
+    else
+        pControl->SetInternVisible(false);
+    if (iIndex == m_items.GetSize())
+        return m_items.Add(pControl);
+    return m_items.InsertAt(iIndex, pControl);
+}
+
+void CContainerUI::DestroyChild(CControlUI* pControl)
+{
+    if (m_bDelayedDestroy && m_pManager)
+        m_pManager->AddDelayedCleanup(pControl);
+    else
+        delete pControl;
+}
+
+bool CContainerUI::Remove(CControlUI* pControl)
+{
+    if (!pControl)
+        return false;
+    int index = m_items.Find(pControl);
+    if (index < 0)
+        return false;
+    NeedUpdate();
+    if (m_bAutoDestroy)
+        DestroyChild(pControl);
+    // The list is searched again: a destructor may have changed it.
+    index = m_items.Find(pControl);
+    if (index >= 0)
+        m_items.Remove(index);
+    return true;
+}
+
+bool CContainerUI::RemoveAt(int iIndex)
+{
+    CControlUI* pControl = GetItemAt(iIndex);
+    return pControl && Remove(pControl);
+}
+
+void CContainerUI::RemoveAll()
+{
+    // Taken out first, so no destructor walks a half-destroyed list.
+    CStdPtrArray items(m_items);
+    m_items.Empty();
+    if (m_bAutoDestroy)
+        for (int i = 0; i < items.GetSize(); ++i)
+            DestroyChild(static_cast<CControlUI*>(items[i]));
+    NeedUpdate();
+}
+
+// Settings.
+
+RECT CContainerUI::GetInset() const
+{
+    return m_rcInset;
+}
+
+void CContainerUI::SetInset(RECT rcInset)
+{
+    m_rcInset = rcInset;
+    NeedUpdate();
+}
+
+int CContainerUI::GetChildPadding() const
+{
+    return m_iChildPadding;
+}
+
+void CContainerUI::SetChildPadding(int iPadding)
+{
+    m_iChildPadding = iPadding;
+    NeedUpdate();
+}
+
+bool CContainerUI::IsAutoDestroy() const
+{
+    return m_bAutoDestroy;
+}
+
+void CContainerUI::SetAutoDestroy(bool bAuto)
+{
+    m_bAutoDestroy = bAuto;
+}
+
+bool CContainerUI::IsDelayedDestroy() const
+{
+    return m_bDelayedDestroy;
+}
+
+void CContainerUI::SetDelayedDestroy(bool bDelayed)
+{
+    m_bDelayedDestroy = bDelayed;
+}
+
+bool CContainerUI::IsMouseChildEnabled() const
+{
+    return m_bMouseChildEnabled;
+}
+
+void CContainerUI::SetMouseChildEnabled(bool bEnable)
+{
+    m_bMouseChildEnabled = bEnable;
+}
+
+void CContainerUI::SetScrollStepSize(int nSize)
+{
+    if (nSize > 0)
+        m_nScrollStepSize = nSize;
+}
+
+int CContainerUI::GetScrollStepSize() const
+{
+    return m_nScrollStepSize;
+}
+
+int CContainerUI::FindSelectable(int iIndex, bool bForward) const
+{
+    const int count = GetCount();
+    if (count == 0)
+        return -1;
+    if (iIndex < 0)
+        iIndex = 0;
+    if (iIndex >= count)
+        iIndex = count - 1;
+    auto selectable = [this](int i) {
+        CControlUI* pControl = GetItemAt(i);
+        return pControl->GetInterface(L"ListItem") != nullptr && pControl->IsVisible() && pControl->IsEnabled();
+    };
+    if (bForward) {
+        for (int i = iIndex; i < count; ++i)
+            if (selectable(i))
+                return i;
+        return -1;
+    }
+    for (int i = iIndex; i >= 0; --i)
+        if (selectable(i))
+            return i;
+    return FindSelectable(0, true);
+}
+
+// State that the children share.
+
+void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
+{
+    // Children are initialised before their container.
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        static_cast<CControlUI*>(m_items[i])->SetManager(pManager, this, bInit);
+    CControlUI::SetManager(pManager, pParent, bInit);
+}
+
+void CContainerUI::SetVisible(bool bVisible)
+{
+    if (m_bVisible == bVisible)
+        return;
+    CControlUI::SetVisible(bVisible);
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        static_cast<CControlUI*>(m_items[i])->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetInternVisible(bool bVisible)
+{
+    CControlUI::SetInternVisible(bVisible);
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        static_cast<CControlUI*>(m_items[i])->SetInternVisible(IsVisible());
+}
+
+void CContainerUI::SetEnabled(bool bEnabled)
+{
+    if (m_bEnabled == bEnabled)
+        return;
+    m_bEnabled = bEnabled;
+    for (int i = 0; i < m_items.GetSize(); ++i)
+        static_cast<CControlUI*>(m_items[i])->SetEnabled(bEnabled);
+    Invalidate();
+}
+
+void CContainerUI::SetMouseEnabled(bool bEnabled)
+{
+    CControlUI::SetMouseEnabled(bEnabled);
+}
+
+void CContainerUI::DoEvent(TEventUI& event)
+{
+    if (!IsMouseEnabled() && event.type >= kMouseEventFirst && event.type <= kMouseEventLast) {
+        if (m_pParent)
+            m_pParent->DoEvent(event);
+        else
+            CControlUI::DoEvent(event);
+        return;
+    }
+    if (event.type == UiEventKind::FocusGained) {
+        m_bFocused = true;
+        return;
+    }
+    if (event.type == UiEventKind::FocusLost) {
+        m_bFocused = false;
+        return;
+    }
+    CControlUI::DoEvent(event);
+}
+
+// Search.
+
+RECT CContainerUI::GetInnerRect() const
+{
+    return RECT{m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
+                m_rcItem.bottom - m_rcInset.bottom};
+}
+
+CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags)
+{
+    if ((uFlags & FindAtPoint) && !ContainsPoint(*static_cast<const POINT*>(pData)))
+        return nullptr;
+    if ((uFlags & FindVisibleOnly) && !IsVisible())
+        return nullptr;
+    if ((uFlags & FindEnabledOnly) && !IsEnabled())
+        return nullptr;
+    if ((uFlags & FindAtPoint) && !m_bMouseChildEnabled)
+        return CControlUI::FindControl(Proc, pData, uFlags);
+
+    if ((uFlags & FindSelfFirst) != 0) {
+        if (CControlUI* pControl = CControlUI::FindControl(Proc, pData, uFlags))
+            return pControl;
+    }
+
+    const RECT rcInner = GetInnerRect();
+    const int count = m_items.GetSize();
+    for (int n = 0; n < count; ++n) {
+        // The list may shrink while a visitor runs.
+        if (n >= m_items.GetSize())
+            break;
+        int index = (uFlags & FindReverse) ? m_items.GetSize() - 1 - n : n;
+        auto* pChild = static_cast<CControlUI*>(m_items[index]);
+        if ((uFlags & FindAtPoint) && !ContainsPoint(pChild, *static_cast<const POINT*>(pData)))
+            continue;
+        CControlUI* pControl = pChild->FindControl(Proc, pData, uFlags);
+        if (!pControl)
+            continue;
+        if ((uFlags & FindAtPoint) != 0 && !pControl->IsFloat() &&
+            !::PtInRect(&rcInner, *static_cast<const POINT*>(pData)))
+            continue;
+        return pControl;
+    }
+
+    if ((uFlags & FindSelfFirst) == 0)
+        return CControlUI::FindControl(Proc, pData, uFlags);
+    return nullptr;
+}
+
+// Placement and painting.
+
+void CContainerUI::SetPos(RECT rc)
+{
+    CControlUI::SetPos(rc);
+    if (m_items.IsEmpty())
+        return;
+    const RECT rcInner = GetInnerRect();
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        auto* pControl = static_cast<CControlUI*>(m_items[i]);
+        if (!pControl->IsVisible())
+            continue;
+        if (pControl->IsFloat())
+            SetFloatPos(i);
+        else
+            pControl->SetPos(rcInner);
+    }
+}
+
+void CContainerUI::SetFloatPos(int iIndex)
+{
+    if (iIndex < 0 || iIndex >= m_items.GetSize())
+        return;
+    auto* pControl = static_cast<CControlUI*>(m_items[iIndex]);
+    if (!pControl->IsVisible() || !pControl->IsFloat())
+        return;
+
+    // Pass 1: the fixed place, anchored to the left and top edges, or to the
+    // right and bottom ones for negative positions.
+    const SIZE szXY = pControl->GetFixedXY();
+    const SIZE sz = {pControl->GetFixedWidth(), pControl->GetFixedHeight()};
+    RECT rcCtrl = {0, 0, 0, 0};
+    if (szXY.cx >= 0) {
+        rcCtrl.left = m_rcItem.left + szXY.cx;
+        rcCtrl.right = rcCtrl.left + sz.cx;
+    } else {
+        rcCtrl.left = m_rcItem.right + szXY.cx - sz.cx;
+        rcCtrl.right = m_rcItem.right + szXY.cx;
+    }
+    if (szXY.cy >= 0) {
+        rcCtrl.top = m_rcItem.top + szXY.cy;
+        rcCtrl.bottom = rcCtrl.top + sz.cy;
+    } else {
+        rcCtrl.top = m_rcItem.bottom + szXY.cy - sz.cy;
+        rcCtrl.bottom = m_rcItem.bottom + szXY.cy;
+    }
+
+    // Pass 2: a relative child moves and grows by its share of the change
+    // of the container's size since the last layout.
+    if (pControl->IsRelativePos()) {
+        const TRelativePosUI tRelativePos = pControl->GetRelativePos();
+        const SIZE szParent = {m_rcItem.right - m_rcItem.left, m_rcItem.bottom - m_rcItem.top};
+        if (tRelativePos.szParent.cx != 0) {
+            const int nIncrementX = szParent.cx - tRelativePos.szParent.cx;
+            const int nIncrementY = szParent.cy - tRelativePos.szParent.cy;
+            rcCtrl.left += nIncrementX * tRelativePos.nMoveXPercent / 100;
+            rcCtrl.top += nIncrementY * tRelativePos.nMoveYPercent / 100;
+            rcCtrl.right = rcCtrl.left + sz.cx + nIncrementX * tRelativePos.nZoomXPercent / 100;
+            rcCtrl.bottom = rcCtrl.top + sz.cy + nIncrementY * tRelativePos.nZoomYPercent / 100;
+        }
+        pControl->SetRelativeParentSize(szParent);
+    }
+    pControl->SetPos(rcCtrl);
+}
+
+void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint)
+{
+    RECT rcTemp = {0, 0, 0, 0};
+    if (!IntersectRect(&rcTemp, &rcPaint, &m_rcItem))
+        return;
+
+    CRenderClip clip;
+    CRenderClip::GenerateClip(hDC, rcTemp, clip);
+    CControlUI::DoPaint(hDC, rcPaint);
+
+    if (m_items.IsEmpty())
+        return;
+    const RECT rcInner = GetInnerRect();
+    auto paintFloating = [&](CControlUI* pControl) {
+        // A floating child may cover the inset and the border.
+        if (!IntersectRect(&rcTemp, &m_rcItem, &pControl->GetPos()))
+            return;
+        CRenderClip::UseOldClipBegin(hDC, clip);
+        pControl->DoPaint(hDC, rcPaint);
+        CRenderClip::UseOldClipEnd(hDC, clip);
+    };
+
+    if (!IntersectRect(&rcTemp, &rcPaint, &rcInner)) {
+        for (int i = 0; i < m_items.GetSize(); ++i) {
+            auto* pControl = static_cast<CControlUI*>(m_items[i]);
+            if (!pControl->IsVisible() || !IntersectRect(&rcTemp, &rcPaint, &pControl->GetPos()))
+                continue;
+            if (pControl->IsFloat())
+                paintFloating(pControl);
+        }
+        return;
+    }
+
+    CRenderClip childClip;
+    CRenderClip::GenerateClip(hDC, rcTemp, childClip);
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        auto* pControl = static_cast<CControlUI*>(m_items[i]);
+        if (!pControl->IsVisible() || !IntersectRect(&rcTemp, &rcPaint, &pControl->GetPos()))
+            continue;
+        if (pControl->IsFloat()) {
+            paintFloating(pControl);
+        } else if (IntersectRect(&rcTemp, &rcInner, &pControl->GetPos())) {
+            pControl->DoPaint(hDC, rcPaint);
+        }
+    }
+}
+
+void CContainerUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    if (!pstrName)
+        return;
+    if (!pstrValue)
+        pstrValue = L"";
+    if (wcscmp(pstrName, L"inset") == 0)
+        SetInset(ParseAttributeRect(pstrValue));
+    else if (wcscmp(pstrName, L"mousechild") == 0)
+        SetMouseChildEnabled(ParseAttributeBool(pstrValue));
+    else if (wcscmp(pstrName, L"childpadding") == 0)
+        SetChildPadding(ParseAttributeInt(pstrValue));
+    else if (wcscmp(pstrName, L"scrollstepsize") == 0)
+        SetScrollStepSize(ParseAttributeInt(pstrValue));
+    else
+        CControlUI::SetAttribute(pstrName, pstrValue);
+}
+
+// Named descendants.
+
+CControlUI* CContainerUI::FindSubControl(LPCWSTR pstrSubControlName)
+{
+    if (!m_pManager)
+        return nullptr;
+    return m_pManager->FindSubControlByName(this, pstrSubControlName);
+}
+
+CSkinString CContainerUI::GetSubControlText(LPCWSTR pstrSubControlName)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    return pControl ? pControl->GetText() : CSkinString();
+}
+
+bool CContainerUI::SetSubControlText(LPCWSTR pstrSubControlName, LPCWSTR pstrText)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    if (!pControl)
+        return false;
+    pControl->SetText(pstrText);
+    return true;
+}
+
+int CContainerUI::GetSubControlFixedWdith(LPCWSTR pstrSubControlName)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    return pControl ? pControl->GetFixedWidth() : -1;
+}
+
+bool CContainerUI::SetSubControlFixedWdith(LPCWSTR pstrSubControlName, int cx)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    if (!pControl)
+        return false;
+    pControl->SetFixedWidth(cx);
+    return true;
+}
+
+int CContainerUI::GetSubControlFixedHeight(LPCWSTR pstrSubControlName)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    return pControl ? pControl->GetFixedHeight() : -1;
+}
+
+bool CContainerUI::SetSubControlFixedHeight(LPCWSTR pstrSubControlName, int cy)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    if (!pControl)
+        return false;
+    pControl->SetFixedHeight(cy);
+    return true;
+}
+
+CSkinString CContainerUI::GetSubControlUserData(LPCWSTR pstrSubControlName)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    return pControl ? CSkinString(pControl->GetUserData()) : CSkinString();
+}
+
+bool CContainerUI::SetSubControlUserData(LPCWSTR pstrSubControlName, LPCWSTR pstrText)
+{
+    CControlUI* pControl = FindSubControl(pstrSubControlName);
+    if (!pControl)
+        return false;
+    pControl->SetUserData(pstrText);
+    return true;
+}
+
+} // namespace SkinUI
+

@@ -1,0 +1,114 @@
+// A control that owns an ordered list of child controls: their ownership
+// (destroyed at once or after the current message), an inset and a gap
+// between children, the recursive search, painting children within clips,
+// event routing for mouse-disabled containers, and the placing of floating
+// children. By itself it gives every other child its whole inner area; the
+// layouts place children their own ways.
+#pragma once
+
+#include "SkinUI/control/ControlUI.h"
+#include "SkinUI/core/StdPtrArray.h"
+
+namespace SkinUI {
+
+// What the dialog builder sees of a container (GetInterface("IContainer")).
+class IContainerUI {
+public:
+    virtual CControlUI* GetItemAt(int iIndex) const = 0;
+    virtual int GetItemIndex(CControlUI* pControl) const = 0;
+    virtual bool SetItemIndex(CControlUI* pControl, int iNewIndex) = 0;
+    virtual int GetCount() const = 0;
+    virtual bool Add(CControlUI* pControl) = 0;
+    virtual bool AddAt(CControlUI* pControl, int iIndex) = 0;
+    virtual bool Remove(CControlUI* pControl) = 0;
+    virtual bool RemoveAt(int iIndex) = 0;
+    virtual void RemoveAll() = 0;
+
+protected:
+    ~IContainerUI() = default;
+};
+
+class CContainerUI : public CControlUI, public IContainerUI {
+public:
+    CContainerUI();
+    ~CContainerUI() override;
+
+    LPCWSTR GetClass() const override;
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+
+    // IContainerUI.
+    CControlUI* GetItemAt(int iIndex) const override;
+    int GetItemIndex(CControlUI* pControl) const override;
+    bool SetItemIndex(CControlUI* pControl, int iNewIndex) override;
+    int GetCount() const override;
+    bool Add(CControlUI* pControl) override;
+    bool AddAt(CControlUI* pControl, int iIndex) override;
+    bool Remove(CControlUI* pControl) override;
+    bool RemoveAt(int iIndex) override;
+    void RemoveAll() override;
+
+    void DoEvent(TEventUI& event) override;
+    void SetVisible(bool bVisible = true) override;
+    void SetInternVisible(bool bVisible = true) override;
+    void SetEnabled(bool bEnabled = true) override;
+    void SetMouseEnabled(bool bEnable = true) override;
+
+    virtual RECT GetInset() const;
+    virtual void SetInset(RECT rcInset);
+    virtual int GetChildPadding() const;
+    virtual void SetChildPadding(int iPadding);
+    // Removing a child destroys it.
+    virtual bool IsAutoDestroy() const;
+    virtual void SetAutoDestroy(bool bAuto);
+    // Destruction of removed children waits for the manager's delayed
+    // cleanup, when there is a manager.
+    virtual bool IsDelayedDestroy() const;
+    virtual void SetDelayedDestroy(bool bDelayed);
+    // Children take part in hit-testing.
+    virtual bool IsMouseChildEnabled() const;
+    virtual void SetMouseChildEnabled(bool bEnable = true);
+    // The first visible, enabled list item from iIndex on (backward: down
+    // to 0, then forward from 0); -1 when there is none.
+    virtual int FindSelectable(int iIndex, bool bForward = true) const;
+    virtual void SetScrollStepSize(int nSize);
+    virtual int GetScrollStepSize() const;
+    // Places the floating child at iIndex from its fixed position and size,
+    // following the container's size changes when it is relatively
+    // positioned.
+    virtual void SetFloatPos(int iIndex);
+
+    void SetPos(RECT rc) override;
+    void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+    void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
+    CControlUI* FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) override;
+
+    // The children's area: the item rectangle inside the inset.
+    RECT GetInnerRect() const;
+
+    // A named descendant, found through the manager.
+    CControlUI* FindSubControl(LPCWSTR pstrSubControlName);
+    CSkinString GetSubControlText(LPCWSTR pstrSubControlName);
+    bool SetSubControlText(LPCWSTR pstrSubControlName, LPCWSTR pstrText);
+    // So spelled: skins and callers know the helper by this name.
+    int GetSubControlFixedWdith(LPCWSTR pstrSubControlName);
+    bool SetSubControlFixedWdith(LPCWSTR pstrSubControlName, int cx);
+    int GetSubControlFixedHeight(LPCWSTR pstrSubControlName);
+    bool SetSubControlFixedHeight(LPCWSTR pstrSubControlName, int cy);
+    CSkinString GetSubControlUserData(LPCWSTR pstrSubControlName);
+    bool SetSubControlUserData(LPCWSTR pstrSubControlName, LPCWSTR pstrText);
+
+protected:
+    // Destroys a removed child, at once or through the manager's cleanup.
+    void DestroyChild(CControlUI* pControl);
+
+    CStdPtrArray m_items;
+    RECT m_rcInset;
+    int m_iChildPadding;
+    bool m_bAutoDestroy;
+    bool m_bDelayedDestroy;
+    bool m_bMouseChildEnabled;
+    int m_nScrollStepSize;
+};
+
+} // namespace SkinUI

@@ -1,0 +1,599 @@
+// The control's identity, place in the tree, geometry, state and default
+// event handling.
+#include "SkinUI/control/ControlUI.h"
+
+#include "SkinUI/core/SkinRect.h"
+#include "SkinUI/window/PaintManagerUI.h"
+
+#include <cwchar>
+
+namespace SkinUI {
+
+CControlUI::CControlUI()
+    : m_pManager(nullptr),
+      m_pParent(nullptr),
+      m_rcItem{0, 0, 0, 0},
+      m_bUpdateNeeded(true),
+      m_bMenuUsed(false),
+      m_bVisible(true),
+      m_bInternVisible(true),
+      m_bEnabled(true),
+      m_bMouseEnabled(true),
+      m_bKeyboardEnabled(true),
+      m_bFocused(false),
+      m_bFloat(false),
+      m_bSetPos(false),
+      m_rcPadding{0, 0, 0, 0},
+      m_cXY{0, 0},
+      m_cxyFixed{0, 0},
+      m_cxyMin{0, 0},
+      m_cxyMax{9999, 9999},
+      m_chShortcut(L'\0'),
+      m_pTag(0),
+      m_dwBackColor(0),
+      m_dwBackColor2(0),
+      m_dwBackColor3(0),
+      m_dwBorderColor(0),
+      m_dwFocusBorderColor(0),
+      m_bColorHSL(false),
+      m_nBorderSize(0),
+      m_nBorderStyle(0),
+      m_nTooltipWidth(300),
+      m_cxyBorderRound{0, 0},
+      m_rcPaint{0, 0, 0, 0},
+      m_rcBorderSize{0, 0, 0, 0}
+{
+}
+
+CControlUI::~CControlUI()
+{
+    if (DestroyHandlers)
+        DestroyHandlers(this);
+    // The manager forgets every reference to the control: focus, hover,
+    // capture, timers, its name, queued notifications.
+    if (m_pManager)
+        m_pManager->ReapObjects(this);
+}
+
+// Identity and class.
+
+CSkinString CControlUI::GetName() const
+{
+    return m_sName;
+}
+
+void CControlUI::SetName(LPCWSTR pstrName)
+{
+    m_sName = pstrName;
+}
+
+LPCWSTR CControlUI::GetClass() const
+{
+    return L"ControlUI";
+}
+
+LPVOID CControlUI::GetInterface(LPCWSTR pstrName)
+{
+    if (pstrName && wcscmp(pstrName, L"Control") == 0)
+        return this;
+    return nullptr;
+}
+
+UINT CControlUI::GetControlFlags() const
+{
+    return 0;
+}
+
+bool CControlUI::Activate()
+{
+    return IsVisible() && IsEnabled();
+}
+
+// Manager and tree.
+
+CPaintManagerUI* CControlUI::GetManager() const
+{
+    return m_pManager;
+}
+
+void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
+{
+    m_pManager = pManager;
+    m_pParent = pParent;
+    if (bInit && m_pParent)
+        Init();
+}
+
+CControlUI* CControlUI::GetParent() const
+{
+    return m_pParent;
+}
+
+void CControlUI::Init()
+{
+    DoInit();
+    if (InitHandlers)
+        InitHandlers(this);
+}
+
+void CControlUI::DoInit() {}
+
+CSkinString CControlUI::GetVirtualWnd() const
+{
+    if (!m_sVirtualWnd.IsEmpty())
+        return m_sVirtualWnd;
+    if (m_pParent)
+        return m_pParent->GetVirtualWnd();
+    return CSkinString();
+}
+
+void CControlUI::SetVirtualWnd(LPCWSTR pstrValue)
+{
+    m_sVirtualWnd = pstrValue;
+    if (m_pManager)
+        m_pManager->UsedVirtualWnd(true);
+}
+
+// Text and the application's data.
+
+CSkinString CControlUI::GetText() const
+{
+    return m_sText;
+}
+
+void CControlUI::SetText(LPCWSTR pstrText)
+{
+    if (m_sText == (pstrText ? pstrText : L""))
+        return;
+    m_sText = pstrText;
+    Invalidate();
+}
+
+CSkinString CControlUI::GetToolTip() const
+{
+    return m_sToolTip;
+}
+
+void CControlUI::SetToolTip(LPCWSTR pstrText)
+{
+    CSkinString text(pstrText);
+    text.Replace(L"<n>", L"\r\n");
+    m_sToolTip = text;
+}
+
+void CControlUI::SetToolTipWidth(int nWidth)
+{
+    m_nTooltipWidth = nWidth;
+}
+
+int CControlUI::GetToolTipWidth() const
+{
+    return m_nTooltipWidth;
+}
+
+WCHAR CControlUI::GetShortcut() const
+{
+    return m_chShortcut;
+}
+
+void CControlUI::SetShortcut(WCHAR ch)
+{
+    m_chShortcut = ch;
+}
+
+bool CControlUI::IsContextMenuUsed() const
+{
+    return m_bMenuUsed;
+}
+
+void CControlUI::SetContextMenuUsed(bool bMenuUsed)
+{
+    m_bMenuUsed = bMenuUsed;
+}
+
+const CSkinString& CControlUI::GetUserData() const
+{
+    return m_sUserData;
+}
+
+void CControlUI::SetUserData(LPCWSTR pstrText)
+{
+    m_sUserData = pstrText;
+}
+
+UINT_PTR CControlUI::GetTag() const
+{
+    return m_pTag;
+}
+
+void CControlUI::SetTag(UINT_PTR pTag)
+{
+    m_pTag = pTag;
+}
+
+// Geometry.
+
+const RECT& CControlUI::GetPos() const
+{
+    return m_rcItem;
+}
+
+bool CControlUI::ClipToAncestors(RECT& rc) const
+{
+    for (CControlUI* pParent = m_pParent; pParent; pParent = pParent->GetParent()) {
+        RECT rcParent = pParent->GetPos();
+        if (!IntersectRect(&rc, &rc, &rcParent))
+            return false;
+    }
+    return true;
+}
+
+void CControlUI::SetPos(RECT rc)
+{
+    // Pass 1: normalise, and remember what has to be repainted.
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
+    RECT invalidate = IsRectEmpty(&m_rcItem) ? rc : m_rcItem;
+
+    m_rcItem = rc;
+    if (!m_pManager)
+        return;
+
+    // Pass 2: tell the size handlers, unless they are the ones moving us.
+    if (!m_bSetPos) {
+        m_bSetPos = true;
+        if (SizeHandlers)
+            SizeHandlers(this);
+        m_bSetPos = false;
+    }
+
+    // Pass 3: a floating control keeps its anchoring to the parent's edges.
+    if (m_bFloat && m_pParent) {
+        const RECT& rcParent = m_pParent->GetPos();
+        m_cXY.cx = m_cXY.cx >= 0 ? m_rcItem.left - rcParent.left : m_rcItem.right - rcParent.right;
+        m_cXY.cy = m_cXY.cy >= 0 ? m_rcItem.top - rcParent.top : m_rcItem.bottom - rcParent.bottom;
+        m_cxyFixed.cx = m_rcItem.right - m_rcItem.left;
+        m_cxyFixed.cy = m_rcItem.bottom - m_rcItem.top;
+    }
+
+    m_bUpdateNeeded = false;
+
+    // Pass 4: repaint the old and the new place, as far as the ancestors
+    // show them.
+    CSkinRect area(invalidate);
+    area.Join(m_rcItem);
+    if (ClipToAncestors(area))
+        m_pManager->Invalidate(area);
+}
+
+int CControlUI::GetWidth() const
+{
+    return m_rcItem.right - m_rcItem.left;
+}
+
+int CControlUI::GetHeight() const
+{
+    return m_rcItem.bottom - m_rcItem.top;
+}
+
+int CControlUI::GetX() const
+{
+    return m_rcItem.left;
+}
+
+int CControlUI::GetY() const
+{
+    return m_rcItem.top;
+}
+
+RECT CControlUI::GetPadding() const
+{
+    return m_rcPadding;
+}
+
+void CControlUI::SetPadding(RECT rcPadding)
+{
+    m_rcPadding = rcPadding;
+    NeedParentUpdate();
+}
+
+void CControlUI::UpdateAfterSizeChange()
+{
+    if (m_bFloat)
+        NeedUpdate();
+    else
+        NeedParentUpdate();
+}
+
+SIZE CControlUI::GetFixedXY() const
+{
+    return m_cXY;
+}
+
+void CControlUI::SetFixedXY(SIZE szXY)
+{
+    m_cXY = szXY;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetFixedWidth() const
+{
+    return m_cxyFixed.cx;
+}
+
+void CControlUI::SetFixedWidth(int cx)
+{
+    if (cx < 0)
+        return;
+    m_cxyFixed.cx = cx;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetFixedHeight() const
+{
+    return m_cxyFixed.cy;
+}
+
+void CControlUI::SetFixedHeight(int cy)
+{
+    if (cy < 0)
+        return;
+    m_cxyFixed.cy = cy;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetMinWidth() const
+{
+    return m_cxyMin.cx;
+}
+
+void CControlUI::SetMinWidth(int cx)
+{
+    if (cx < 0 || m_cxyMin.cx == cx)
+        return;
+    m_cxyMin.cx = cx;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetMaxWidth() const
+{
+    return m_cxyMax.cx;
+}
+
+void CControlUI::SetMaxWidth(int cx)
+{
+    if (cx < 0 || m_cxyMax.cx == cx)
+        return;
+    m_cxyMax.cx = cx;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetMinHeight() const
+{
+    return m_cxyMin.cy;
+}
+
+void CControlUI::SetMinHeight(int cy)
+{
+    if (cy < 0 || m_cxyMin.cy == cy)
+        return;
+    m_cxyMin.cy = cy;
+    UpdateAfterSizeChange();
+}
+
+int CControlUI::GetMaxHeight() const
+{
+    return m_cxyMax.cy;
+}
+
+void CControlUI::SetMaxHeight(int cy)
+{
+    if (cy < 0 || m_cxyMax.cy == cy)
+        return;
+    m_cxyMax.cy = cy;
+    UpdateAfterSizeChange();
+}
+
+void CControlUI::SetRelativePos(SIZE szMove, SIZE szZoom)
+{
+    m_tRelativePos.bRelative = true;
+    m_tRelativePos.nMoveXPercent = szMove.cx;
+    m_tRelativePos.nMoveYPercent = szMove.cy;
+    m_tRelativePos.nZoomXPercent = szZoom.cx;
+    m_tRelativePos.nZoomYPercent = szZoom.cy;
+}
+
+void CControlUI::SetRelativeParentSize(SIZE sz)
+{
+    m_tRelativePos.szParent = sz;
+}
+
+TRelativePosUI CControlUI::GetRelativePos() const
+{
+    return m_tRelativePos;
+}
+
+bool CControlUI::IsRelativePos() const
+{
+    return m_tRelativePos.bRelative;
+}
+
+SIZE CControlUI::EstimateSize(SIZE)
+{
+    return m_cxyFixed;
+}
+
+// State.
+
+bool CControlUI::IsVisible() const
+{
+    return m_bVisible && m_bInternVisible;
+}
+
+void CControlUI::SetVisible(bool bVisible)
+{
+    if (m_bVisible == bVisible)
+        return;
+    bool wasVisible = IsVisible();
+    m_bVisible = bVisible;
+    m_bFocused = false;
+    if (!bVisible && m_pManager && m_pManager->GetFocus() == this)
+        m_pManager->SetFocus(nullptr);
+    if (IsVisible() != wasVisible)
+        NeedParentUpdate();
+}
+
+void CControlUI::SetInternVisible(bool bVisible)
+{
+    m_bInternVisible = bVisible;
+    if (!bVisible && m_pManager && m_pManager->GetFocus() == this)
+        m_pManager->SetFocus(nullptr);
+}
+
+bool CControlUI::IsEnabled() const
+{
+    return m_bEnabled;
+}
+
+void CControlUI::SetEnabled(bool bEnabled)
+{
+    if (m_bEnabled == bEnabled)
+        return;
+    m_bEnabled = bEnabled;
+    Invalidate();
+}
+
+bool CControlUI::IsMouseEnabled() const
+{
+    return m_bMouseEnabled;
+}
+
+void CControlUI::SetMouseEnabled(bool bEnabled)
+{
+    m_bMouseEnabled = bEnabled;
+}
+
+bool CControlUI::IsKeyboardEnabled() const
+{
+    return m_bKeyboardEnabled;
+}
+
+void CControlUI::SetKeyboardEnabled(bool bEnabled)
+{
+    m_bKeyboardEnabled = bEnabled;
+}
+
+bool CControlUI::IsFocused() const
+{
+    return m_bFocused;
+}
+
+void CControlUI::SetFocus()
+{
+    if (m_pManager)
+        m_pManager->SetFocus(this);
+}
+
+bool CControlUI::IsFloat() const
+{
+    return m_bFloat;
+}
+
+void CControlUI::SetFloat(bool bFloat)
+{
+    if (m_bFloat == bFloat)
+        return;
+    m_bFloat = bFloat;
+    NeedParentUpdate();
+}
+
+// Invalidation and layout requests.
+
+void CControlUI::Invalidate()
+{
+    if (!IsVisible())
+        return;
+    RECT area = m_rcItem;
+    if (ClipToAncestors(area) && m_pManager)
+        m_pManager->Invalidate(area);
+}
+
+void CControlUI::NeedUpdate()
+{
+    if (!IsVisible())
+        return;
+    m_bUpdateNeeded = true;
+    Invalidate();
+    if (m_pManager)
+        m_pManager->NeedUpdate();
+}
+
+void CControlUI::NeedParentUpdate()
+{
+    if (m_pParent) {
+        m_pParent->NeedUpdate();
+        m_pParent->Invalidate();
+    } else {
+        NeedUpdate();
+    }
+    if (m_pManager)
+        m_pManager->NeedUpdate();
+}
+
+// Search and events.
+
+CControlUI* CControlUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags)
+{
+    // The point rules out most controls of a hit test, so it goes first.
+    if ((uFlags & FindAtPoint) &&
+        (!ContainsPoint(*static_cast<const POINT*>(pData)) || !IsMouseEnabled()))
+        return nullptr;
+    if ((uFlags & FindVisibleOnly) && !IsVisible())
+        return nullptr;
+    if ((uFlags & FindEnabledOnly) && !IsEnabled())
+        return nullptr;
+    return Proc(this, pData);
+}
+
+void CControlUI::Event(TEventUI& event)
+{
+    // Most controls have no handlers; an empty source would answer true.
+    if (!EventHandlers || EventHandlers(&event))
+        DoEvent(event);
+}
+
+void CControlUI::DoEvent(TEventUI& event)
+{
+    switch (event.type) {
+    case UiEventKind::CursorQuery:
+        ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+        return;
+    case UiEventKind::FocusGained:
+        m_bFocused = true;
+        Invalidate();
+        return;
+    case UiEventKind::FocusLost:
+        m_bFocused = false;
+        Invalidate();
+        return;
+    case UiEventKind::TimerFired:
+        if (m_pManager)
+            m_pManager->SendNotify(this, L"timer", event.wParam, event.lParam);
+        return;
+    case UiEventKind::ContextMenu:
+        if (IsContextMenuUsed()) {
+            if (m_pManager)
+                m_pManager->SendNotify(this, L"menu", event.wParam, event.lParam);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_pParent)
+        m_pParent->DoEvent(event);
+}
+
+} // namespace SkinUI

@@ -1,0 +1,320 @@
+// Plays a byte string as a user and an application acting on a small
+// control tree in a real window of the layer: mouse, keys, Tab and Alt
+// shortcuts, timers, focus, sizes, paints, notifications sent at once or
+// queued, controls removed from their own handlers, trees replaced,
+// attributes, the caret, option groups and layered painting.
+//
+// Shared by the fuzz target and the test that replays its inputs. Every
+// control the driver acts on is looked up in the live tree first, so the
+// driver itself never holds a control that may be gone.
+#pragma once
+
+#include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/ControlUI.h"
+#include "SkinUI/window/CaretOwnerUI.h"
+#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/window/WindowWnd.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kestrova::fuzz {
+
+// A control with the flags and classes the manager treats specially.
+class DriverControl : public SkinUI::CControlUI, public SkinUI::ICaretOwnerUI {
+public:
+    DriverControl(UINT flags, LPCWSTR className) : m_flags(flags), m_class(className) {}
+    LPCWSTR GetClass() const override { return m_class.c_str(); }
+    UINT GetControlFlags() const override { return m_flags; }
+    DWORD GetTextColor() override { return 0xFF102030; }
+    bool IsWantTab() override { return (m_flags & 0x100) != 0; }
+    void DoPostPaint(HDC hDC, const RECT&) override { PaintBorder(hDC); }
+
+private:
+    UINT m_flags;
+    std::wstring m_class;
+};
+
+// Reads the input byte by byte; past the end it reads zeros.
+class ByteReader {
+public:
+    ByteReader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool More() const { return m_at < m_size; }
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    int Coordinate() { return static_cast<int>(Byte()) - 16; }
+    std::wstring Text(size_t maxLength)
+    {
+        size_t length = Byte() % (maxLength + 1);
+        std::wstring text;
+        for (size_t i = 0; i < length; ++i) {
+            uint8_t ch = Byte();
+            // Mostly the characters attribute lists are made of.
+            static const wchar_t kAlphabet[] = L"=\" ,#0123456789abcdefFtruesizposwhtnamebkcolorfloat-<>";
+            text += ch < 200 ? kAlphabet[ch % (sizeof(kAlphabet) / sizeof(wchar_t) - 1)] : static_cast<wchar_t>(ch);
+        }
+        return text;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+class DriverWindow : public SkinUI::CWindowWnd, public SkinUI::INotifyUI {
+public:
+    ~DriverWindow()
+    {
+        if (::IsWindow(m_hWnd))
+            ::DestroyWindow(m_hWnd);
+    }
+    LPCWSTR GetWindowClassName() const override { return L"KestrovaFuzzWindow"; }
+    UINT GetClassStyle() const override { return CS_DBLCLKS; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (uMsg == WM_CREATE)
+            pm.Init(m_hWnd);
+        LRESULT lRes = 0;
+        if (pm.GetPaintWindow() && pm.MessageHandler(uMsg, wParam, lParam, lRes))
+            return lRes;
+        // The window stays for the whole input.
+        if (uMsg == WM_CLOSE)
+            return 0;
+        return SkinUI::CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+    }
+
+    // Every notification's sender is read, so a dangling one shows at once;
+    // some notifications remove their sender, as a close button's handler
+    // removes a page.
+    void Notify(SkinUI::TNotifyUI& msg) override
+    {
+        if (!msg.sender)
+            return;
+        const SkinUI::CSkinString name = msg.sender->GetName();
+        if (msg.type == L"remove" || (msg.type == L"timer" && name == L"t")) {
+            auto* parent = msg.sender->GetParent();
+            if (parent && parent->GetInterface(L"IContainer"))
+                static_cast<SkinUI::CContainerUI*>(parent->GetInterface(L"Container"))->Remove(msg.sender);
+        }
+    }
+
+    SkinUI::CPaintManagerUI pm;
+};
+
+// A small tree: tab stops, a label with a shortcut, a floating control, a
+// nested container, a control that asks for cursors, one that answers to
+// a rich edit.
+inline SkinUI::CContainerUI* BuildTree(ByteReader& in)
+{
+    using namespace SkinUI;
+    auto* root = new CContainerUI;
+    root->ApplyAttributeList(L"name=\"root\" bkcolor=\"#FFFFFFFF\" inset=\"2,2,2,2\"");
+    auto* inner = new CContainerUI;
+    inner->ApplyAttributeList(L"name=\"inner\" float=\"true\" pos=\"100,10,200,90\" bkcolor=\"#80FF0000\" "
+                              L"bordersize=\"1\" bordercolor=\"#FF000000\" borderround=\"4,4\"");
+    root->Add(inner);
+    const struct {
+        UINT flags;
+        LPCWSTR className;
+        LPCWSTR attributes;
+        CContainerUI* parent;
+    } controls[] = {
+        {ControlFlagTabStop, L"ButtonUI", L"name=\"a\" float=\"true\" pos=\"0,0,40,40\" tooltip=\"tip<n>a\"", root},
+        {0, L"LabelUI", L"name=\"label\" float=\"true\" pos=\"40,0,80,20\" shortcut=\"n\"", root},
+        {ControlFlagTabStop | ControlFlagCursor, L"EditUI", L"name=\"b\" float=\"true\" pos=\"-50,-50,-10,-10\"",
+         root},
+        {ControlFlagTabStop, L"RichEditUI", L"name=\"t\" float=\"true\" pos=\"5,5,50,30\" bordersize=\"0,2,0,2\" "
+                                            L"bordercolor=\"#FF0000FF\" menu=\"true\"",
+         inner},
+        {ControlFlagTabStop | 0x100, L"RichEditUI", L"name=\"w\" relativepos=\"50,50,10,10\" float=\"true\" "
+                                                    L"pos=\"10,40,60,70\" bkcolor=\"#FF00FF00\" bkcolor2=\"#FF0000FF\"",
+         inner},
+        {0, L"ControlUI", L"name=\"plain\" bkcolor=\"#FF112233\" bkcolor2=\"#FF445566\" bkcolor3=\"#FF778899\"",
+         root},
+    };
+    for (const auto& c : controls) {
+        auto* control = new DriverControl(c.flags, c.className);
+        control->ApplyAttributeList(c.attributes);
+        c.parent->Add(control);
+    }
+    if (in.Byte() & 1)
+        root->SetMouseChildEnabled(false);
+    return root;
+}
+
+// Every control of the live tree, in search order.
+inline SkinUI::CControlUI* PickControl(SkinUI::CPaintManagerUI& pm, ByteReader& in)
+{
+    SkinUI::CStdPtrArray* all = pm.FindSubControlsByClass(nullptr, L"*");
+    uint8_t choice = in.Byte();
+    if (all->GetSize() == 0 || choice == 0xFF)
+        return nullptr;
+    return static_cast<SkinUI::CControlUI*>(all->GetAt(choice % all->GetSize()));
+}
+
+inline SkinUI::CContainerUI* AsContainer(SkinUI::CControlUI* control)
+{
+    return control ? static_cast<SkinUI::CContainerUI*>(control->GetInterface(L"Container")) : nullptr;
+}
+
+inline void Pump()
+{
+    MSG msg;
+    for (int i = 0; i < 64 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+        if (msg.message == WM_QUIT)
+            continue;
+        if (!SkinUI::CPaintManagerUI::TranslateMessage(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+}
+
+inline void RunControlTreeInput(const uint8_t* data, size_t size)
+{
+    using namespace SkinUI;
+    ByteReader in(data, size);
+    DriverWindow window;
+    window.pm.SetUseLayeredWindow(in.Byte() & 1);
+    if (!window.Create(nullptr, L"fuzz", WS_POPUP | WS_VISIBLE, 0, 0, 0, 240, 120))
+        return;
+    window.pm.AddNotifier(&window);
+    window.pm.AttachDialog(BuildTree(in));
+    HWND hwnd = window.GetHWND();
+    LRESULT lRes = 0;
+
+    for (int step = 0; step < 256 && in.More(); ++step) {
+        const uint8_t op = in.Byte();
+        switch (op % 28) {
+        case 0: ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
+        case 1: ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
+        case 2: ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
+        case 3:
+            ::SendMessageW(hwnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(in.Coordinate(), in.Coordinate()));
+            ::SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd),
+                           MAKELPARAM(in.Coordinate(), in.Coordinate()));
+            break;
+        case 4: ::SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
+        case 5:
+            ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, (in.Byte() & 1) ? WHEEL_DELTA : -WHEEL_DELTA),
+                           MAKELPARAM(in.Coordinate(), in.Coordinate()));
+            break;
+        case 6:
+            ::SendMessageW(hwnd, (in.Byte() & 1) ? WM_MOUSELEAVE : WM_MOUSEHOVER, 0,
+                           MAKELPARAM(in.Coordinate(), in.Coordinate()));
+            break;
+        case 7: {
+            static const UINT kKeyMessages[] = {WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSCHAR};
+            MSG msg = {hwnd, kKeyMessages[in.Byte() % 5], in.Byte(), 0, 0, {0, 0}};
+            if (!CPaintManagerUI::TranslateMessage(&msg))
+                ::DispatchMessageW(&msg);
+            break;
+        }
+        case 8: {
+            MSG msg = {hwnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+            CPaintManagerUI::TranslateMessage(&msg);
+            break;
+        }
+        case 9:
+            if (CControlUI* control = PickControl(window.pm, in)) {
+                UINT id = in.Byte() % 4;
+                if (in.Byte() & 1)
+                    window.pm.SetTimer(control, id, 10);
+                else if (id == 3)
+                    window.pm.KillTimer(control);
+                else
+                    window.pm.KillTimer(control, id);
+            }
+            break;
+        case 10: ::SendMessageW(hwnd, WM_TIMER, in.Byte(), 0); break;
+        case 11:
+            if (in.Byte() & 1)
+                window.pm.SetFocus(PickControl(window.pm, in));
+            else
+                window.pm.SetFocusNeeded(PickControl(window.pm, in));
+            break;
+        case 12: {
+            static const LPCWSTR kTypes[] = {L"click", L"remove", L"timer", L"selectchanged"};
+            window.pm.SendNotify(PickControl(window.pm, in), kTypes[in.Byte() % 4], 0, 0, in.Byte() & 1);
+            break;
+        }
+        case 13:
+            ::SetWindowPos(hwnd, nullptr, 0, 0, in.Byte() + 1, in.Byte() / 2, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::UpdateWindow(hwnd);
+            break;
+        case 14:
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+            ::UpdateWindow(hwnd);
+            break;
+        case 15:
+            if (CControlUI* control = PickControl(window.pm, in)) {
+                if (CContainerUI* parent = AsContainer(control->GetParent())) {
+                    parent->SetDelayedDestroy(in.Byte() & 1);
+                    parent->Remove(control);
+                }
+            }
+            break;
+        case 16:
+            if (CContainerUI* container = AsContainer(PickControl(window.pm, in))) {
+                auto* control = new DriverControl(in.Byte() & 3, (in.Byte() & 1) ? L"LabelUI" : L"ButtonUI");
+                control->ApplyAttributeList(L"float=\"true\" pos=\"10,10,30,30\" name=\"new\" shortcut=\"n\"");
+                container->AddAt(control, in.Byte() % 4);
+                // The container does not take a child beyond its end.
+                if (container->GetItemIndex(control) < 0)
+                    delete control;
+            }
+            break;
+        case 17:
+            if (CControlUI* control = PickControl(window.pm, in))
+                control->ApplyAttributeList(in.Text(40).c_str());
+            break;
+        case 18: Pump(); break;
+        case 19: window.pm.AttachDialog(BuildTree(in)); break;
+        case 20: window.pm.MessageHandler(WM_CLOSE, 0, 0, lRes); break;
+        case 21:
+            window.pm.CreateCaret(nullptr, 2, in.Byte() % 20);
+            window.pm.SetCaretPos(PickControl(window.pm, in), in.Coordinate(), in.Coordinate());
+            window.pm.ShowCaret(in.Byte() & 1);
+            break;
+        case 22:
+            if (in.Byte() & 1)
+                window.pm.AddOptionGroup(L"group", PickControl(window.pm, in));
+            else
+                window.pm.RemoveOptionGroup(L"group", PickControl(window.pm, in));
+            break;
+        case 23:
+            window.pm.SetUseLayeredWindow(in.Byte() & 1);
+            window.pm.SetTransparent(static_cast<int>(in.Byte()) * 2 - 100);
+            window.pm.SetRichEditCorner(RECT{in.Coordinate(), in.Coordinate(), in.Coordinate(), in.Coordinate()});
+            break;
+        case 24:
+            if (CControlUI* control = PickControl(window.pm, in)) {
+                if (in.Byte() & 1)
+                    window.pm.SetPostPaintIndex(control, in.Byte() % 3);
+                else
+                    window.pm.RemovePostPaint(control);
+            }
+            break;
+        case 25:
+            if (CControlUI* control = PickControl(window.pm, in)) {
+                control->SetVisible(in.Byte() & 1);
+                control->SetEnabled(in.Byte() & 1);
+                control->SetMouseEnabled(in.Byte() & 1);
+                control->NeedUpdate();
+            }
+            break;
+        case 26: {
+            MSG msg = {hwnd, WM_SYSCHAR, static_cast<WPARAM>(in.Byte() & 1 ? L'n' : L'N'), 0, 0, {0, 0}};
+            CPaintManagerUI::TranslateMessage(&msg);
+            break;
+        }
+        case 27: ::SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, 0); break;
+        }
+    }
+    Pump();
+}
+
+} // namespace kestrova::fuzz
