@@ -69,11 +69,11 @@ pid_t StartEvaluator(const std::string& program, int requestFd, int answerFd, un
         return 0;
     }
 
-    // Its own standard streams, and nothing else of this process's open
-    // descriptors, however many there are.
+    // The request and the answer as its input and output, this process's
+    // error stream (where a failing engine may say why), and nothing else of
+    // this process's open descriptors, however many there are.
     bool prepared = posix_spawn_file_actions_adddup2(&actions, requestFd, STDIN_FILENO) == 0
         && posix_spawn_file_actions_adddup2(&actions, answerFd, STDOUT_FILENO) == 0
-        && posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0
         && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
 
     // Every signal at its default and none blocked, whatever this thread set.

@@ -4,7 +4,7 @@
 // allocate without end or trip the engine. Each evaluation therefore runs in
 // a program of its own, kestrova-pac-evaluator (net/proxy/evaluator/), which
 // posix_spawn starts afresh: a new image, so none of this process's threads,
-// or the locks they hold, come along, and no descriptor but its standard
+// or the locks they hold, come along, and no descriptor but the standard
 // streams. It runs the script on a 64 MB heap and is killed when the time
 // limit passes; the caller only ever sees a text answer or a failure.
 //
