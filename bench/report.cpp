@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <layer/CurlGlobal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
     std::filesystem::path drive = std::filesystem::temp_directory_path() / "kestrova-bench-report-drive_c";
     std::filesystem::create_directories(drive);
     setenv("KESTROVA_DRIVE_C", drive.c_str(), 0);
-    curl_global_init(CURL_GLOBAL_ALL);
+    win32::InitialiseCurl();
 
     LocalToolsServer server;
     g_server = &server;

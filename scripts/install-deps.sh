@@ -15,6 +15,8 @@ packages=(
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   python3 curl iproute2 xvfb xauth
+  # Windows programs (the installers) run under Wine.
+  wine64
 )
 
 missing=()

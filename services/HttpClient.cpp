@@ -8,6 +8,8 @@
 #define CURL_DISABLE_DEPRECATION
 #include <curl/curl.h>
 
+#include <layer/CurlGlobal.h>
+
 #include <algorithm>
 #include <cwchar>
 
@@ -20,38 +22,55 @@ size_t CollectBody(char* data, size_t size, size_t count, void* userdata)
     return size * count;
 }
 
-// Releases the request's libcurl objects and the request lock on every way
-// out of PostForm.
-class RequestScope {
+// The request lock of the whole process. It is created on first use and
+// never deleted: a detached thread may still post while the process exits.
+CRITICAL_SECTION& RequestLock()
+{
+    static CRITICAL_SECTION* lock = [] {
+        auto* section = new CRITICAL_SECTION;
+        InitializeCriticalSection(section);
+        return section;
+    }();
+    return *lock;
+}
+
+// Releases the request's libcurl objects on every way out of PostForm.
+class RequestObjects {
 public:
-    RequestScope(CURL* curl, CRITICAL_SECTION* lock)
+    explicit RequestObjects(CURL* curl)
         : m_curl(curl)
-        , m_lock(lock)
     {
-        EnterCriticalSection(m_lock);
     }
-    ~RequestScope()
+    ~RequestObjects()
     {
         if (m_form)
             curl_formfree(m_form);
         curl_easy_cleanup(m_curl);
-        LeaveCriticalSection(m_lock);
     }
-    RequestScope(const RequestScope&) = delete;
-    RequestScope& operator=(const RequestScope&) = delete;
+    RequestObjects(const RequestObjects&) = delete;
+    RequestObjects& operator=(const RequestObjects&) = delete;
 
     curl_httppost* m_form = nullptr;
     curl_httppost* m_lastPart = nullptr;
 
 private:
     CURL* m_curl;
-    CRITICAL_SECTION* m_lock;
 };
 
 constexpr int kUrlCapacity = 1300;
 constexpr int kAttempts = 3;
 
 } // namespace
+
+HttpClient::RequestLockHolder::RequestLockHolder()
+{
+    EnterCriticalSection(&RequestLock());
+}
+
+HttpClient::RequestLockHolder::~RequestLockHolder()
+{
+    LeaveCriticalSection(&RequestLock());
+}
 
 HttpClient::HttpClient()
     : m_baseUrl {}
@@ -60,15 +79,9 @@ HttpClient::HttpClient()
     , m_httpsProxy(false)
     , m_socksProxy(false)
 {
-    InitializeCriticalSection(&m_requestLock);
 }
 
-// The process-wide client is never destroyed; clients that callers make for
-// themselves release their lock.
-HttpClient::~HttpClient()
-{
-    DeleteCriticalSection(&m_requestLock);
-}
+HttpClient::~HttpClient() = default;
 
 HttpClient& HttpClient::GetInstance()
 {
@@ -82,12 +95,37 @@ int HttpClient::Init(const wchar_t* baseUrl, const wchar_t* proxySettingsPath)
 {
     if (!baseUrl || !proxySettingsPath)
         return -1;
+    win32::InitialiseCurl();
+    RequestLockHolder lock;
     std::wcsncpy(m_baseUrl, baseUrl, 259);
     m_baseUrl[259] = L'\0';
     m_baseUrlText = m_baseUrl;
     m_proxySettingsPath = proxySettingsPath;
-    curl_global_init(CURL_GLOBAL_ALL);
     return 0;
+}
+
+std::string HttpClient::Proxy() const
+{
+    RequestLockHolder lock;
+    return m_proxy;
+}
+
+bool HttpClient::HttpProxyFound() const
+{
+    RequestLockHolder lock;
+    return m_httpProxy;
+}
+
+bool HttpClient::HttpsProxyFound() const
+{
+    RequestLockHolder lock;
+    return m_httpsProxy;
+}
+
+bool HttpClient::SocksProxyFound() const
+{
+    RequestLockHolder lock;
+    return m_socksProxy;
 }
 
 int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::string>& fields, wchar_t* response,
@@ -96,12 +134,15 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
     // Step 1: arguments and the request handle.
     if (!path || !response || capacity <= 0)
         return -1;
+    win32::InitialiseCurl();
     CURL* curl = curl_easy_init();
     if (!curl)
         return -2;
 
-    // Step 2: one request at a time in the whole process.
-    RequestScope scope(curl, &m_requestLock);
+    // Step 2: one request at a time in the whole process. The libcurl
+    // objects are released before the lock is left.
+    RequestLockHolder lock;
+    RequestObjects scope(curl);
 
     // Step 3: the URL, cut to its buffer rather than overflowing it.
     std::wstring url = m_baseUrlText + path;

@@ -28,18 +28,32 @@ public:
     int PostForm(const wchar_t* path, const std::map<std::string, std::string>& fields, wchar_t* response,
                  int capacity);
 
-    // Proxy selection (defined with proxy detection).
+    // Proxy selection (defined with proxy detection). Each takes the request
+    // lock, as PostForm does for the whole of a request.
     int LoadCustomProxy();
     int DetectProxy();
     static int GetUrlScheme(const wchar_t* url);
 
     // What the last proxy decision left, for tests and diagnostics.
-    const std::string& Proxy() const { return m_proxy; }
-    bool HttpProxyFound() const { return m_httpProxy; }
-    bool HttpsProxyFound() const { return m_httpsProxy; }
-    bool SocksProxyFound() const { return m_socksProxy; }
+    std::string Proxy() const;
+    bool HttpProxyFound() const;
+    bool HttpsProxyFound() const;
+    bool SocksProxyFound() const;
 
 private:
+    // Holds the request lock for the life of the object. The lock may be
+    // taken again by the thread that holds it.
+    class RequestLockHolder {
+    public:
+        RequestLockHolder();
+        ~RequestLockHolder();
+        RequestLockHolder(const RequestLockHolder&) = delete;
+        RequestLockHolder& operator=(const RequestLockHolder&) = delete;
+    };
+
+    // Every member is read and written only under the request lock, which
+    // is one lock for the whole process, shared by every client: requests
+    // never overlap, and a proxy decision is never seen half made.
     wchar_t m_baseUrl[260];
     std::wstring m_baseUrlText;
     const wchar_t* m_proxySettingsPath;
@@ -47,5 +61,4 @@ private:
     bool m_httpsProxy;
     bool m_socksProxy;
     std::string m_proxy;
-    CRITICAL_SECTION m_requestLock;
 };

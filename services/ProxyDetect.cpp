@@ -46,6 +46,7 @@ void FreeConfig(WINHTTP_CURRENT_USER_IE_PROXY_CONFIG& config)
 
 int HttpClient::LoadCustomProxy()
 {
+    RequestLockHolder lock;
     const wchar_t* settingsPath = m_proxySettingsPath ? m_proxySettingsPath : L"";
     wchar_t address[260] = {};
     wchar_t port[260] = {};
@@ -73,6 +74,8 @@ int HttpClient::GetUrlScheme(const wchar_t* url)
 
 int HttpClient::DetectProxy()
 {
+    RequestLockHolder lock;
+
     // Step 1: the user's settings; unreadable settings count as none.
     WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config {};
     if (!WinHttpGetIEProxyConfigForCurrentUser(&config))

@@ -17,7 +17,8 @@ Once it listens on 127.0.0.1 it prints "PORT <n>" as its first line.
     POST /_control  {"path": prefix, "status": n, "body": text, "delay": seconds,
                      "redirects": n, "cut_after": bytes, "cut_times": n}
     POST /_reset                             forget behaviours and received requests
-    GET  /_received                          JSON list of the recorded requests
+    GET  /_received                          JSON list of the recorded requests, each with
+                                             "arrived": seconds on the server's monotonic clock
 """
 
 import argparse
@@ -121,6 +122,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k: v for k, v in self.headers.items()},
             "parts": parse_multipart(self.headers.get("Content-Type"), body),
             "body_b64": base64.b64encode(body).decode("ascii"),
+            "arrived": time.monotonic(),
         })
 
         behaviour = self.state.behaviour_for(path)

@@ -27,7 +27,7 @@ namespace {
 
 using kestrova::test::ReadFileBytes;
 using kestrova::test::TempDir;
-using kestrova::test::WriteFileBytes;
+using kestrova::test::WriteExecutableFile;
 using Clock = std::chrono::steady_clock;
 
 std::string Unique(const std::string& stem, const std::string& extension = ".exe")
@@ -44,7 +44,7 @@ std::string ToolsFolder()
 
 void WriteInstaller(const std::string& name, const std::string& body)
 {
-    ASSERT_TRUE(WriteFileBytes(ToolsFolder() + "/" + name, "#!/bin/sh\n" + body));
+    ASSERT_TRUE(WriteExecutableFile(ToolsFolder() + "/" + name, "#!/bin/sh\n" + body));
 }
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)

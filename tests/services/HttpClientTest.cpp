@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <thread>
 
 using kestrova::test::ProxyEnvironment;
 using kestrova::test::TempDir;
@@ -121,6 +123,30 @@ TEST_F(HttpClientTest, ASlowServerTimesOutOnEveryAttempt)
     EXPECT_EQ(Post(response), 0);
     EXPECT_EQ(response, L"untouched");
     EXPECT_EQ(m_server.ReceivedJson().size(), 3u);
+}
+
+// The request lock belongs to the process, not to a client: two clients that
+// post at once take turns, so the second request reaches the server only
+// after the first one's answer, which the server holds back for a second.
+TEST_F(HttpClientTest, TwoClientsPostingAtOnceTakeTurns)
+{
+    m_server.Control(R"({"path": "/Api/saveToolLog", "delay": 1.0})");
+    HttpClient second;
+    ASSERT_EQ(second.Init(m_server.BaseUrlW().c_str(), L""), 0);
+    int secondStatus = 0;
+    std::thread other([&] {
+        wchar_t buffer[16] = {};
+        secondStatus = second.PostForm(kPath, { { "b", "2" } }, buffer, 16);
+    });
+    std::wstring response;
+    EXPECT_EQ(Post(response), 200);
+    other.join();
+    EXPECT_EQ(secondStatus, 200);
+
+    Json::Value received = m_server.ReceivedJson();
+    ASSERT_EQ(received.size(), 2u);
+    double gap = std::fabs(received[1]["arrived"].asDouble() - received[0]["arrived"].asDouble());
+    EXPECT_GE(gap, 0.99) << "the requests overlapped";
 }
 
 TEST_F(HttpClientTest, BadArgumentsAreRejected)

@@ -9,6 +9,9 @@
 
 #include <layer/PathMapping.h>
 
+#include <shellapi.h>
+#include <winerror.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,6 +105,33 @@ TEST_F(InstallerDownloadTest, AnErrorPageIsWrittenAndTheDownloadEndsNormally)
     EXPECT_EQ(received[0]["method"].asString(), "GET");
     EXPECT_EQ(received[0]["path"].asString(), "/uploads/tools/netframework/dotnetfx35.exe");
     EXPECT_EQ(received[0]["headers"]["User-Agent"].asString(), kUserAgent);
+}
+
+// The error page is kept under the installer's name, and starting that file
+// as the install run would is refused as a bad image: the page is neither
+// opened in a browser nor run.
+TEST_F(InstallerDownloadTest, AnErrorPageSavedAsAnInstallerNeverStarts)
+{
+    TempDir bin("opener");
+    std::string record = bin.File("opened.txt");
+    ASSERT_TRUE(kestrova::test::WriteExecutableFile(bin.File("xdg-open"), "#!/bin/sh\necho \"$1\" > '" + record + "'\n"));
+    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", bin.Path().c_str(), 1);
+
+    bool result = false;
+    TimedDownload("dotnetfx35.exe", result);
+    EXPECT_TRUE(result);
+    std::string file = m_toolsFolder + "/dotnetfx35.exe";
+    EXPECT_NE(ReadFileBytes(file).find("404"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0111, 0u) << "a downloaded file never carries an execute bit";
+
+    INT_PTR answer = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, "open", "C:\\zarvel_tools\\dotnetfx35.exe", nullptr, nullptr, 1));
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(answer, ERROR_BAD_FORMAT);
+    EXPECT_EQ(ReadFileBytes(record), "");
 }
 
 TEST_F(InstallerDownloadTest, AnEmptyBodyGivesAnEmptyFileOverAnOldOne)

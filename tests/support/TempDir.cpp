@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace kestrova::test {
 
 TempDir::TempDir(const std::string& prefix)
@@ -38,6 +40,11 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+bool WriteExecutableFile(const std::string& path, const std::string& bytes)
+{
+    return WriteFileBytes(path, bytes) && chmod(path.c_str(), 0755) == 0;
 }
 
 } // namespace kestrova::test

@@ -29,4 +29,8 @@ std::string ReadFileBytes(const std::string& path);
 // Writes bytes to a file, creating or truncating it. Returns false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// Writes bytes as WriteFileBytes does and sets the execute bits (0755): a
+// native program or script, which the shell starts only when marked so.
+bool WriteExecutableFile(const std::string& path, const std::string& bytes);
+
 } // namespace kestrova::test

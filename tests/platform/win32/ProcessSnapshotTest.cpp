@@ -102,7 +102,7 @@ TEST(ProcessSnapshot, ProcessStartedThroughTheShellKeepsItsFileNameAndItsStarter
     // A long name, far past the kernel's 15-character command name, run by an
     // interpreter: neither "sh" nor a cut name may show.
     std::string name = Unique("NDP462-KB3151800-x86-x64-AllOS-ENU");
-    ASSERT_TRUE(WriteFileBytes(ToolsFile(name), "#!/bin/sh\nsleep 3 &\nsleep 3\n"));
+    ASSERT_TRUE(kestrova::test::WriteExecutableFile(ToolsFile(name), "#!/bin/sh\nsleep 3 &\nsleep 3\n"));
     std::string windowsPath = "C:\\zarvel_tools\\" + name;
     ASSERT_GT(reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", windowsPath.c_str(), nullptr, nullptr, 1)), 32);
 

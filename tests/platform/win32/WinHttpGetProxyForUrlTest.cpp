@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 using kestrova::test::TempDir;
 
@@ -179,6 +186,52 @@ TEST_F(PacScriptTest, AnEndlessLoopIsStoppedByTheTimeLimit)
     EXPECT_FALSE(answer.ok);
     EXPECT_EQ(answer.error, static_cast<DWORD>(ERROR_WINHTTP_BAD_AUTO_PROXY_SCRIPT));
     EXPECT_LT(seconds, 20.0);
+}
+
+// The evaluator is a program of its own, so what other threads of this
+// process hold when it starts is none of its concern. A child that kept this
+// process's image instead would find the standard streams' locks held for
+// ever by a thread that does not exist there, and the heap in whatever state
+// the busy thread left it.
+TEST_F(PacScriptTest, LocksHeldByAnotherThreadDoNotHoldUpTheEvaluation)
+{
+    std::wstring scriptUrl = ScriptUrl("function FindProxyForURL(url, host) { return 'PROXY held:1'; }");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool streamsHeld = false;
+    std::atomic<bool> evaluated { false };
+    std::thread holder([&] {
+        flockfile(stdout);
+        flockfile(stderr);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            streamsHeld = true;
+        }
+        changed.notify_all();
+        std::vector<std::string> churn;
+        for (size_t size = 1; !evaluated.load(); size = size % 8192 + 97) {
+            churn.emplace_back(size, 'x');
+            if (churn.size() > 64)
+                churn.clear();
+        }
+        funlockfile(stderr);
+        funlockfile(stdout);
+    });
+    bool ready = false;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready = changed.wait_for(lock, std::chrono::seconds(10), [&] { return streamsHeld; });
+    }
+
+    // Nothing may print until the holder lets the streams go.
+    Answer answer {};
+    if (ready)
+        answer = Resolve(scriptUrl);
+    evaluated = true;
+    holder.join();
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(answer.ok) << answer.error;
+    EXPECT_EQ(answer.list, L"held:1");
 }
 
 TEST_F(PacScriptTest, AScriptThatCannotBeFetchedFailsToDownload)

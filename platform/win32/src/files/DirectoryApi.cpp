@@ -138,12 +138,16 @@ BOOL CopyMappedFile(const std::string& from, const std::string& to, bool failIfE
             return FALSE;
         }
     }
-    int destination = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 0777);
+    // The copy keeps the source's permissions but, like every file the layer
+    // creates, not its execute bits.
+    int destination =
+        open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & win32::kCreatedFileMode);
     if (destination < 0) {
         close(source);
         win32::SetLastErrorForPath(errno, to);
         return FALSE;
     }
+    win32::ClearExecutePermission(destination);
     char buffer[65536];
     bool ok = true;
     for (;;) {

@@ -1,5 +1,6 @@
 // Opening, reading and writing files.
 #include "kernel/ErrnoMapping.h"
+#include "files/FileAttributes.h"
 #include "files/FileObject.h"
 #include "kernel/FileTime.h"
 
@@ -65,7 +66,7 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
     DWORD successCode = ERROR_SUCCESS;
     switch (disposition) {
     case CREATE_NEW:
-        descriptor = open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
+        descriptor = open(path.c_str(), mode | O_CREAT | O_EXCL, win32::kCreatedFileMode);
         if (descriptor < 0 && errno == EEXIST) {
             SetLastError(ERROR_FILE_EXISTS);
             return INVALID_HANDLE_VALUE;
@@ -73,7 +74,7 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
         break;
     case CREATE_ALWAYS:
     case OPEN_ALWAYS:
-        descriptor = open(path.c_str(), mode | O_CREAT | O_EXCL, 0666);
+        descriptor = open(path.c_str(), mode | O_CREAT | O_EXCL, win32::kCreatedFileMode);
         if (descriptor < 0 && errno == EEXIST) {
             successCode = ERROR_ALREADY_EXISTS;
             descriptor = open(path.c_str(), mode | (disposition == CREATE_ALWAYS ? O_TRUNC : 0));
@@ -97,6 +98,9 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
         win32::SetLastErrorForPath(errno, path);
         return INVALID_HANDLE_VALUE;
     }
+    // An existing file whose content is replaced is as good as created.
+    if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)
+        win32::ClearExecutePermission(descriptor);
     std::string deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) ? path : std::string();
     HANDLE handle = win32::InsertHandle(std::make_shared<win32::FileObject>(descriptor, readable, writable, deleteOnClose));
     SetLastError(successCode);

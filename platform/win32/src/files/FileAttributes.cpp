@@ -1,5 +1,7 @@
 #include "files/FileAttributes.h"
 
+#include <sys/stat.h>
+
 namespace win32 {
 
 DWORD AttributesOf(const struct stat& st, const std::string& name)
@@ -10,6 +12,13 @@ DWORD AttributesOf(const struct stat& st, const std::string& name)
     if (name.size() > 1 && name[0] == '.' && name != "..")
         attributes |= FILE_ATTRIBUTE_HIDDEN;
     return attributes;
+}
+
+void ClearExecutePermission(int descriptor)
+{
+    struct stat st;
+    if (fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111))
+        fchmod(descriptor, st.st_mode & kCreatedFileMode);
 }
 
 } // namespace win32

@@ -4,6 +4,8 @@
 
 #include "text/TextCodec.h"
 
+#include <layer/CurlGlobal.h>
+
 #include <wininet.h>
 #include <errhandlingapi.h>
 #include <winerror.h>
@@ -11,19 +13,12 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <mutex>
 
 namespace {
 
 // What the last server that answered this thread's requests said (its status
 // line); empty when no server answered.
 thread_local std::string t_lastResponse;
-
-void EnsureCurlInitialised()
-{
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_ALL); });
-}
 
 HINTERNET OpenSession(std::string agent, DWORD accessType, std::string proxy, std::string bypass, DWORD flags)
 {
@@ -41,7 +36,7 @@ HINTERNET OpenSession(std::string agent, DWORD accessType, std::string proxy, st
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    EnsureCurlInitialised();
+    win32::InitialiseCurl();
     auto session = std::make_shared<win32::InternetSession>();
     session->agent = std::move(agent);
     session->accessType = accessType;

@@ -1,5 +1,12 @@
-// ShellExecute "open": runs programs and scripts, hands Windows programs to
-// Wine and everything else (documents, addresses) to the desktop's opener.
+// ShellExecute "open": starts programs and hands everything else (documents,
+// folders, addresses) to the desktop's opener.
+//
+// The file's extension decides, as on Windows: ".exe" and ".com" are
+// programs, anything else is a document. A program that is a Windows image
+// runs through Wine in the C: drive's prefix; a native program or script runs
+// only when its execute bit is set. A file named like a program that is
+// neither is refused with ERROR_BAD_FORMAT and never reaches the opener, so
+// an error page saved under an installer's name opens nothing.
 //
 // The started process is detached, as a Windows program started by the shell
 // is independent of its starter: a double fork leaves it to init, so no
@@ -27,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -38,6 +46,8 @@ extern char** environ;
 namespace {
 
 constexpr INT_PTR kLaunched = 42;
+// Debian's wine64 package puts its loader here, off the search path.
+constexpr char kDebianWineLoader[] = "/usr/lib/wine/wine64";
 // ERROR_NO_ASSOCIATION: no program is registered for the file.
 constexpr DWORD kNoAssociationError = 1155;
 
@@ -114,16 +124,21 @@ bool IsOpenVerb(const std::string& verb)
     return lower == "open";
 }
 
-std::string ReadHead(const std::string& path, size_t limit)
+// Reads up to limit bytes from the start of a file into head; returns 0, or
+// the errno of a file that cannot be read.
+int ReadHead(const std::string& path, size_t limit, std::string& head)
 {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return {};
-    std::string bytes(limit, '\0');
-    ssize_t length = read(fd, bytes.data(), limit);
+        return errno;
+    head.assign(limit, '\0');
+    ssize_t length;
+    while ((length = read(fd, head.data(), limit)) < 0 && errno == EINTR) {
+    }
+    int error = length < 0 ? errno : 0;
     close(fd);
-    bytes.resize(length > 0 ? static_cast<size_t>(length) : 0);
-    return bytes;
+    head.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return error;
 }
 
 // Finds the file a name means: a path is mapped as written; a bare name is
@@ -147,74 +162,91 @@ std::string ResolveFile(const std::string& file)
     return FindOnPath(file);
 }
 
-// The plan for a file that exists, or the shell's error answer.
-INT_PTR PlanForFile(const std::string& linuxPath, const std::vector<std::string>& parameters, LaunchPlan& plan)
+// Whether the file name ends in an extension Windows runs as a program.
+// Like Windows, the shell goes by the name alone: what the file holds only
+// decides how a program is run, never whether a document becomes one.
+bool HasProgramExtension(const std::string& linuxPath)
 {
-    auto appendParameters = [&] { plan.argv.insert(plan.argv.end(), parameters.begin(), parameters.end()); };
-    std::string head = IsRegularFile(linuxPath) ? ReadHead(linuxPath, 512) : std::string();
+    std::string name = linuxPath.substr(linuxPath.find_last_of('/') + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos)
+        return false;
+    std::string extension;
+    for (char c : name.substr(dot + 1))
+        extension.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return extension == "exe" || extension == "com";
+}
 
-    if (head.compare(0, 4, "\x7f" "ELF") == 0) {
-        if (access(linuxPath.c_str(), X_OK) != 0)
-            return SE_ERR_ACCESSDENIED;
-        plan.program = linuxPath;
-        plan.argv = { linuxPath };
-        appendParameters();
-        plan.launchedFile = linuxPath;
-        return kLaunched;
+// The Wine loader, or empty when Wine is not installed: KESTROVA_WINE when it
+// is set; else wine, then wine64, on the search path; else the loader Debian's
+// wine64 package installs off the search path.
+std::string FindWineLoader()
+{
+    const char* configured = std::getenv("KESTROVA_WINE");
+    if (configured && *configured)
+        return IsExecutableFile(configured) ? std::string(configured) : std::string();
+    for (const char* name : { "wine", "wine64" }) {
+        std::string loader = FindOnPath(name);
+        if (!loader.empty())
+            return loader;
     }
+    return IsExecutableFile(kDebianWineLoader) ? std::string(kDebianWineLoader) : std::string();
+}
 
-    if (head.compare(0, 2, "#!") == 0) {
-        // The interpreter line is read here rather than by the kernel, so a
-        // script runs even without its execute bit, as on Windows. Like the
-        // kernel, everything after the interpreter is one argument.
-        std::string line = head.substr(2, head.find('\n') == std::string::npos ? std::string::npos : head.find('\n') - 2);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        size_t begin = line.find_first_not_of(" \t");
-        if (begin == std::string::npos)
-            return SE_ERR_NOASSOC;
-        size_t end = line.find_first_of(" \t", begin);
-        std::string interpreter = line.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        std::string argument;
-        if (end != std::string::npos) {
-            size_t argumentBegin = line.find_first_not_of(" \t", end);
-            if (argumentBegin != std::string::npos) {
-                argument = line.substr(argumentBegin);
-                argument.erase(argument.find_last_not_of(" \t") + 1);
-            }
-        }
-        if (!IsExecutableFile(interpreter))
-            return SE_ERR_NOASSOC;
-        plan.program = interpreter;
-        plan.argv = { interpreter };
-        if (!argument.empty())
-            plan.argv.push_back(argument);
-        plan.argv.push_back(linuxPath);
-        appendParameters();
-        plan.launchedFile = linuxPath;
-        return kLaunched;
-    }
-
-    if (head.compare(0, 2, "MZ") == 0) {
-        std::string wine = FindOnPath("wine");
-        if (wine.empty())
-            return SE_ERR_NOASSOC;
-        plan.program = wine;
-        plan.argv = { wine, linuxPath };
-        appendParameters();
-        plan.launchedFile = linuxPath;
-        std::string prefix = win32::WinePrefixOfDriveC();
-        if (!prefix.empty())
-            plan.extraEnvironment.push_back("WINEPREFIX=" + prefix);
-        return kLaunched;
-    }
-
+// Hands a file to the desktop's opener, as Windows hands a document to the
+// program associated with its type.
+INT_PTR PlanToOpen(const std::string& target, LaunchPlan& plan)
+{
     std::string opener = FindOnPath("xdg-open");
     if (opener.empty())
         return SE_ERR_NOASSOC;
     plan.program = opener;
-    plan.argv = { opener, linuxPath };
+    plan.argv = { opener, target };
     return kLaunched;
+}
+
+// The plan for a program file: a Windows image runs through Wine in the C:
+// drive's prefix; a native image or a script runs itself, but only when it
+// carries its execute bit, which nothing the layer writes ever has. Anything
+// else named like a program (an error page saved as an installer, say) is
+// refused as Windows refuses a file that is not a valid image.
+INT_PTR PlanProgram(const std::string& linuxPath, const std::vector<std::string>& parameters, LaunchPlan& plan)
+{
+    std::string head;
+    int readError = ReadHead(linuxPath, 4, head);
+    if (readError != 0)
+        return readError == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
+
+    if (head.compare(0, 2, "MZ") == 0) {
+        std::string wine = FindWineLoader();
+        if (wine.empty())
+            return SE_ERR_NOASSOC;
+        plan.program = wine;
+        plan.argv = { wine, linuxPath };
+        std::string prefix = win32::WinePrefixOfDriveC();
+        if (!prefix.empty())
+            plan.extraEnvironment.push_back("WINEPREFIX=" + prefix);
+    } else if (head.compare(0, 4, "\x7f" "ELF") == 0 || head.compare(0, 2, "#!") == 0) {
+        // The kernel reads a script's interpreter line, as it does when the
+        // script is run from a terminal.
+        if (access(linuxPath.c_str(), X_OK) != 0)
+            return ERROR_BAD_FORMAT;
+        plan.program = linuxPath;
+        plan.argv = { linuxPath };
+    } else {
+        return ERROR_BAD_FORMAT;
+    }
+    plan.argv.insert(plan.argv.end(), parameters.begin(), parameters.end());
+    plan.launchedFile = linuxPath;
+    return kLaunched;
+}
+
+// The plan for a file or folder that exists, or the shell's error answer.
+INT_PTR PlanForFile(const std::string& linuxPath, const std::vector<std::string>& parameters, LaunchPlan& plan)
+{
+    if (IsRegularFile(linuxPath) && HasProgramExtension(linuxPath))
+        return PlanProgram(linuxPath, parameters, plan);
+    return PlanToOpen(linuxPath, plan);
 }
 
 // What the launching children tell the parent through the status pipe.
@@ -247,14 +279,38 @@ char* WriteDecimal(char* out, long value)
     return out;
 }
 
+// Marks every descriptor above the standard streams close-on-exec, however
+// high, so the started program inherits only its quiet streams. It runs
+// between fork and exec, so it makes system calls only and allocates nothing.
 void MarkDescriptorsCloseOnExec()
 {
 #ifdef SYS_close_range
     if (syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) == 0)
         return;
 #endif
-    for (int fd = 3; fd < 4096; ++fd)
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Kernels before 5.11: walk the descriptors that are open.
+    int folder = open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    alignas(struct dirent64) char buffer[4096];
+    for (;;) {
+        ssize_t length = getdents64(folder, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t offset = 0; offset < length;) {
+            auto* entry = reinterpret_cast<struct dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            int fd = 0;
+            const char* digit = entry->d_name;
+            if (*digit < '0' || *digit > '9')
+                continue; // "." and ".."
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                fd = fd * 10 + (*digit - '0');
+            if (fd > 2 && fd != folder)
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    close(folder);
 }
 
 // Runs the plan; returns the shell's answer. startedPid receives the pid of
@@ -373,6 +429,7 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
             answer = message.value == ENOENT ? SE_ERR_FNF
                 : message.value == EACCES    ? SE_ERR_ACCESSDENIED
                 : message.value == ENOMEM    ? SE_ERR_OOM
+                : message.value == ENOEXEC   ? ERROR_BAD_FORMAT
                                              : SE_ERR_NOASSOC;
         }
     }
@@ -399,12 +456,8 @@ INT_PTR ShellExecuteUtf8(const char* verb, const char* file, const char* paramet
     }
 
     if (IsUrl(target)) {
-        std::string opener = FindOnPath("xdg-open");
-        if (opener.empty())
-            return SE_ERR_NOASSOC;
-        plan.program = opener;
-        plan.argv = { opener, target };
-        return Launch(plan, startedPid);
+        INT_PTR planned = PlanToOpen(target, plan);
+        return planned <= 32 ? planned : Launch(plan, startedPid);
     }
 
     std::string linuxPath = ResolveFile(target);

@@ -5,10 +5,11 @@
 #include <winerror.h>
 #include <winhttp.h>
 
+#include <layer/CurlGlobal.h>
+
 #include <curl/curl.h>
 
 #include <cctype>
-#include <mutex>
 #include <sstream>
 
 namespace win32 {
@@ -30,8 +31,7 @@ size_t AppendScript(char* data, size_t size, size_t count, void* userdata)
 
 bool FetchScript(const std::string& scriptUrl, std::string& script)
 {
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_ALL); });
+    InitialiseCurl();
     CURL* curl = curl_easy_init();
     if (!curl)
         return false;

@@ -2,8 +2,16 @@
 //
 // A script is untrusted input fetched from the network: it may loop forever,
 // allocate without end or trip the engine. Each evaluation therefore runs in
-// a short-lived child process with a memory cap and a time limit, and the
-// caller only ever sees a text answer or a failure.
+// a program of its own, kestrova-pac-evaluator (net/proxy/evaluator/), which
+// posix_spawn starts afresh: a new image, so none of this process's threads,
+// or the locks they hold, come along, and no descriptor but the standard
+// streams. It runs the script on a 64 MB heap and is killed when the time
+// limit passes; the caller only ever sees a text answer or a failure.
+//
+// The program is looked for beside the running program first, where an
+// installed tool keeps it, then where the build made it, which serves the
+// tests, the benchmarks and the tool run from a build folder. Without it,
+// every script fails.
 #pragma once
 
 #include <string>
@@ -20,8 +28,7 @@ enum class PacStatus {
 PacStatus EvaluatePacScript(const std::string& script, const std::string& url, const std::string& host,
                             unsigned timeoutMilliseconds, std::string& answer);
 
-// The JavaScript half of the PAC helper functions (the others are native:
-// dnsResolve and myIpAddress).
-extern const char kPacHelperScript[];
+// The evaluator program's path, or empty when it cannot be found.
+std::string PacEvaluatorPath();
 
 } // namespace win32

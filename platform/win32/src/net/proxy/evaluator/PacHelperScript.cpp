@@ -1,4 +1,4 @@
-#include "net/proxy/PacScript.h"
+#include "net/proxy/evaluator/PacEngine.h"
 
 namespace win32 {
 
