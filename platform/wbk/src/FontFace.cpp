@@ -1,0 +1,225 @@
+// Glyph lookup walks the fallback list once per character and remembers
+// the answer, so layout, which measures every word, costs a hash lookup per
+// character after the first use.
+#include "FontFace.h"
+
+#include "WideText.h"
+
+#include <cairo-ft.h>
+
+#include <cmath>
+
+namespace wbk {
+
+namespace {
+
+// Splits a CSS family list into names, without quotes and spaces.
+std::vector<std::string> FamilyNames(const std::string& families)
+{
+    std::vector<std::string> names;
+    std::string current;
+    char quote = 0;
+    auto finish = [&] {
+        size_t first = current.find_first_not_of(" \t\r\n");
+        size_t last = current.find_last_not_of(" \t\r\n");
+        if (first != std::string::npos)
+            names.push_back(current.substr(first, last - first + 1));
+        current.clear();
+    };
+    for (char c : families) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+            else
+                current.push_back(c);
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ',') {
+            finish();
+        } else {
+            current.push_back(c);
+        }
+    }
+    finish();
+    return names;
+}
+
+cairo_font_options_t* TextOptions()
+{
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    return options;
+}
+
+} // namespace
+
+FontFace::FontFace(const std::string& families, int pixelSize, int weight, bool italic)
+    : m_pixelSize(pixelSize > 0 ? pixelSize : 1)
+{
+    m_pattern = FcPatternCreate();
+    for (const std::string& name : FamilyNames(families))
+        FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddDouble(m_pattern, FC_PIXEL_SIZE, m_pixelSize);
+    FcPatternAddInteger(m_pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(m_pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    // Han characters in fallbacks are drawn the simplified Chinese way.
+    FcPatternAddString(m_pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcConfigSubstitute(nullptr, m_pattern, FcMatchPattern);
+    FcDefaultSubstitute(m_pattern);
+    FcResult result;
+    m_fonts = FcFontSort(nullptr, m_pattern, FcTrue, nullptr, &result);
+    m_scaled.assign(m_fonts ? static_cast<size_t>(m_fonts->nfont) : 0, nullptr);
+
+    if (cairo_scaled_font_t* primary = ScaledFont(0)) {
+        cairo_font_extents_t extents;
+        cairo_scaled_font_extents(primary, &extents);
+        m_metrics.ascent = static_cast<int>(std::ceil(extents.ascent));
+        m_metrics.descent = static_cast<int>(std::ceil(extents.descent));
+        cairo_glyph_t x = {GlyphFor('x').index, 0, 0};
+        cairo_text_extents_t ink;
+        cairo_scaled_font_glyph_extents(primary, &x, 1, &ink);
+        m_metrics.xHeight = static_cast<int>(std::lround(-ink.y_bearing));
+    } else {
+        // No font at all: keep layout sensible; nothing is drawn.
+        m_metrics.ascent = m_pixelSize * 4 / 5;
+        m_metrics.descent = m_pixelSize - m_metrics.ascent;
+        m_metrics.xHeight = m_pixelSize / 2;
+    }
+    m_metrics.height = m_metrics.ascent + m_metrics.descent;
+}
+
+FontFace::~FontFace()
+{
+    for (cairo_scaled_font_t* font : m_scaled) {
+        if (font)
+            cairo_scaled_font_destroy(font);
+    }
+    if (m_fonts)
+        FcFontSetDestroy(m_fonts);
+    if (m_pattern)
+        FcPatternDestroy(m_pattern);
+}
+
+cairo_scaled_font_t* FontFace::ScaledFont(size_t index)
+{
+    if (index >= m_scaled.size())
+        return nullptr;
+    if (m_scaled[index])
+        return m_scaled[index];
+    FcPattern* rendered = FcFontRenderPrepare(nullptr, m_pattern, m_fonts->fonts[index]);
+    if (!rendered)
+        return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(rendered);
+    FcPatternDestroy(rendered);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, m_pixelSize, m_pixelSize);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = TextOptions();
+    cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
+    cairo_font_options_destroy(options);
+    cairo_font_face_destroy(face);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(font);
+        return nullptr;
+    }
+    m_scaled[index] = font;
+    return font;
+}
+
+FontFace::Glyph FontFace::LookUp(char32_t character)
+{
+    Glyph glyph;
+    glyph.advance = 0;
+    size_t count = m_scaled.size();
+    size_t chosen = count;
+    for (size_t i = 0; i < count; ++i) {
+        FcCharSet* charset = nullptr;
+        if (FcPatternGetCharSet(m_fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch
+            && FcCharSetHasChar(charset, character)) {
+            chosen = i;
+            break;
+        }
+    }
+    // A character no font has is drawn as the first font's missing-glyph box.
+    size_t fontIndex = chosen < count ? chosen : 0;
+    cairo_scaled_font_t* font = ScaledFont(fontIndex);
+    if (!font && fontIndex != 0) {
+        fontIndex = 0;
+        font = ScaledFont(0);
+    }
+    if (!font)
+        return glyph;
+    glyph.font = static_cast<uint16_t>(fontIndex);
+    if (chosen < count) {
+        if (FT_Face face = cairo_ft_scaled_font_lock_face(font)) {
+            glyph.index = FT_Get_Char_Index(face, character);
+            cairo_ft_scaled_font_unlock_face(font);
+        }
+    }
+    cairo_glyph_t probe = {glyph.index, 0, 0};
+    cairo_text_extents_t extents;
+    cairo_scaled_font_glyph_extents(font, &probe, 1, &extents);
+    glyph.advance = static_cast<int32_t>(std::lround(extents.x_advance));
+    return glyph;
+}
+
+const FontFace::Glyph& FontFace::GlyphFor(char32_t character)
+{
+    if (character < 128) {
+        Glyph& glyph = m_ascii[character];
+        if (glyph.advance < 0)
+            glyph = LookUp(character);
+        return glyph;
+    }
+    auto found = m_glyphs.find(character);
+    if (found != m_glyphs.end())
+        return found->second;
+    return m_glyphs.emplace(character, LookUp(character)).first->second;
+}
+
+int FontFace::TextWidth(std::string_view text)
+{
+    int width = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        char32_t c = lead < 0x80 ? (++i, lead) : NextCodePoint(text, i);
+        width += GlyphFor(c).advance;
+    }
+    return width;
+}
+
+void FontFace::DrawText(cairo_t* cr, std::string_view text, double x, double baseline)
+{
+    // Glyphs are shown in runs of one font each.
+    size_t runFont = 0;
+    auto flush = [&] {
+        if (m_run.empty())
+            return;
+        if (cairo_scaled_font_t* font = ScaledFont(runFont)) {
+            cairo_set_scaled_font(cr, font);
+            cairo_show_glyphs(cr, m_run.data(), static_cast<int>(m_run.size()));
+        }
+        m_run.clear();
+    };
+    double pen = x;
+    size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        char32_t c = lead < 0x80 ? (++i, lead) : NextCodePoint(text, i);
+        const Glyph& glyph = GlyphFor(c);
+        if (glyph.font != runFont) {
+            flush();
+            runFont = glyph.font;
+        }
+        m_run.push_back({glyph.index, pen, baseline});
+        pen += glyph.advance;
+    }
+    flush();
+}
+
+} // namespace wbk
