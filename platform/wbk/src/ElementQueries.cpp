@@ -37,6 +37,29 @@ std::vector<std::string> SplitList(const std::string& text)
     return parts;
 }
 
+// Brackets, parentheses and quotes must close; the layout engine's own
+// parser would take "a[" for a selector.
+bool IsBalanced(const std::string& text)
+{
+    std::string open;
+    char quote = 0;
+    for (char c : text) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(' || c == '[') {
+            open.push_back(c);
+        } else if (c == ')' || c == ']') {
+            if (open.empty() || open.back() != (c == ')' ? '(' : '['))
+                return false;
+            open.pop_back();
+        }
+    }
+    return !quote && open.empty();
+}
+
 bool IsBlank(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n\f") == std::string::npos;
@@ -86,7 +109,7 @@ bool ElementQueries::Select(const litehtml::element::ptr& scope, const std::stri
         return true;
     std::unordered_set<const litehtml::element*> matches;
     for (const std::string& text : SplitList(selectors)) {
-        if (IsBlank(text))
+        if (IsBlank(text) || !IsBalanced(text))
             return false;
         litehtml::css_selector selector(nullptr, "");
         if (!selector.parse(text))

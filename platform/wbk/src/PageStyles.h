@@ -9,6 +9,8 @@
 
 #include <litehtml/litehtml.h>
 
+#include <vector>
+
 namespace wbk {
 
 class PageContainer;
@@ -23,8 +25,10 @@ public:
     // a ~ b): then a change to one element can restyle the ones after it.
     bool HasSiblingRules() const { return m_hasSiblingRules; }
 
-    // Matches the subtree of root again and recomputes its styles.
-    void Restyle(const litehtml::element::ptr& root, litehtml::context& master);
+    // Matches the subtree of root again and recomputes its styles. Adds
+    // to changed the elements whose look changed (their text included).
+    void Restyle(const litehtml::element::ptr& root, litehtml::context& master,
+                 std::vector<litehtml::element::ptr>& changed);
 
 private:
     litehtml::css m_css;

@@ -382,7 +382,9 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
     if (!el)
         return;
     m_layoutNeeded = true;
-    m_touched.push_back(el);
+    // New content is repainted whole; a restyle finds what it changed.
+    if (change == ElementChange::Text || change == ElementChange::Children)
+        m_touched.push_back(el);
     if (change == ElementChange::Text)
         return;
     m_restyle.push_back(el);
@@ -392,10 +394,8 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
             bool after = false;
             for (size_t i = 0, count = parent->get_children_count(); i < count; ++i) {
                 litehtml::element::ptr sibling = parent->get_child(static_cast<int>(i));
-                if (after && dynamic_cast<litehtml::html_tag*>(sibling.get())) {
+                if (after && dynamic_cast<litehtml::html_tag*>(sibling.get()))
                     m_restyle.push_back(sibling);
-                    m_touched.push_back(sibling);
-                }
                 after = after || sibling == el;
             }
         }
@@ -420,8 +420,11 @@ void WebView::ApplyRestyles()
         bool covered = false;
         for (litehtml::element::ptr up = el->parent(); up && !covered; up = up->parent())
             covered = members.count(up.get()) != 0;
-        if (!covered)
-            m_styles.Restyle(el, MasterContext());
+        if (covered)
+            continue;
+        std::vector<litehtml::element::ptr> changed;
+        m_styles.Restyle(el, MasterContext(), changed);
+        m_touched.insert(m_touched.end(), changed.begin(), changed.end());
     }
 }
 
