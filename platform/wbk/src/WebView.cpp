@@ -119,6 +119,12 @@ litehtml::element::ptr CommonAncestor(const litehtml::element::ptr& a, const lit
     return nullptr;
 }
 
+// The DOM's buttons bits (left 1, right 2, middle 4) of mouse flags.
+int ButtonsOf(UINT flags)
+{
+    return ((flags & WBK_LBUTTON) ? 1 : 0) | ((flags & WBK_RBUTTON) ? 2 : 0) | ((flags & WBK_MBUTTON) ? 4 : 0);
+}
+
 litehtml::element::ptr Live(const std::weak_ptr<litehtml::element>& weak)
 {
     litehtml::element::ptr el = weak.lock();
@@ -617,7 +623,7 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
     event.clientY = y;
     event.ctrlKey = (flags & WBK_CONTROL) != 0;
     event.shiftKey = (flags & WBK_SHIFT) != 0;
-    event.buttons = ((flags & WBK_LBUTTON) ? 1 : 0) | ((flags & WBK_RBUTTON) ? 2 : 0) | ((flags & WBK_MBUTTON) ? 4 : 0);
+    event.buttons = ButtonsOf(flags);
 
     if (message == WM_MOUSELEAVE) {
         litehtml::position::vector boxes;
@@ -659,8 +665,8 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
         m_pressed.reset();
         bool delivered = Deliver(target, event);
         // A click goes to the nearest element that holds both the press
-        // and the release.
-        if (pressed && target) {
+        // and the release, when the release is on the page.
+        if (pressed && target && inside) {
             if (litehtml::element::ptr common = PageElementAtOrAbove(CommonAncestor(pressed, target))) {
                 PageEvent click = event;
                 click.type = "click";
@@ -721,6 +727,7 @@ bool WebView::MouseWheel(int x, int y, int delta, UINT flags)
     event.clientX = x;
     event.clientY = y;
     event.wheelDelta = delta;
+    event.buttons = ButtonsOf(flags);
     event.ctrlKey = (flags & WBK_CONTROL) != 0;
     event.shiftKey = (flags & WBK_SHIFT) != 0;
     return Deliver(TargetAt(x, y), event);
