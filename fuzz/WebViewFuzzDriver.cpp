@@ -1,5 +1,6 @@
 #include "WebViewFuzzDriver.h"
 
+#include <layer/DebugOutput.h>
 #include <layer/PathMapping.h>
 #include <wbk.h>
 #include <wbk_testing.h>
@@ -7,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -200,10 +202,14 @@ void RunInput(const uint8_t* data, size_t size)
     view->LoadFile(PagePath().c_str());
     view->Update();
     Input in(data, size);
+    // WBK_FUZZ_TRACE=1 writes each generated statement to stderr.
+    static const bool trace = std::getenv("WBK_FUZZ_TRACE") != nullptr;
     for (int steps = 0; in.More() && steps < 200; ++steps) {
         uint8_t op = in.Byte() % 24;
         std::string statement = Statement(in, op);
         if (!statement.empty()) {
+            if (trace)
+                std::fprintf(stderr, "%s\n", statement.c_str());
             view->RunJS(Widen(statement).c_str());
             continue;
         }
@@ -251,6 +257,8 @@ void RunInput(const uint8_t* data, size_t size)
     view->Update();
     wbkDestroyWebView(view);
     wbkSetClockForTesting(std::nullopt);
+    // The page's error messages would pile up in the debugger output.
+    win32::TakeDebugOutput();
 }
 
 } // namespace wbkfuzz

@@ -4,6 +4,14 @@
 
 #include <cstdlib>
 
+// fontconfig keeps its configuration and caches for the life of the
+// process; they are not leaks of the engine (the tests suppress them the
+// same way).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Page errors are expected by the thousand; they stay in memory.

@@ -22,6 +22,8 @@ public:
     {
         return tag.*(&ElementAccess::m_class_values);
     }
+    // The document an element (of any kind) belongs to.
+    static std::weak_ptr<litehtml::document>& Document(litehtml::element& el) { return el.*(&ElementAccess::m_doc); }
 };
 
 } // namespace wbk

@@ -1,6 +1,7 @@
 #include "ElementContent.h"
 
 #include "ElementAccess.h"
+#include "MasterStyleSheet.h"
 
 #include <litehtml/el_before_after.h>
 #include <litehtml/el_comment.h>
@@ -158,28 +159,37 @@ void ElementContent::ReplaceWithMarkup(const litehtml::element::ptr& el, const s
     auto doc = el->get_document();
     if (!doc || markup.empty())
         return;
-    // The parser builds a whole document (html, head, body) round the
-    // fragment, under a holder element; the fragment's elements are taken
-    // from its head and body.
-    litehtml::element::ptr holder = doc->create_element("div", litehtml::string_map());
-    if (!holder)
+    // The markup becomes a document of its own (the parser builds html,
+    // head and body round it); its elements then move into el and into
+    // this document. The layout engine's own way to add markup to a
+    // document revisits every table element the document ever styled,
+    // including ones scripts have removed since, and crashes on those.
+    litehtml::document::ptr fragment =
+        litehtml::document::createFromUTF8(markup.c_str(), doc->container(), &MasterContext());
+    if (!fragment || !fragment->root())
         return;
-    doc->append_children_from_utf8(*holder, markup.c_str());
     std::vector<litehtml::element::ptr> moved;
-    for (size_t i = 0; i < holder->get_children_count(); ++i) {
-        litehtml::element::ptr html = holder->get_child(static_cast<int>(i));
-        for (size_t j = 0; j < html->get_children_count(); ++j) {
-            litehtml::element::ptr part = html->get_child(static_cast<int>(j));
-            for (size_t k = 0; k < part->get_children_count(); ++k)
-                moved.push_back(part->get_child(static_cast<int>(k)));
-        }
+    litehtml::element::ptr html = fragment->root();
+    for (size_t i = 0; i < html->get_children_count(); ++i) {
+        litehtml::element::ptr part = html->get_child(static_cast<int>(i));
+        for (size_t j = 0; j < part->get_children_count(); ++j)
+            moved.push_back(part->get_child(static_cast<int>(j)));
     }
     for (const litehtml::element::ptr& child : moved) {
         if (litehtml::element::ptr parent = child->parent())
             parent->removeChild(child);
+        std::vector<litehtml::element::ptr> pending{child};
+        while (!pending.empty()) {
+            litehtml::element::ptr current = std::move(pending.back());
+            pending.pop_back();
+            ElementAccess::Document(*current) = doc;
+            for (size_t i = 0, count = current->get_children_count(); i < count; ++i)
+                pending.push_back(current->get_child(static_cast<int>(i)));
+        }
         el->appendChild(child);
+        // Fonts come from the document: the fragment's go with it.
+        child->parse_styles();
     }
-    holder->clearRecursive();
 }
 
 std::string ElementContent::Markup(const litehtml::element::ptr& el)

@@ -1,5 +1,6 @@
 // The fonts of every view, shared: pages of one program use few fonts, and
-// finding a font's fallbacks is the slow part of making it. The cache lives
+// finding a font's fallbacks is the slow part of making it, so the sizes of
+// one family list, weight and slant share their fallbacks. The cache lives
 // from the first use until the engine shuts down.
 #pragma once
 

@@ -1,6 +1,6 @@
-// Glyph lookup walks the fallback list once per character and remembers
-// the answer, so layout, which measures every word, costs a hash lookup per
-// character after the first use.
+// Each size remembers the advance of every character it has measured, so
+// layout, which measures every word, costs a lookup per character after
+// the first use.
 #include "FontFace.h"
 
 #include "WideText.h"
@@ -13,37 +13,6 @@ namespace wbk {
 
 namespace {
 
-// Splits a CSS family list into names, without quotes and spaces.
-std::vector<std::string> FamilyNames(const std::string& families)
-{
-    std::vector<std::string> names;
-    std::string current;
-    char quote = 0;
-    auto finish = [&] {
-        size_t first = current.find_first_not_of(" \t\r\n");
-        size_t last = current.find_last_not_of(" \t\r\n");
-        if (first != std::string::npos)
-            names.push_back(current.substr(first, last - first + 1));
-        current.clear();
-    };
-    for (char c : families) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-            else
-                current.push_back(c);
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == ',') {
-            finish();
-        } else {
-            current.push_back(c);
-        }
-    }
-    finish();
-    return names;
-}
-
 cairo_font_options_t* TextOptions()
 {
     cairo_font_options_t* options = cairo_font_options_create();
@@ -55,24 +24,10 @@ cairo_font_options_t* TextOptions()
 
 } // namespace
 
-FontFace::FontFace(const std::string& families, int pixelSize, int weight, bool italic)
-    : m_pixelSize(pixelSize > 0 ? pixelSize : 1)
+FontFace::FontFace(std::shared_ptr<FontFallbacks> fallbacks, int pixelSize)
+    : m_fallbacks(std::move(fallbacks)), m_pixelSize(pixelSize > 0 ? pixelSize : 1)
 {
-    m_pattern = FcPatternCreate();
-    for (const std::string& name : FamilyNames(families))
-        FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-    FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddDouble(m_pattern, FC_PIXEL_SIZE, m_pixelSize);
-    FcPatternAddInteger(m_pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(m_pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    // Han characters in fallbacks are drawn the simplified Chinese way.
-    FcPatternAddString(m_pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(nullptr, m_pattern, FcMatchPattern);
-    FcDefaultSubstitute(m_pattern);
-    FcResult result;
-    m_fonts = FcFontSort(nullptr, m_pattern, FcTrue, nullptr, &result);
-    m_scaled.assign(m_fonts ? static_cast<size_t>(m_fonts->nfont) : 0, nullptr);
-
+    m_scaled.assign(m_fallbacks->Count(), nullptr);
     if (cairo_scaled_font_t* primary = ScaledFont(0)) {
         cairo_font_extents_t extents;
         cairo_scaled_font_extents(primary, &extents);
@@ -97,10 +52,6 @@ FontFace::~FontFace()
         if (font)
             cairo_scaled_font_destroy(font);
     }
-    if (m_fonts)
-        FcFontSetDestroy(m_fonts);
-    if (m_pattern)
-        FcPatternDestroy(m_pattern);
 }
 
 cairo_scaled_font_t* FontFace::ScaledFont(size_t index)
@@ -109,11 +60,9 @@ cairo_scaled_font_t* FontFace::ScaledFont(size_t index)
         return nullptr;
     if (m_scaled[index])
         return m_scaled[index];
-    FcPattern* rendered = FcFontRenderPrepare(nullptr, m_pattern, m_fonts->fonts[index]);
-    if (!rendered)
+    cairo_font_face_t* face = m_fallbacks->Face(index);
+    if (!face)
         return nullptr;
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(rendered);
-    FcPatternDestroy(rendered);
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, m_pixelSize, m_pixelSize);
     cairo_matrix_t identity;
@@ -121,7 +70,6 @@ cairo_scaled_font_t* FontFace::ScaledFont(size_t index)
     cairo_font_options_t* options = TextOptions();
     cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &identity, options);
     cairo_font_options_destroy(options);
-    cairo_font_face_destroy(face);
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
         cairo_scaled_font_destroy(font);
         return nullptr;
@@ -134,32 +82,20 @@ FontFace::Glyph FontFace::LookUp(char32_t character)
 {
     Glyph glyph;
     glyph.advance = 0;
-    size_t count = m_scaled.size();
-    size_t chosen = count;
-    for (size_t i = 0; i < count; ++i) {
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(m_fonts->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch
-            && FcCharSetHasChar(charset, character)) {
-            chosen = i;
-            break;
-        }
-    }
-    // A character no font has is drawn as the first font's missing-glyph box.
-    size_t fontIndex = chosen < count ? chosen : 0;
-    cairo_scaled_font_t* font = ScaledFont(fontIndex);
-    if (!font && fontIndex != 0) {
-        fontIndex = 0;
-        font = ScaledFont(0);
-    }
+    FontFallbacks::Choice choice = m_fallbacks->ChoiceFor(character, [this](size_t index, char32_t c) -> uint32_t {
+        cairo_scaled_font_t* font = ScaledFont(index);
+        FT_Face face = font ? cairo_ft_scaled_font_lock_face(font) : nullptr;
+        if (!face)
+            return 0;
+        uint32_t glyphIndex = FT_Get_Char_Index(face, c);
+        cairo_ft_scaled_font_unlock_face(font);
+        return glyphIndex;
+    });
+    cairo_scaled_font_t* font = ScaledFont(choice.font);
     if (!font)
         return glyph;
-    glyph.font = static_cast<uint16_t>(fontIndex);
-    if (chosen < count) {
-        if (FT_Face face = cairo_ft_scaled_font_lock_face(font)) {
-            glyph.index = FT_Get_Char_Index(face, character);
-            cairo_ft_scaled_font_unlock_face(font);
-        }
-    }
+    glyph.font = choice.font;
+    glyph.index = choice.glyph;
     cairo_glyph_t probe = {glyph.index, 0, 0};
     cairo_text_extents_t extents;
     cairo_scaled_font_glyph_extents(font, &probe, 1, &extents);

@@ -1,14 +1,14 @@
-// One font of a page: a family list, pixel size, weight and slant, with
-// the fallback fonts fontconfig ranks after it. Each character is drawn
-// with the first of those fonts that has it, so Chinese text in a Latin
-// font still shows.
+// One font of a page at one pixel size. Each character is drawn with the
+// first font of its fallback ranking that has it (FontFallbacks), so
+// Chinese text in a Latin font still shows.
 #pragma once
 
+#include "FontFallbacks.h"
+
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdint>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,8 +24,7 @@ struct FontMetrics {
 
 class FontFace {
 public:
-    // families is a CSS family list ("Arial, 'Microsoft YaHei', sans-serif").
-    FontFace(const std::string& families, int pixelSize, int weight, bool italic);
+    FontFace(std::shared_ptr<FontFallbacks> fallbacks, int pixelSize);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -51,9 +50,8 @@ private:
     Glyph LookUp(char32_t character);
     cairo_scaled_font_t* ScaledFont(size_t index);
 
+    std::shared_ptr<FontFallbacks> m_fallbacks;
     int m_pixelSize;
-    FcPattern* m_pattern = nullptr;
-    FcFontSet* m_fonts = nullptr;
     std::vector<cairo_scaled_font_t*> m_scaled;
     FontMetrics m_metrics;
     Glyph m_ascii[128];

@@ -526,11 +526,11 @@ void WebView::Update()
     if (m_layoutNeeded)
         LayOut();
     std::vector<ViewRect> areas = AreasToPaint();
-    if (m_width > 0 && m_height > 0) {
-        m_damage.clear();
-        m_fullRepaint = false;
-    }
+    m_damage.clear();
     m_touched.clear();
+    // An empty view paints nothing; its first size brings a full picture.
+    if (m_width > 0 && m_height > 0)
+        m_fullRepaint = false;
     for (const ViewRect& area : areas)
         Paint(area);
     for (const ViewRect& area : areas) {
