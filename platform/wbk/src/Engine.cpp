@@ -34,9 +34,8 @@ void wbkShutdown()
 {
     g_started = false;
     wbk::FunctionBindings::Clear();
-    // Fonts are shared by the views; they go with the last one.
-    if (LiveViews().empty())
-        wbk::FontCache::Clear();
+    // Views still alive keep the fonts they use.
+    wbk::FontCache::Clear();
 }
 
 wbkWebView* wbkCreateWebView()

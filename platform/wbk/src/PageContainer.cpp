@@ -18,7 +18,7 @@ namespace {
 constexpr int kLargestFontSize = 1000;
 
 struct FontHandle {
-    FontFace* face;
+    std::shared_ptr<FontFace> face;
     unsigned decoration;
 };
 
@@ -80,16 +80,17 @@ litehtml::uint_ptr PageContainer::create_font(const char* faceName, int size, in
                                               unsigned int decoration, litehtml::font_metrics* fm)
 {
     size = std::clamp(size, 1, kLargestFontSize);
-    FontFace& face = FontCache::Get(faceName ? faceName : "", size, weight, italic == litehtml::fontStyleItalic);
+    std::shared_ptr<FontFace> face =
+        FontCache::Get(faceName ? faceName : "", size, weight, italic == litehtml::fontStyleItalic);
     if (fm) {
-        const FontMetrics& metrics = face.Metrics();
+        const FontMetrics& metrics = face->Metrics();
         fm->ascent = metrics.ascent;
         fm->descent = metrics.descent;
         fm->height = metrics.height;
         fm->x_height = metrics.xHeight;
         fm->draw_spaces = italic == litehtml::fontStyleItalic || decoration != 0;
     }
-    return reinterpret_cast<litehtml::uint_ptr>(new FontHandle{&face, decoration});
+    return reinterpret_cast<litehtml::uint_ptr>(new FontHandle{std::move(face), decoration});
 }
 
 void PageContainer::delete_font(litehtml::uint_ptr font)
