@@ -12,7 +12,7 @@
 //                       reading its text argument through jsArg and
 //                       jsToStringW, against a plain duktape C function
 //                       doing the same.
-// Each ratio is peer time / engine time: higher is better. The memory one
+// Each ratio is peer CPU time / engine CPU time: higher is better. The memory one
 // view holds for the page is printed before the ratios.
 #include "platform/wbk/src/MasterStyleSheet.h"
 #include "platform/wbk/src/PageContainer.h"
@@ -213,22 +213,29 @@ void BM_DuktapeCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-BENCHMARK(BM_EngineTextUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LitehtmlFullDraw)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LitehtmlLoad)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EngineBoundCall)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DuktapeCall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineTextUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_LitehtmlFullDraw)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_LitehtmlLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_EngineBoundCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_DuktapeCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
-// Keeps the time per iteration of every run so the goals can be printed
-// last.
+// Keeps the CPU time per iteration of every benchmark, the best of its
+// repetitions, so the goals can be printed last. CPU time, because the
+// build machine is shared: other work stretches the wall clock of both
+// sides unevenly.
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                time[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            std::string name = run.run_name.function_name;
+            double cpu = run.GetAdjustedCPUTime();
+            auto found = time.find(name);
+            if (found == time.end() || cpu < found->second)
+                time[name] = cpu;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -80,9 +80,11 @@ std::vector<std::pair<litehtml::element::ptr, std::string>> LooksUnder(const lit
 
 } // namespace
 
-void PageStyles::Build(const std::shared_ptr<litehtml::document>& doc, const PageContainer& container)
+void PageStyles::Prepare(const std::shared_ptr<litehtml::document>& doc, const PageContainer& container)
 {
-    Clear();
+    if (m_prepared)
+        return;
+    m_prepared = true;
     for (const PageContainer::StyleSheetText& sheet : container.PageStyleSheets()) {
         litehtml::media_query_list::ptr media;
         if (!sheet.media.empty())
@@ -99,6 +101,7 @@ void PageStyles::Build(const std::shared_ptr<litehtml::document>& doc, const Pag
 void PageStyles::Clear()
 {
     m_css.clear();
+    m_prepared = false;
     m_hasSiblingRules = false;
 }
 

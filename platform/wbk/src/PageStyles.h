@@ -17,8 +17,9 @@ class PageContainer;
 
 class PageStyles {
 public:
-    // Parses the page's style sheets, as the container recorded them.
-    void Build(const std::shared_ptr<litehtml::document>& doc, const PageContainer& container);
+    // Parses the page's style sheets, as the container recorded them, the
+    // first time a restyle needs them: most loads never restyle.
+    void Prepare(const std::shared_ptr<litehtml::document>& doc, const PageContainer& container);
     void Clear();
 
     // Whether a rule relates an element to its earlier siblings (a + b,
@@ -32,6 +33,7 @@ public:
 
 private:
     litehtml::css m_css;
+    bool m_prepared = false;
     bool m_hasSiblingRules = false;
 };
 

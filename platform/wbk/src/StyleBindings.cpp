@@ -258,19 +258,11 @@ duk_ret_t ClassListText(duk_context* ctx)
     return 1;
 }
 
-void PushStashed(duk_context* ctx, const char* key)
+// The prototypes are made when a page first asks for element.style or
+// element.classList: most pages never do, and the style prototype alone
+// holds some two hundred functions.
+void MakeStylePrototype(duk_context* ctx)
 {
-    duk_push_global_stash(ctx);
-    duk_get_prop_string(ctx, -1, key);
-    duk_remove(ctx, -2);
-}
-
-} // namespace
-
-void StyleBindings::Install(duk_context* ctx)
-{
-    duk_push_global_stash(ctx);
-
     duk_push_object(ctx);
     int count = static_cast<int>(sizeof kStyleProperties / sizeof kStyleProperties[0]);
     for (int i = 0; i < count; ++i) {
@@ -283,8 +275,10 @@ void StyleBindings::Install(duk_context* ctx)
     DefineMethod(ctx, -1, "getPropertyValue", &GetPropertyValue, 1);
     DefineMethod(ctx, -1, "setProperty", &SetProperty, 2);
     DefineMethod(ctx, -1, "removeProperty", &RemoveProperty, 1);
-    duk_put_prop_string(ctx, -2, kStylePrototypeKey);
+}
 
+void MakeClassListPrototype(duk_context* ctx)
+{
     duk_push_object(ctx);
     DefineMethod(ctx, -1, "add", &AddOrRemoveClasses, DUK_VARARGS, 0);
     DefineMethod(ctx, -1, "remove", &AddOrRemoveClasses, DUK_VARARGS, 1);
@@ -293,19 +287,31 @@ void StyleBindings::Install(duk_context* ctx)
     DefineMethod(ctx, -1, "toString", &ClassListText, 0);
     DefineAccessor(ctx, -1, "length", &ClassListLength, nullptr);
     DefineAccessor(ctx, -1, "value", &ClassListText, nullptr);
-    duk_put_prop_string(ctx, -2, kClassListPrototypeKey);
-
-    duk_pop(ctx);
 }
+
+// Pushes the prototype kept under key, making it on first use.
+void PushStashed(duk_context* ctx, const char* key, void (*make)(duk_context*))
+{
+    duk_push_global_stash(ctx);
+    if (!duk_get_prop_string(ctx, -1, key)) {
+        duk_pop(ctx);
+        make(ctx);
+        duk_dup(ctx, -1);
+        duk_put_prop_string(ctx, -3, key);
+    }
+    duk_remove(ctx, -2);
+}
+
+} // namespace
 
 void StyleBindings::PushStylePrototype(duk_context* ctx)
 {
-    PushStashed(ctx, kStylePrototypeKey);
+    PushStashed(ctx, kStylePrototypeKey, &MakeStylePrototype);
 }
 
 void StyleBindings::PushClassListPrototype(duk_context* ctx)
 {
-    PushStashed(ctx, kClassListPrototypeKey);
+    PushStashed(ctx, kClassListPrototypeKey, &MakeClassListPrototype);
 }
 
 } // namespace wbk

@@ -11,9 +11,6 @@ class StyleBindings {
 public:
     static const char* const kOwnerKey;
 
-    // Makes both prototypes and keeps them in the heap stash.
-    static void Install(duk_context* ctx);
-
     static void PushStylePrototype(duk_context* ctx);
     static void PushClassListPrototype(duk_context* ctx);
 };

@@ -230,10 +230,12 @@ bool WebView::MakeScriptHeap()
     if (m_wrappers)
         m_wrappers->Detach();
     m_timers.reset();
+    m_globalState.context = nullptr;
     m_script.reset();
     m_wrappers.reset();
     m_script = std::make_unique<ScriptContext>();
     m_script->SetHost(this);
+    m_globalState.context = m_script.get();
     if (!m_script->IsReady())
         return false;
     duk_context* ctx = m_script->Context();
@@ -242,7 +244,6 @@ bool WebView::MakeScriptHeap()
     ElementBindings::Install(ctx, -1);
     EventTargets::Install(ctx, -1);
     duk_pop(ctx);
-    StyleBindings::Install(ctx);
     DocumentBindings::Install(ctx);
     m_timers = std::make_unique<TimerQueue>(ctx);
     return true;
@@ -261,6 +262,7 @@ void WebView::ClosePage()
     if (m_wrappers)
         m_wrappers->Detach();
     m_timers.reset();
+    m_globalState.context = nullptr;
     m_script.reset();
     m_wrappers.reset();
     m_doc.reset();
@@ -314,8 +316,7 @@ bool WebView::OpenPage(const std::wstring& path)
     m_doc = litehtml::document::createFromUTF8(source.c_str(), &m_container, &MasterContext());
     m_container.SetBuilding(false);
     m_container.onTitleChanged = nullptr;
-    if (m_doc)
-        m_styles.Build(m_doc, m_container);
+    m_styles.Clear();
 
     if (m_titlePending && m_callbacks && m_callbacks->titleChanged) {
         std::wstring title = Utf8ToWide(m_container.Title());
@@ -395,6 +396,8 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
         return;
     m_restyle.push_back(el);
     // Rules such as a.on + b can restyle the elements after el.
+    if (m_doc)
+        m_styles.Prepare(m_doc, m_container);
     if (change == ElementChange::Attributes && m_styles.HasSiblingRules()) {
         if (litehtml::element::ptr parent = el->parent()) {
             bool after = false;
@@ -421,6 +424,8 @@ void WebView::ApplyRestyles()
         }
     }
     m_restyle.clear();
+    if (m_doc)
+        m_styles.Prepare(m_doc, m_container);
     for (const litehtml::element::ptr& el : queued) {
         // A restyle covers the whole subtree: skip elements under another.
         bool covered = false;
@@ -810,7 +815,7 @@ jsValue WebView::RunJS(const wchar_t* script)
 
 jsExecState WebView::GlobalExec()
 {
-    return m_script->State();
+    return &m_globalState;
 }
 
 } // namespace wbk

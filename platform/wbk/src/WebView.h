@@ -14,6 +14,8 @@
 #include "PageHost.h"
 #include "PageStyles.h"
 
+#include "ScriptContext.h"
+
 #include <wbk.h>
 
 #include <cairo.h>
@@ -117,6 +119,9 @@ private:
     std::unique_ptr<NodeWrappers> m_wrappers;
     std::unique_ptr<TimerQueue> m_timers;
     std::wstring m_path;
+    // The state GlobalExec hands out: it stays valid for the view's life
+    // and follows the page's script heap across loads.
+    jsExecStateInfo m_globalState{nullptr};
 
     LayoutSnapshot m_snapshot;
     bool m_layoutNeeded = false;
