@@ -4,10 +4,12 @@
 //                       updates (restyle, layout, repaint of what changed,
 //                       buffer-handler calls), against litehtml laying out
 //                       and drawing the whole page with the same container;
-//   load-vs-litehtml    loading the page (parse, styles, scripts, first
-//                       layout and paint) against litehtml reading,
+//   load-vs-litehtml    loading the page again (parse, styles, scripts,
+//                       first layout and paint) against litehtml reading,
 //                       building, laying out and drawing it without
-//                       scripts;
+//                       scripts; the engine loads the page's compiled
+//                       scripts from its cache, and the ratio of a first
+//                       load, compiling them, is printed beside it;
 //   call-vs-duktape     a bound function called from page script and
 //                       reading its text argument through jsArg and
 //                       jsToStringW, against a plain duktape C function
@@ -17,6 +19,7 @@
 #include "platform/wbk/src/MasterStyleSheet.h"
 #include "platform/wbk/src/PageContainer.h"
 #include "platform/wbk/src/PageFiles.h"
+#include "platform/wbk/src/ScriptCache.h"
 #include "platform/wbk/src/WideText.h"
 
 #include <layer/PathMapping.h>
@@ -156,6 +159,20 @@ void BM_EngineLoad(benchmark::State& state)
     wbkDestroyWebView(view);
 }
 
+// The same with the compiled-script cache emptied each time: what a page
+// seen for the first time costs.
+void BM_EngineLoadCompiling(benchmark::State& state)
+{
+    CountingHandler handler;
+    wbkWebView* view = LoadedView(handler);
+    for (auto _ : state) {
+        wbk::ScriptCache::Clear();
+        view->LoadFile(PageWidePath().c_str());
+        view->Update();
+    }
+    wbkDestroyWebView(view);
+}
+
 void BM_LitehtmlLoad(benchmark::State& state)
 {
     BareDocument document;
@@ -216,6 +233,7 @@ void BM_DuktapeCall(benchmark::State& state)
 BENCHMARK(BM_EngineTextUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_LitehtmlFullDraw)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_EngineLoadCompiling)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_LitehtmlLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_EngineBoundCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_DuktapeCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -275,6 +293,8 @@ int main(int argc, char** argv)
     };
     printf("MEMORY view-tool-page-800x600 %zu bytes (%zu of them the bitmap)\n", memory,
            static_cast<size_t>(kWidth) * kHeight * 4);
+    printf("load-vs-litehtml when the page's scripts are compiled anew (first load): %.3f\n",
+           ratio("BM_LitehtmlLoad", "BM_EngineLoadCompiling"));
     printf("RATIO update-vs-litehtml %.3f\n", ratio("BM_LitehtmlFullDraw", "BM_EngineTextUpdate"));
     printf("RATIO load-vs-litehtml %.3f\n", ratio("BM_LitehtmlLoad", "BM_EngineLoad"));
     printf("RATIO call-vs-duktape %.3f\n", ratio("BM_DuktapeCall", "BM_EngineBoundCall"));

@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "FontCache.h"
 #include "FunctionBindings.h"
+#include "ScriptCache.h"
 #include "ScriptContext.h"
 #include "WebView.h"
 
@@ -36,6 +37,7 @@ void wbkShutdown()
     wbk::FunctionBindings::Clear();
     // Views still alive keep the fonts they use.
     wbk::FontCache::Clear();
+    wbk::ScriptCache::Clear();
 }
 
 wbkWebView* wbkCreateWebView()

@@ -16,8 +16,12 @@ const char* kPrototypeKey = DUK_HIDDEN_SYMBOL("ElementPrototype");
 
 } // namespace
 
-NodeWrappers::NodeWrappers(duk_context* ctx) : m_ctx(ctx)
+uint64_t NodeWrappers::s_nextId = 1;
+
+void NodeWrappers::StartPage(duk_context* ctx)
 {
+    EndPage();
+    m_ctx = ctx;
     duk_push_global_stash(ctx);
     duk_push_bare_object(ctx);
     duk_put_prop_string(ctx, -2, kNodesKey);
@@ -26,6 +30,13 @@ NodeWrappers::NodeWrappers(duk_context* ctx) : m_ctx(ctx)
     duk_set_finalizer(ctx, -2);
     duk_put_prop_string(ctx, -2, kPrototypeKey);
     duk_pop(ctx);
+}
+
+void NodeWrappers::EndPage()
+{
+    m_ctx = nullptr;
+    m_elements.clear();
+    m_inDocument.clear();
 }
 
 void NodeWrappers::PushPrototype()
@@ -53,7 +64,7 @@ void NodeWrappers::Push(const litehtml::element::ptr& el)
         duk_pop(m_ctx);
         m_inDocument.erase(cached);
     }
-    uint64_t id = m_nextId++;
+    uint64_t id = s_nextId++;
     m_elements[id] = el;
     duk_push_object(m_ctx);
     PushPrototype();

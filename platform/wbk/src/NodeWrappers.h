@@ -14,10 +14,16 @@ namespace wbk {
 
 class NodeWrappers {
 public:
-    // Makes the (empty) element prototype; bindings add its members.
-    explicit NodeWrappers(duk_context* ctx);
+    NodeWrappers() = default;
     NodeWrappers(const NodeWrappers&) = delete;
     NodeWrappers& operator=(const NodeWrappers&) = delete;
+
+    // Starts on a page's environment: makes its (empty) element prototype,
+    // which bindings fill.
+    void StartPage(duk_context* ctx);
+    // Lets the page's elements go. Wrappers the old environment still has
+    // stay inert: their numbers are never given out again.
+    void EndPage();
 
     // Pushes the prototype of element wrappers.
     void PushPrototype();
@@ -36,18 +42,16 @@ public:
     // keep them working on the detached elements.
     void Forget(const litehtml::element::ptr& root);
 
-    // Stops the bookkeeping of wrappers the script heap releases from now
-    // on (the heap is going away).
-    void Detach() { m_ctx = nullptr; }
-
     size_t Count() const { return m_elements.size(); }
 
 private:
     static duk_ret_t Finalize(duk_context* ctx);
     void Release(uint64_t id);
 
-    duk_context* m_ctx;
-    uint64_t m_nextId = 1;
+    duk_context* m_ctx = nullptr;
+    // Numbers are unique for the engine's life, so a wrapper finalized
+    // after its page has gone cannot release an element of a later page.
+    static uint64_t s_nextId;
     std::unordered_map<uint64_t, litehtml::element::ptr> m_elements;
     std::unordered_map<const litehtml::element*, uint64_t> m_inDocument;
 };

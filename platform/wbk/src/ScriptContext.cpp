@@ -1,6 +1,7 @@
 #include "ScriptContext.h"
 
 #include "FunctionBindings.h"
+#include "ScriptCache.h"
 #include "WideText.h"
 
 #include <windows.h>
@@ -76,15 +77,47 @@ duk_ret_t PropertyToStringUnprotected(duk_context* ctx, void* key)
 }
 
 const char* kResultKey = DUK_HIDDEN_SYMBOL("result");
+const char* kPageKey = DUK_HIDDEN_SYMBOL("page");
+
+duk_ret_t NewEnvironmentUnprotected(duk_context* ctx, void*)
+{
+    duk_push_thread_new_globalenv(ctx);
+    return 1;
+}
 
 } // namespace
 
 ScriptContext::ScriptContext()
 {
-    m_ctx = duk_create_heap(&ScriptContext::Allocate, &ScriptContext::Reallocate, &ScriptContext::Free, this,
-                            &ScriptContext::Fatal);
-    if (!m_ctx)
-        return;
+    m_heap = duk_create_heap(&ScriptContext::Allocate, &ScriptContext::Reallocate, &ScriptContext::Free, this,
+                             &ScriptContext::Fatal);
+    StartPage();
+}
+
+ScriptContext::~ScriptContext()
+{
+    // Finalizers that run while the heap goes away find no view.
+    m_host = nullptr;
+    m_ctx = nullptr;
+    if (m_heap)
+        duk_destroy_heap(m_heap);
+}
+
+bool ScriptContext::StartPage()
+{
+    EndPage();
+    if (!m_heap)
+        return false;
+    // The page's thread is kept in the heap stash; replacing it lets the
+    // previous page's environment go.
+    duk_push_heap_stash(m_heap);
+    if (duk_safe_call(m_heap, &NewEnvironmentUnprotected, nullptr, 0, 1) != DUK_EXEC_SUCCESS) {
+        duk_pop_2(m_heap);
+        return false;
+    }
+    m_ctx = duk_get_context(m_heap, -1);
+    duk_put_prop_string(m_heap, -2, kPageKey);
+    duk_pop(m_heap);
     // "window" is the global object itself.
     duk_push_global_object(m_ctx);
     duk_dup(m_ctx, -1);
@@ -92,14 +125,22 @@ ScriptContext::ScriptContext()
     duk_pop(m_ctx);
     for (int i = 0, count = FunctionBindings::Count(); i < count; ++i)
         InstallBinding(i);
+    m_frameSerial = 0;
+    m_frameArgs = 0;
+    return true;
 }
 
-ScriptContext::~ScriptContext()
+void ScriptContext::EndPage()
 {
-    // Finalizers that run while the heap goes away find no view.
-    m_host = nullptr;
-    if (m_ctx)
-        duk_destroy_heap(m_ctx);
+    if (!m_heap || !m_ctx)
+        return;
+    m_ctx = nullptr;
+    duk_push_heap_stash(m_heap);
+    duk_del_prop_string(m_heap, -1, kPageKey);
+    duk_pop(m_heap);
+    // The environment's built-ins refer to each other: only a collection
+    // frees them.
+    duk_gc(m_heap, 0);
 }
 
 ScriptContext& ScriptContext::From(duk_context* ctx)
@@ -266,9 +307,12 @@ void ScriptContext::RunProgram(std::string_view source, const std::string& fileN
     std::string text(static_cast<size_t>(firstLine > 1 ? firstLine - 1 : 0), '\n');
     text.append(source);
     ++m_depth;
-    duk_push_string(m_ctx, fileName.c_str());
-    if (duk_pcompile_lstring_filename(m_ctx, 0, text.data(), text.size()) != 0
-        || duk_pcall(m_ctx, 0) != DUK_EXEC_SUCCESS)
+    if (!ScriptCache::Load(m_ctx, fileName, text)) {
+        duk_push_string(m_ctx, fileName.c_str());
+        if (duk_pcompile_lstring_filename(m_ctx, 0, text.data(), text.size()) == 0)
+            ScriptCache::Store(m_ctx, fileName, text);
+    }
+    if (!duk_is_function(m_ctx, -1) || duk_pcall(m_ctx, 0) != DUK_EXEC_SUCCESS)
         ReportError(fileName);
     duk_pop(m_ctx);
     --m_depth;

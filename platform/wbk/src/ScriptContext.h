@@ -1,6 +1,9 @@
-// One page's script engine: a duktape heap, the execution state the
-// program's bound functions see, and the conversions of script values into
-// integers and wide text.
+// The script engine of one view: a duktape heap, with a fresh global
+// environment (its own global object and built-ins) for each page, the
+// execution state the program's bound functions see, and the conversions
+// of script values into integers and wide text. Keeping the heap from page
+// to page halves what a load spends making and tearing down the script
+// side, and a page still sees nothing of the one before.
 //
 // Every entry into script code is a protected call: a script that throws
 // is reported on the debugger output with its file and line, and the
@@ -35,7 +38,13 @@ public:
     ScriptContext(const ScriptContext&) = delete;
     ScriptContext& operator=(const ScriptContext&) = delete;
 
+    // Whether a page environment is open.
     bool IsReady() const { return m_ctx != nullptr; }
+    // Opens a fresh global environment for a new page (the window alias
+    // and the bound functions in it), closing the previous one.
+    bool StartPage();
+    // Closes the page's environment; its objects go as nothing holds them.
+    void EndPage();
     // The view the page's scripts act on.
     void SetHost(PageHost* host) { m_host = host; }
     PageHost& Host() const { return *m_host; }
@@ -55,6 +64,8 @@ public:
 
     // Runs a page script as a program. fileName and firstLine place it for
     // error messages (an inline script starts on its element's line).
+    // Compiled programs are kept (see ScriptCache), so a page loaded again
+    // does not compile its scripts again.
     void RunProgram(std::string_view source, const std::string& fileName, int firstLine);
 
     // Runs script text in the global scope and returns the value of its
@@ -100,7 +111,8 @@ private:
     bool PushReferenced(jsValue value);
     jsValue Immediate(duk_idx_t idx, bool& immediate);
 
-    duk_context* m_ctx = nullptr;
+    duk_context* m_heap = nullptr;
+    duk_context* m_ctx = nullptr; // the page's thread, with its own globals
     PageHost* m_host = nullptr;
     jsExecStateInfo m_state{this};
     size_t m_heapBytes = 0;

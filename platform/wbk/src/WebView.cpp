@@ -148,7 +148,8 @@ WebView* WebView::Create()
 {
     auto* view = new WebView();
     view->m_dc = CreateCompatibleDC(nullptr);
-    if (!view->m_dc || !view->MakeBitmap(0, 0) || !view->MakeScriptHeap()) {
+    view->m_wrappers = std::make_unique<NodeWrappers>();
+    if (!view->m_dc || !view->MakeBitmap(0, 0) || !view->StartScripts()) {
         delete view;
         return nullptr;
     }
@@ -225,21 +226,19 @@ void WebView::FreeBitmap()
     m_oldBitmap = nullptr;
 }
 
-bool WebView::MakeScriptHeap()
+bool WebView::StartScripts()
 {
-    if (m_wrappers)
-        m_wrappers->Detach();
-    m_timers.reset();
-    m_globalState.context = nullptr;
-    m_script.reset();
-    m_wrappers.reset();
-    m_script = std::make_unique<ScriptContext>();
-    m_script->SetHost(this);
-    m_globalState.context = m_script.get();
+    if (!m_script) {
+        m_script = std::make_unique<ScriptContext>();
+        m_script->SetHost(this);
+        m_globalState.context = m_script.get();
+    } else {
+        m_script->StartPage();
+    }
     if (!m_script->IsReady())
         return false;
     duk_context* ctx = m_script->Context();
-    m_wrappers = std::make_unique<NodeWrappers>(ctx);
+    m_wrappers->StartPage(ctx);
     m_wrappers->PushPrototype();
     ElementBindings::Install(ctx, -1);
     EventTargets::Install(ctx, -1);
@@ -257,14 +256,13 @@ void WebView::InstallBinding(int index)
 
 void WebView::ClosePage()
 {
-    // The script heap goes first: its wrappers hold elements of the
-    // document.
-    if (m_wrappers)
-        m_wrappers->Detach();
+    // The page's script environment goes first: its wrappers hold
+    // elements of the document.
     m_timers.reset();
-    m_globalState.context = nullptr;
-    m_script.reset();
-    m_wrappers.reset();
+    if (m_wrappers)
+        m_wrappers->EndPage();
+    if (m_script)
+        m_script->EndPage();
     m_doc.reset();
     m_styles.Clear();
     m_snapshot.Clear();
@@ -309,7 +307,7 @@ bool WebView::OpenPage(const std::wstring& path)
         source = ErrorPage(windowsPath);
     }
 
-    bool scripts = MakeScriptHeap();
+    bool scripts = StartScripts();
     m_titlePending = false;
     m_container.onTitleChanged = [this](const std::string&) { m_titlePending = true; };
     m_container.SetBuilding(true);

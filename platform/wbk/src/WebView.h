@@ -87,7 +87,7 @@ private:
     // Loading: the page's script heap and DOM, the document, its scripts.
     void ClosePage();
     bool OpenPage(const std::wstring& path);
-    bool MakeScriptHeap();
+    bool StartScripts();
     void RunPageScripts(const std::string& source, const std::string& fileName);
 
     // Updating.
@@ -115,6 +115,8 @@ private:
     PageContainer m_container;
     litehtml::document::ptr m_doc;
     PageStyles m_styles;
+    // The script heap and the wrapper registry last as long as the view;
+    // each page gets a fresh environment in them.
     std::unique_ptr<ScriptContext> m_script;
     std::unique_ptr<NodeWrappers> m_wrappers;
     std::unique_ptr<TimerQueue> m_timers;

@@ -140,5 +140,25 @@ TEST(Lifecycle, ALoadAskedForByThePageHappensAtTheNextUpdate)
     g_view = nullptr;
 }
 
+TEST(Lifecycle, EachPageStartsWithFreshGlobalsAndReportsErrorsOnEveryLoad)
+{
+    PageView page;
+    const std::string polluting = "<html><body><script>\n"
+                                  "var leftover = 1; Array.prototype.polluted = 1; window.onload = null;\n"
+                                  "missing();\n"
+                                  "</script></body></html>";
+    for (int load = 0; load < 2; ++load) {
+        win32::TakeDebugOutput();
+        ASSERT_TRUE(page.LoadHtml(polluting));
+        std::vector<std::string> output = win32::TakeDebugOutput();
+        ASSERT_EQ(output.size(), 1u) << load;
+        EXPECT_NE(output[0].find("page.html:3: Uncaught ReferenceError"), std::string::npos) << output[0];
+    }
+    EXPECT_EQ(page.Run("leftover + [].polluted"), "2");
+    ASSERT_TRUE(page.LoadHtml("<html><body><p id=p>clean</p></body></html>"));
+    EXPECT_EQ(page.Run("typeof leftover + ',' + typeof [].polluted + ',' + document.getElementById('p').textContent"),
+              "undefined,undefined,clean");
+}
+
 } // namespace
 } // namespace kestrova::test
