@@ -4,7 +4,6 @@
 #include "PageHost.h"
 #include "ScriptContext.h"
 
-#include <cctype>
 
 namespace wbk {
 
@@ -65,13 +64,6 @@ std::string ArgText(duk_context* ctx, duk_idx_t idx, bool emptyForNothing)
 void PushText(duk_context* ctx, const std::string& text)
 {
     duk_push_lstring(ctx, text.data(), text.size());
-}
-
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace wbk

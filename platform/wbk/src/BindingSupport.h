@@ -8,6 +8,8 @@
 #include <duktape.h>
 #include <litehtml/litehtml.h>
 
+#include "WideText.h"
+
 #include <string>
 
 namespace wbk {
@@ -33,8 +35,5 @@ litehtml::html_tag* ThisTag(duk_context* ctx);
 std::string ArgText(duk_context* ctx, duk_idx_t idx, bool emptyForNothing = false);
 
 void PushText(duk_context* ctx, const std::string& text);
-
-// ASCII lower case, for attribute names.
-std::string LowerAscii(std::string text);
 
 } // namespace wbk

@@ -127,14 +127,20 @@ duk_ret_t GetTextContent(duk_context* ctx)
     return 1;
 }
 
+// The children of el are about to leave the document.
+void ForgetChildren(PageHost& host, const litehtml::element::ptr& el)
+{
+    for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
+        host.Wrappers().Forget(el->get_child(static_cast<int>(i)));
+}
+
 duk_ret_t SetTextContent(duk_context* ctx)
 {
     litehtml::html_tag* tag = ThisTag(ctx);
     std::string text = ArgText(ctx, 0, true);
     litehtml::element::ptr el = tag->shared_from_this();
     PageHost& host = HostOf(ctx);
-    for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
-        host.Wrappers().Forget(el->get_child(static_cast<int>(i)));
+    ForgetChildren(host, el);
     bool hadPseudo = ElementContent::ReplaceWithText(el, text);
     host.ElementChanged(el, hadPseudo ? ElementChange::Children : ElementChange::Text);
     return 0;
@@ -153,8 +159,7 @@ duk_ret_t SetInnerHtml(duk_context* ctx)
     std::string markup = ArgText(ctx, 0, true);
     litehtml::element::ptr el = tag->shared_from_this();
     PageHost& host = HostOf(ctx);
-    for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
-        host.Wrappers().Forget(el->get_child(static_cast<int>(i)));
+    ForgetChildren(host, el);
     ElementContent::ReplaceWithMarkup(el, markup);
     host.ElementChanged(el, ElementChange::Children);
     return 0;

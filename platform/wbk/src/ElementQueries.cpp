@@ -1,5 +1,6 @@
 #include "ElementQueries.h"
 
+#include "CssText.h"
 #include "ElementContent.h"
 
 #include <unordered_set>
@@ -7,63 +8,6 @@
 namespace wbk {
 
 namespace {
-
-// Splits a selector list at the commas outside brackets, parentheses and
-// quotes.
-std::vector<std::string> SplitList(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    int depth = 0;
-    char quote = 0;
-    for (char c : text) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            ++depth;
-        } else if ((c == ')' || c == ']') && depth > 0) {
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            parts.push_back(current);
-            current.clear();
-            continue;
-        }
-        current.push_back(c);
-    }
-    parts.push_back(current);
-    return parts;
-}
-
-// Brackets, parentheses and quotes must close; the layout engine's own
-// parser would take "a[" for a selector.
-bool IsBalanced(const std::string& text)
-{
-    std::string open;
-    char quote = 0;
-    for (char c : text) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            open.push_back(c);
-        } else if (c == ')' || c == ']') {
-            if (open.empty() || open.back() != (c == ')' ? '(' : '['))
-                return false;
-            open.pop_back();
-        }
-    }
-    return !quote && open.empty();
-}
-
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n\f") == std::string::npos;
-}
 
 // Visits the page elements under root in document order until visit
 // returns false.
@@ -108,8 +52,9 @@ bool ElementQueries::Select(const litehtml::element::ptr& scope, const std::stri
     if (!scope)
         return true;
     std::unordered_set<const litehtml::element*> matches;
-    for (const std::string& text : SplitList(selectors)) {
-        if (IsBlank(text) || !IsBalanced(text))
+    for (const std::string& text : CssText::Split(selectors, ',')) {
+        // The layout engine's own parser would take "a[" for a selector.
+        if (CssText::Trimmed(text).empty() || !CssText::IsBalanced(text))
             return false;
         litehtml::css_selector selector(nullptr, "");
         if (!selector.parse(text))

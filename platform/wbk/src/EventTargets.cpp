@@ -22,6 +22,23 @@ const char* kHandlerKey = DUK_HIDDEN_SYMBOL("handler");
 // dispatch that copied the list before skips it. Both methods keep every
 // value on the script stack: the page can make them throw (a frozen
 // target), and the error must not unwind past C++ objects.
+// The index of the entry for (type at 0, function at 1) in the listener
+// list at list, or -1.
+duk_int_t FindListener(duk_context* ctx, duk_idx_t list)
+{
+    duk_size_t count = duk_get_length(ctx, list);
+    for (duk_size_t i = 0; i < count; ++i) {
+        duk_get_prop_index(ctx, list, static_cast<duk_uarridx_t>(i));
+        duk_get_prop_string(ctx, -1, "type");
+        duk_get_prop_string(ctx, -2, "fn");
+        bool same = duk_strict_equals(ctx, -2, 0) && duk_strict_equals(ctx, -1, 1);
+        duk_pop_3(ctx);
+        if (same)
+            return static_cast<duk_int_t>(i);
+    }
+    return -1;
+}
+
 duk_ret_t AddEventListener(duk_context* ctx)
 {
     if (!duk_is_function(ctx, 1))
@@ -38,16 +55,8 @@ duk_ret_t AddEventListener(duk_context* ctx)
         duk_put_prop_string(ctx, target, kListenersKey);
     }
     duk_idx_t list = duk_get_top_index(ctx);
-    duk_size_t count = duk_get_length(ctx, list);
-    for (duk_size_t i = 0; i < count; ++i) {
-        duk_get_prop_index(ctx, list, static_cast<duk_uarridx_t>(i));
-        duk_get_prop_string(ctx, -1, "type");
-        duk_get_prop_string(ctx, -2, "fn");
-        bool same = duk_strict_equals(ctx, -2, 0) && duk_strict_equals(ctx, -1, 1);
-        duk_pop_3(ctx);
-        if (same)
-            return 0;
-    }
+    if (FindListener(ctx, list) >= 0)
+        return 0;
     duk_push_object(ctx);
     duk_dup(ctx, 0);
     duk_put_prop_string(ctx, -2, "type");
@@ -55,7 +64,7 @@ duk_ret_t AddEventListener(duk_context* ctx)
     duk_put_prop_string(ctx, -2, "fn");
     duk_push_false(ctx);
     duk_put_prop_string(ctx, -2, "removed");
-    duk_put_prop_index(ctx, list, static_cast<duk_uarridx_t>(count));
+    duk_put_prop_index(ctx, list, static_cast<duk_uarridx_t>(duk_get_length(ctx, list)));
     return 0;
 }
 
@@ -66,26 +75,18 @@ duk_ret_t RemoveEventListener(duk_context* ctx)
     if (!duk_is_object(ctx, -1) || !duk_get_prop_string(ctx, -1, kListenersKey) || !duk_is_array(ctx, -1))
         return 0;
     duk_idx_t list = duk_get_top_index(ctx);
-    duk_size_t count = duk_get_length(ctx, list);
-    for (duk_size_t i = 0; i < count; ++i) {
-        duk_get_prop_index(ctx, list, static_cast<duk_uarridx_t>(i));
-        duk_get_prop_string(ctx, -1, "type");
-        duk_get_prop_string(ctx, -2, "fn");
-        bool same = duk_strict_equals(ctx, -2, 0) && duk_strict_equals(ctx, -1, 1);
-        duk_pop_2(ctx);
-        if (same) {
-            duk_push_true(ctx);
-            duk_put_prop_string(ctx, -2, "removed");
-            duk_pop(ctx);
-            // list.splice(i, 1)
-            duk_push_string(ctx, "splice");
-            duk_push_uint(ctx, static_cast<duk_uint_t>(i));
-            duk_push_uint(ctx, 1);
-            duk_call_prop(ctx, list, 2);
-            return 0;
-        }
-        duk_pop(ctx);
-    }
+    duk_int_t index = FindListener(ctx, list);
+    if (index < 0)
+        return 0;
+    duk_get_prop_index(ctx, list, static_cast<duk_uarridx_t>(index));
+    duk_push_true(ctx);
+    duk_put_prop_string(ctx, -2, "removed");
+    duk_pop(ctx);
+    // list.splice(index, 1)
+    duk_push_string(ctx, "splice");
+    duk_push_int(ctx, index);
+    duk_push_uint(ctx, 1);
+    duk_call_prop(ctx, list, 2);
     return 0;
 }
 

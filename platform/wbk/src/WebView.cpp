@@ -767,26 +767,25 @@ bool WebView::KeyPress(UINT charCode, UINT flags, bool)
 
 void WebView::Focus()
 {
-    CallScope scope(*this);
-    if (m_focused)
-        return;
-    m_focused = true;
-    if (m_doc && m_script) {
-        PageEvent event;
-        event.type = "focus";
-        EventTargets::DispatchToDocument(*m_script, event, false);
-    }
+    ChangeFocus(true);
 }
 
 void WebView::Unfocus()
 {
+    ChangeFocus(false);
+}
+
+// The window gains or loses the keyboard focus: the page hears focus or
+// blur on its window object.
+void WebView::ChangeFocus(bool focused)
+{
     CallScope scope(*this);
-    if (!m_focused)
+    if (m_focused == focused)
         return;
-    m_focused = false;
+    m_focused = focused;
     if (m_doc && m_script) {
         PageEvent event;
-        event.type = "blur";
+        event.type = focused ? "focus" : "blur";
         EventTargets::DispatchToDocument(*m_script, event, false);
     }
 }

@@ -103,6 +103,7 @@ private:
     void AddRedrawBoxes(const litehtml::position::vector& boxes);
     bool Deliver(const litehtml::element::ptr& target, const PageEvent& event);
     bool Key(const char* type, UINT code, UINT flags, bool isPress);
+    void ChangeFocus(bool focused);
 
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;

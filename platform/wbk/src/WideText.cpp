@@ -107,6 +107,15 @@ void AppendUtf8(char32_t c, std::string& out)
     }
 }
 
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 std::string WideToUtf8(std::wstring_view text)
 {
     std::string out;

@@ -18,6 +18,10 @@ void AppendUtf8AsWide(std::string_view text, std::wstring& out);
 // surrogates, values past U+10FFFF) become U+FFFD.
 std::string WideToUtf8(std::wstring_view text);
 
+// ASCII letters in lower case, other bytes as they are (for attribute and
+// property names).
+std::string LowerAscii(std::string text);
+
 // Appends one code point as UTF-8 (no checks).
 void AppendUtf8(char32_t character, std::string& out);
 
