@@ -2,38 +2,19 @@
 
 namespace wbk {
 
-std::vector<std::string> CssText::Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string current;
-    std::string open;
-    char quote = 0;
-    for (char c : text) {
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '(' || c == '[') {
-            open.push_back(c);
-        } else if ((c == ')' || c == ']') && !open.empty()) {
-            open.pop_back();
-        } else if (c == separator && open.empty()) {
-            parts.push_back(current);
-            current.clear();
-            continue;
-        }
-        current.push_back(c);
-    }
-    parts.push_back(current);
-    return parts;
-}
+namespace {
 
-bool CssText::IsBalanced(const std::string& text)
+// Walks text keeping track of quotes, parentheses and brackets: visit gets
+// each character and whether it stands at the top level. Returns whether
+// everything that opened closed, in order.
+template <typename Visit>
+bool Walk(const std::string& text, Visit visit)
 {
     std::string open;
     char quote = 0;
+    bool matched = true;
     for (char c : text) {
+        bool topLevel = false;
         if (quote) {
             if (c == quote)
                 quote = 0;
@@ -43,11 +24,34 @@ bool CssText::IsBalanced(const std::string& text)
             open.push_back(c);
         } else if (c == ')' || c == ']') {
             if (open.empty() || open.back() != (c == ')' ? '(' : '['))
-                return false;
-            open.pop_back();
+                matched = false;
+            if (!open.empty())
+                open.pop_back();
+        } else {
+            topLevel = open.empty();
         }
+        visit(c, topLevel);
     }
-    return !quote && open.empty();
+    return matched && !quote && open.empty();
+}
+
+} // namespace
+
+std::vector<std::string> CssText::Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts(1);
+    Walk(text, [&](char c, bool topLevel) {
+        if (topLevel && c == separator)
+            parts.emplace_back();
+        else
+            parts.back().push_back(c);
+    });
+    return parts;
+}
+
+bool CssText::IsBalanced(const std::string& text)
+{
+    return Walk(text, [](char, bool) {});
 }
 
 std::string CssText::Trimmed(const std::string& text)

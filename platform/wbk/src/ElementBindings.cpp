@@ -134,14 +134,21 @@ void ForgetChildren(PageHost& host, const litehtml::element::ptr& el)
         host.Wrappers().Forget(el->get_child(static_cast<int>(i)));
 }
 
-duk_ret_t SetTextContent(duk_context* ctx)
+// textContent (magic 0) and innerHTML (magic 1): the children make way for
+// the text or for the elements the markup describes.
+duk_ret_t SetContent(duk_context* ctx)
 {
     litehtml::html_tag* tag = ThisTag(ctx);
-    std::string text = ArgText(ctx, 0, true);
+    std::string content = ArgText(ctx, 0, true);
     litehtml::element::ptr el = tag->shared_from_this();
     PageHost& host = HostOf(ctx);
     ForgetChildren(host, el);
-    bool hadPseudo = ElementContent::ReplaceWithText(el, text);
+    if (duk_get_current_magic(ctx) == 1) {
+        ElementContent::ReplaceWithMarkup(el, content);
+        host.ElementChanged(el, ElementChange::Children);
+        return 0;
+    }
+    bool hadPseudo = ElementContent::ReplaceWithText(el, content);
     host.ElementChanged(el, hadPseudo ? ElementChange::Children : ElementChange::Text);
     return 0;
 }
@@ -151,18 +158,6 @@ duk_ret_t GetInnerHtml(duk_context* ctx)
     litehtml::html_tag* tag = ThisTag(ctx);
     PushText(ctx, ElementContent::Markup(tag->shared_from_this()));
     return 1;
-}
-
-duk_ret_t SetInnerHtml(duk_context* ctx)
-{
-    litehtml::html_tag* tag = ThisTag(ctx);
-    std::string markup = ArgText(ctx, 0, true);
-    litehtml::element::ptr el = tag->shared_from_this();
-    PageHost& host = HostOf(ctx);
-    ForgetChildren(host, el);
-    ElementContent::ReplaceWithMarkup(el, markup);
-    host.ElementChanged(el, ElementChange::Children);
-    return 0;
 }
 
 duk_ret_t GetParent(duk_context* ctx)
@@ -301,8 +296,8 @@ void ElementBindings::Install(duk_context* ctx, duk_idx_t protoIdx)
     DefineAccessor(ctx, protoIdx, "id", &GetReflected, &SetReflected, 0);
     DefineAccessor(ctx, protoIdx, "className", &GetReflected, &SetReflected, 1);
     DefineAccessor(ctx, protoIdx, "tagName", &GetTagName, nullptr);
-    DefineAccessor(ctx, protoIdx, "textContent", &GetTextContent, &SetTextContent);
-    DefineAccessor(ctx, protoIdx, "innerHTML", &GetInnerHtml, &SetInnerHtml);
+    DefineAccessor(ctx, protoIdx, "textContent", &GetTextContent, &SetContent, 0);
+    DefineAccessor(ctx, protoIdx, "innerHTML", &GetInnerHtml, &SetContent, 1);
     DefineAccessor(ctx, protoIdx, "parentNode", &GetParent, nullptr);
     DefineAccessor(ctx, protoIdx, "parentElement", &GetParent, nullptr);
     DefineAccessor(ctx, protoIdx, "children", &GetChildren, nullptr);
