@@ -220,7 +220,7 @@ void RunInput(const uint8_t* data, size_t size)
         case 18: {
             uint8_t kind = in.Byte() % 3;
             UINT code = in.Byte();
-            UINT flags = in.Byte() & 1 ? WBK_REPEAT : 0;
+            UINT flags = (in.Byte() & 1) ? static_cast<UINT>(WBK_REPEAT) : 0u;
             if (kind == 0)
                 view->KeyDown(code, flags, false);
             else if (kind == 1)
