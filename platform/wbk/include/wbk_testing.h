@@ -1,0 +1,14 @@
+// Hooks for tests only: they let a test decide what the engine's clock
+// says and whether a view can be made.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+// Freezes the clock timers run by at a moment (milliseconds of the tick
+// count), or with nullopt lets it follow the system again.
+void wbkSetClockForTesting(std::optional<uint64_t> milliseconds);
+
+// While set, wbkCreateWebView fails as if the view's bitmap could not be
+// made.
+void wbkFailViewCreationForTesting(bool fail);

@@ -1,0 +1,128 @@
+// The script engine of one view: a duktape heap, with a fresh global
+// environment (its own global object and built-ins) for each page, the
+// execution state the program's bound functions see, and the conversions
+// of script values into integers and wide text. Keeping the heap from page
+// to page halves what a load spends making and tearing down the script
+// side, and a page still sees nothing of the one before.
+//
+// Every entry into script code is a protected call: a script that throws
+// is reported on the debugger output with its file and line, and the
+// caller goes on with undefined. Native functions of the engine never let
+// a C++ exception or an object with a destructor sit between a script
+// error and the protected call that catches it.
+#pragma once
+
+#include <wbk.h>
+
+#include <duktape.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace wbk {
+class PageHost;
+class ScriptContext;
+}
+
+struct jsExecStateInfo {
+    wbk::ScriptContext* context;
+};
+
+namespace wbk {
+
+class ScriptContext {
+public:
+    ScriptContext();
+    ~ScriptContext();
+    ScriptContext(const ScriptContext&) = delete;
+    ScriptContext& operator=(const ScriptContext&) = delete;
+
+    // Whether a page environment is open.
+    bool IsReady() const { return m_ctx != nullptr; }
+    // Opens a fresh global environment for a new page (the window alias
+    // and the bound functions in it), closing the previous one.
+    bool StartPage();
+    // Closes the page's environment; its objects go as nothing holds them.
+    void EndPage();
+    // The view the page's scripts act on.
+    void SetHost(PageHost* host) { m_host = host; }
+    PageHost& Host() const { return *m_host; }
+    bool HasHost() const { return m_host != nullptr; }
+    duk_context* Context() const { return m_ctx; }
+    jsExecState State() { return &m_state; }
+    static ScriptContext& From(duk_context* ctx);
+
+    // Bytes the script heap holds now.
+    size_t HeapBytes() const { return m_heapBytes; }
+    // How many script calls are under way (0 outside scripts).
+    int Depth() const { return m_depth; }
+
+    // Makes the bound function at index of the engine's table a global
+    // function of this page.
+    void InstallBinding(int index);
+
+    // Runs a page script as a program. fileName and firstLine place it for
+    // error messages (an inline script starts on its element's line).
+    // Compiled programs are kept (see ScriptCache), so a page loaded again
+    // does not compile its scripts again.
+    void RunProgram(std::string_view source, const std::string& fileName, int firstLine);
+
+    // Runs script text in the global scope and returns the value of its
+    // last expression (see jsValue for how long the handle lasts).
+    jsValue Evaluate(std::string_view source);
+
+    // Calls the function under its this value and nargs arguments on the
+    // stack ([function, this, args...]) and leaves the result in their
+    // place: undefined when it threw, which is reported. Returns whether
+    // the call completed.
+    bool Call(int nargs);
+
+    // Reports the error value on the stack top (which stays) to the
+    // debugger output.
+    void ReportError(const std::string& fallbackFile);
+
+    // Writes a line to the debugger output.
+    static void WriteDebugLine(const std::string& line);
+
+    // The value at idx as text, as String() would make it; empty when the
+    // conversion throws. Runs page code for objects.
+    std::string SafeText(duk_idx_t idx);
+    // A property of the value at idx as text, read the same way; empty
+    // when it is undefined or reading it throws.
+    std::string SafeProperty(duk_idx_t idx, const char* key);
+
+    // jsValue handles.
+    static jsValue True();
+    jsValue Arg(int index);
+    int ToInt(jsValue value);
+    const wchar_t* ToStringW(jsValue value);
+    void Push(jsValue value);
+
+private:
+    static duk_ret_t CallBinding(duk_context* ctx);
+    static void* Allocate(void* udata, duk_size_t size);
+    static void* Reallocate(void* udata, void* ptr, duk_size_t size);
+    static void Free(void* udata, void* ptr);
+    static void Fatal(void* udata, const char* message);
+
+    // Pushes the script value a handle names, or undefined; returns false
+    // for handles that carry their value themselves.
+    bool PushReferenced(jsValue value);
+    jsValue Immediate(duk_idx_t idx, bool& immediate);
+
+    duk_context* m_heap = nullptr;
+    duk_context* m_ctx = nullptr; // the page's thread, with its own globals
+    PageHost* m_host = nullptr;
+    jsExecStateInfo m_state{this};
+    size_t m_heapBytes = 0;
+    int m_depth = 0;
+    // The bound function being called: its serial number and argument count.
+    uint32_t m_frameSerial = 0;
+    uint32_t m_nextSerial = 0;
+    int m_frameArgs = 0;
+    uint32_t m_resultSerial = 0;
+    std::wstring m_text;
+};
+
+} // namespace wbk

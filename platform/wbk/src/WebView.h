@@ -1,0 +1,152 @@
+// One view: a document laid out by litehtml and painted by cairo into a
+// 32-bit DIB section selected into a memory DC, the page's script heap,
+// and the input state (hover, pressed and focused elements).
+//
+// Changes made by scripts and input are only recorded when they happen;
+// Update() restyles what changed, lays the document out again, compares
+// the new layout with the last one, and repaints and reports only the
+// areas that differ.
+#pragma once
+
+#include "LayoutSnapshot.h"
+#include "EventTargets.h"
+#include "PageContainer.h"
+#include "PageHost.h"
+#include "PageStyles.h"
+
+#include "ScriptContext.h"
+
+#include <wbk.h>
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wbk {
+
+class NodeWrappers;
+class ScriptContext;
+class TimerQueue;
+
+class WebView final : public wbkWebView, public PageHost {
+public:
+    // A view, or null when its DC, bitmap or script heap cannot be made.
+    static WebView* Create();
+
+    // Deletes the view now, or when the script running in it returns.
+    void Release();
+
+    // Makes a function bound after the page was loaded visible to it.
+    void InstallBinding(int index);
+
+    // wbkWebView
+    bool LoadFile(const wchar_t* path) override;
+    void Resize(int width, int height) override;
+    void Update() override;
+    HDC GetViewDC() override { return m_dc; }
+    bool MouseEvent(UINT message, int x, int y, UINT flags) override;
+    bool ContextMenuEvent(int x, int y, UINT flags) override;
+    bool MouseWheel(int x, int y, int delta, UINT flags) override;
+    bool KeyUp(UINT virtualKeyCode, UINT flags, bool systemKey) override;
+    bool KeyDown(UINT virtualKeyCode, UINT flags, bool systemKey) override;
+    bool KeyPress(UINT charCode, UINT flags, bool systemKey) override;
+    void Focus() override;
+    void Unfocus() override;
+    wbkRect GetCaret() override;
+    jsValue RunJS(const wchar_t* script) override;
+    jsExecState GlobalExec() override;
+    void SetPageCallbacks(wbkPageCallbacks* callbacks) override { m_callbacks = callbacks; }
+    void SetBufHandler(_wbkBufHandler* handler) override { m_bufHandler = handler; }
+
+    // PageHost
+    litehtml::document::ptr Document() const override { return m_doc; }
+    NodeWrappers& Wrappers() override { return *m_wrappers; }
+    TimerQueue& Timers() override { return *m_timers; }
+    void ElementChanged(const litehtml::element::ptr& el, ElementChange change) override;
+    ViewRect LaidOutBox(const litehtml::element* el) const override { return m_snapshot.BoxOf(el); }
+
+private:
+    // Counts the calls into the view under way, so that a release asked
+    // for inside one waits until the outermost has returned.
+    class CallScope {
+    public:
+        explicit CallScope(WebView& view);
+        ~CallScope();
+
+    private:
+        WebView& m_view;
+    };
+
+    WebView() = default;
+    ~WebView();
+    bool MakeBitmap(int width, int height);
+    void FreeBitmap();
+
+    // Loading: the page's script heap and DOM, the document, its scripts.
+    void ClosePage();
+    bool OpenPage(const std::wstring& path);
+    bool StartScripts();
+    void RunPageScripts(const std::string& source, const std::string& fileName);
+
+    // Updating.
+    void ApplyRestyles();
+    void LayOut();
+    std::vector<ViewRect> AreasToPaint();
+    void Paint(const ViewRect& area);
+
+    // Input.
+    litehtml::element::ptr TargetAt(int x, int y);
+    litehtml::element::ptr KeyTarget();
+    void HoverTo(int x, int y, const litehtml::element::ptr& target, const PageEvent& base);
+    void AddRedrawBoxes(const litehtml::position::vector& boxes);
+    bool Deliver(const litehtml::element::ptr& target, const PageEvent& event);
+    bool Key(const char* type, UINT code, UINT flags, bool isPress);
+    void ChangeFocus(bool focused);
+
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+
+    PageContainer m_container;
+    litehtml::document::ptr m_doc;
+    PageStyles m_styles;
+    // The script heap and the wrapper registry last as long as the view;
+    // each page gets a fresh environment in them.
+    std::unique_ptr<ScriptContext> m_script;
+    std::unique_ptr<NodeWrappers> m_wrappers;
+    std::unique_ptr<TimerQueue> m_timers;
+    std::wstring m_path;
+    // The state GlobalExec hands out: it stays valid for the view's life
+    // and follows the page's script heap across loads.
+    jsExecStateInfo m_globalState{nullptr};
+
+    LayoutSnapshot m_snapshot;
+    bool m_layoutNeeded = false;
+    bool m_fullRepaint = true;
+    bool m_readyPending = false;
+    bool m_titlePending = false;
+    std::vector<ViewRect> m_damage;
+    std::vector<std::weak_ptr<litehtml::element>> m_restyle;
+    std::vector<std::weak_ptr<litehtml::element>> m_touched;
+
+    std::weak_ptr<litehtml::element> m_hover;
+    std::weak_ptr<litehtml::element> m_pressed;
+    std::weak_ptr<litehtml::element> m_focus;
+    bool m_focused = false;
+
+    wbkPageCallbacks* m_callbacks = nullptr;
+    _wbkBufHandler* m_bufHandler = nullptr;
+
+    int m_calls = 0;
+    bool m_releasePending = false;
+    bool m_loadPending = false;
+    std::wstring m_pendingPath;
+};
+
+} // namespace wbk
