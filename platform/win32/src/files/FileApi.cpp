@@ -1,5 +1,6 @@
 // Opening, reading and writing files.
 #include "kernel/ErrnoMapping.h"
+#include "files/PathErrors.h"
 #include "files/FileObject.h"
 #include "kernel/FileTime.h"
 

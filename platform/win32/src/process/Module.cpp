@@ -4,6 +4,7 @@
 // Module handles are addresses of records the layer owns (the main module and
 // the built-in ones) or dlopen handles, which the layer keeps in a registry so
 // that each kind of handle is told apart without dereferencing a stranger.
+#include "files/PathComponents.h"
 #include "text/TextCodec.h"
 
 #include <layer/ModuleExports.h>
@@ -134,18 +135,11 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-// The last component of a Windows or Linux path.
-std::string BaseName(const std::string& path)
-{
-    auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // A built-in module named like "kernel32", "KERNEL32.DLL" or
 // "C:\windows\system32\kernel32.dll"; null when there is none.
 BuiltinModule* FindBuiltin(const std::string& name)
 {
-    std::string key = LowerAscii(BaseName(name));
+    std::string key = LowerAscii(win32::LastPathComponent(name));
     if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
         key.resize(key.size() - 4);
     for (auto& module : BuiltinModules())
@@ -288,13 +282,13 @@ HMODULE ModuleHandleUtf8(const std::string& name)
 {
     if (auto* builtin = FindBuiltin(name))
         return reinterpret_cast<HMODULE>(builtin);
-    std::string key = LowerAscii(BaseName(name));
+    std::string key = LowerAscii(win32::LastPathComponent(name));
     std::string exe = ExecutableLinuxPath();
-    if (key == LowerAscii(BaseName(exe)))
+    if (key == LowerAscii(win32::LastPathComponent(exe)))
         return MainModuleHandle();
     std::lock_guard guard(ModuleLock());
     for (auto& library : LoadedLibraries())
-        if (LowerAscii(BaseName(library.linuxPath)) == key)
+        if (LowerAscii(win32::LastPathComponent(library.linuxPath)) == key)
             return reinterpret_cast<HMODULE>(library.handle);
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
