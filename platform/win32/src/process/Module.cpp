@@ -5,6 +5,7 @@
 // the built-in ones) or dlopen handles, which the layer keeps in a registry so
 // that each kind of handle is told apart without dereferencing a stranger.
 #include "files/PathComponents.h"
+#include "kernel/CheckedMutex.h"
 #include "text/TextCodec.h"
 
 #include <layer/ModuleExports.h>
@@ -101,9 +102,9 @@ std::vector<BuiltinModule>& BuiltinModules()
 }
 
 // Guards the hidden flags and the registry of loaded libraries.
-std::mutex& ModuleLock()
+win32::CheckedMutex& ModuleLock()
 {
-    static auto* lock = new std::mutex;
+    static auto* lock = new win32::CheckedMutex;
     return *lock;
 }
 
@@ -158,6 +159,7 @@ BuiltinModule* BuiltinOfHandle(HMODULE handle)
 
 LoadedLibrary* LoadedOfHandleLocked(HMODULE handle)
 {
+    ASSERT_LOCK_HELD(ModuleLock());
     for (auto& library : LoadedLibraries())
         if (library.handle == handle)
             return &library;

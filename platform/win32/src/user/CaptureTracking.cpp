@@ -8,6 +8,7 @@ using Clock = std::chrono::steady_clock;
 
 void PostLeaveLocked(InputState& input)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Window* tracked = WindowLocked(input.trackWindow);
     if (tracked && (input.trackFlags & TME_LEAVE)) {
         MSG msg {};
@@ -25,6 +26,7 @@ void PostLeaveLocked(InputState& input)
 
 void TrackPointerLocked(HWND target, int hitTest, POINT point, bool move)
 {
+    ASSERT_LOCK_HELD(UserLock());
     InputState& input = InputLocked();
     if (input.trackWindow) {
         bool nonClientTrack = input.trackFlags & TME_NONCLIENT;

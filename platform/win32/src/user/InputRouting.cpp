@@ -13,6 +13,7 @@ namespace {
 
 RECT ScreenWindowRectLocked(const Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     POINT origin = WindowOriginOnScreenLocked(window);
     return { origin.x, origin.y, origin.x + window->windowRect.right - window->windowRect.left,
              origin.y + window->windowRect.bottom - window->windowRect.top };
@@ -22,6 +23,7 @@ RECT ScreenWindowRectLocked(const Window* window)
 // its shape.
 bool UnderPointLocked(const Window* window, POINT p)
 {
+    ASSERT_LOCK_HELD(UserLock());
     RECT rect = ScreenWindowRectLocked(window);
     return (window->style & WS_VISIBLE) && !window->destroying && PtInRect(&rect, p) && TakesPointLocked(window, p);
 }
@@ -29,6 +31,7 @@ bool UnderPointLocked(const Window* window, POINT p)
 // The deepest visible window under a screen point, before hit testing.
 Window* WindowUnderPointLocked(POINT p)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Window* found = nullptr;
     for (Window* top : DesktopLocked()->children) {
         if (UnderPointLocked(top, p)) {
@@ -59,6 +62,7 @@ Window* WindowUnderPointLocked(POINT p)
 
 WPARAM MouseKeyFlagsLocked()
 {
+    ASSERT_LOCK_HELD(UserLock());
     const BYTE* keys = InputLocked().asyncKeyState;
     WPARAM flags = 0;
     if (keys[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
@@ -71,6 +75,7 @@ WPARAM MouseKeyFlagsLocked()
 
 void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& queue = window->queue->input;
     // Moves are merged: only the latest position of a run is kept.
     if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&

@@ -6,6 +6,7 @@ namespace win32::user {
 
 bool WindowMatchesLocked(HWND hwnd, HWND filter)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!filter)
         return true;
     if (filter == reinterpret_cast<HWND>(-1))

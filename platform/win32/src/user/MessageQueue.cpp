@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 void UpdateKeyStateLocked(MessageQueue& queue, const QueuedInput& input)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto setButton = [&](int vk, bool down) {
         if (down) {
             if (!(queue.keyState[vk] & 0x80))
@@ -89,6 +90,7 @@ bool PrepareInputMessage(const QueuedInput& input)
 
 void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
 {
+    ASSERT_LOCK_HELD(UserLock());
     InputState& input = InputLocked();
     if (!input.hoverPending || now < input.hoverDue)
         return;
@@ -112,6 +114,7 @@ void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
 // with the lock held; it may release it to run sends and input preparation.
 bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT first, UINT last, UINT flags)
 {
+    ASSERT_LOCK_HELD(UserLock());
     bool remove = flags & PM_REMOVE;
     for (;;) {
         // Pass 1: sent messages are handled, never returned.
@@ -191,6 +194,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
 // The earliest moment a generated message (timer or hover) becomes due.
 Clock::time_point NextDeadlineLocked(MessageQueue& queue)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Clock::time_point deadline = NextTimerDueLocked(queue);
     InputState& input = InputLocked();
     if (input.hoverPending) {
@@ -203,6 +207,7 @@ Clock::time_point NextDeadlineLocked(MessageQueue& queue)
 
 void WaitForWorkLocked(Guard& guard, MessageQueue& queue, Clock::time_point limit)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Clock::time_point deadline = std::min(limit, NextDeadlineLocked(queue));
     if (deadline == Clock::time_point::max())
         queue.wake.wait(guard);
@@ -212,6 +217,7 @@ void WaitForWorkLocked(Guard& guard, MessageQueue& queue, Clock::time_point limi
 
 bool HasWorkLocked(MessageQueue& queue, DWORD mask)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if ((mask & QS_SENDMESSAGE) && !queue.sent.empty())
         return true;
     if ((mask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!queue.posted.empty() || queue.quitPosted))
@@ -241,6 +247,7 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue)
 {
+    ASSERT_LOCK_HELD(UserLock());
     while (!queue.sent.empty()) {
         std::shared_ptr<SentMessage> sent = queue.sent.front();
         queue.sent.pop_front();
@@ -261,6 +268,7 @@ void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue)
 
 bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Window* window = WindowLocked(hwnd);
     if (!window)
         return false;

@@ -9,6 +9,7 @@ using Clock = std::chrono::steady_clock;
 
 Timer* DueTimerLocked(MessageQueue& queue, HWND filter, UINT first, UINT last, Clock::time_point now)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!RangeMatches(WM_TIMER, first, last))
         return nullptr;
     Timer* best = nullptr;
@@ -23,6 +24,7 @@ Timer* DueTimerLocked(MessageQueue& queue, HWND filter, UINT first, UINT last, C
 
 MSG TimerMessageLocked(const Timer& timer)
 {
+    ASSERT_LOCK_HELD(UserLock());
     MSG msg {};
     msg.hwnd = timer.hwnd;
     msg.message = WM_TIMER;
@@ -40,6 +42,7 @@ void RestartTimer(Timer& timer, Clock::time_point now)
 
 bool HasDueTimerLocked(const MessageQueue& queue, Clock::time_point now)
 {
+    ASSERT_LOCK_HELD(UserLock());
     for (const Timer& timer : queue.timers)
         if (timer.due <= now)
             return true;
@@ -48,6 +51,7 @@ bool HasDueTimerLocked(const MessageQueue& queue, Clock::time_point now)
 
 Clock::time_point NextTimerDueLocked(const MessageQueue& queue)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Clock::time_point due = Clock::time_point::max();
     for (const Timer& timer : queue.timers)
         due = std::min(due, timer.due);
@@ -56,6 +60,7 @@ Clock::time_point NextTimerDueLocked(const MessageQueue& queue)
 
 TIMERPROC LiveTimerProcedureLocked(const MessageQueue& queue, const MSG& msg)
 {
+    ASSERT_LOCK_HELD(UserLock());
     for (const Timer& timer : queue.timers)
         if (timer.hwnd == msg.hwnd && timer.id == msg.wParam && reinterpret_cast<LPARAM>(timer.proc) == msg.lParam)
             return timer.proc;

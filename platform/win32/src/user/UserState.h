@@ -4,7 +4,8 @@
 // One lock (UserLock) guards all of it, as a window server would. Window
 // procedures are never called with the lock held: every entry point copies
 // what it needs under the lock, releases it, and then calls out. Helpers named
-// ...Locked expect the caller to hold the lock.
+// ...Locked expect the caller to hold the lock, and assert so in debug builds
+// (ASSERT_LOCK_HELD(UserLock())).
 //
 // Windows are named by HWND values that are never reused, looked up in a
 // table: a stale or foreign HWND simply fails the lookup (and the entry point
@@ -13,9 +14,10 @@
 
 #include <windows.h>
 
+#include "kernel/CheckedMutex.h"
+
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -132,7 +134,7 @@ struct Timer {
 struct MessageQueue {
     DWORD threadId = 0;
     bool alive = true;
-    std::condition_variable wake;
+    win32::CheckedCondition wake;
 
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
@@ -197,8 +199,8 @@ struct InputState {
     std::vector<Monitor> monitors;
 };
 
-std::mutex& UserLock();
-using Guard = std::unique_lock<std::mutex>;
+win32::CheckedMutex& UserLock();
+using Guard = std::unique_lock<win32::CheckedMutex>;
 
 InputState& InputLocked();
 

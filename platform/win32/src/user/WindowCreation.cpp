@@ -24,6 +24,7 @@ bool NeedsMinMaxInfo(DWORD style)
 
 void LinkWindowLocked(Window* window, Window* parent)
 {
+    ASSERT_LOCK_HELD(UserLock());
     window->parent = parent;
     // Children are placed below their siblings, so that z-order is creation
     // order (as dialog tab order relies on); top-level windows come on top.
@@ -36,6 +37,7 @@ void LinkWindowLocked(Window* window, Window* parent)
 
 void UnlinkWindowLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (window->parent)
         std::erase(window->parent->children, window);
 }
@@ -44,6 +46,7 @@ void UnlinkWindowLocked(Window* window)
 // the input state that named it.
 void FreeWindowLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     InputState& input = InputLocked();
     for (HWND* slot : { &input.focus, &input.active, &input.foreground, &input.capture, &input.trackWindow,
                         &input.caretWindow, &input.lastMouseWindow, &input.lastClickWindow })
