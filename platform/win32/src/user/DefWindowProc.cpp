@@ -182,6 +182,25 @@ LRESULT OnActivate(HWND hwnd, WPARAM wParam)
     return 0;
 }
 
+LRESULT OnWindowPosChanging(HWND hwnd, LPARAM lParam)
+{
+    // A sizeable or overlapped window keeps within its size limits.
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!pos || (pos->flags & SWP_NOSIZE))
+        return 0;
+    FrameFacts f;
+    if (!ReadFrame(hwnd, f) || !((f.style & WS_THICKFRAME) || !(f.style & (WS_POPUP | WS_CHILD))))
+        return 0;
+    MINMAXINFO info = QueryMinMaxInfo(hwnd);
+    pos->cx = std::min<int>(pos->cx, info.ptMaxTrackSize.x);
+    pos->cy = std::min<int>(pos->cy, info.ptMaxTrackSize.y);
+    if (!(f.style & WS_MINIMIZE)) {
+        pos->cx = std::max<int>(pos->cx, info.ptMinTrackSize.x);
+        pos->cy = std::max<int>(pos->cy, info.ptMinTrackSize.y);
+    }
+    return 0;
+}
+
 LRESULT OnWindowPosChanged(HWND hwnd, LPARAM lParam)
 {
     auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -361,6 +380,7 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR: return OnSetCursor(hWnd, wParam, lParam);
     case WM_MOUSEACTIVATE: return OnMouseActivate(hWnd, wParam, lParam);
     case WM_ACTIVATE: return OnActivate(hWnd, wParam);
+    case WM_WINDOWPOSCHANGING: return OnWindowPosChanging(hWnd, lParam);
     case WM_WINDOWPOSCHANGED: return OnWindowPosChanged(hWnd, lParam);
     case WM_GETTEXTLENGTH: return OnGetTextLength(hWnd);
     case WM_GETTEXT: return OnGetText(hWnd, wParam, lParam);

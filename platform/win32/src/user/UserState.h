@@ -84,6 +84,10 @@ struct Window {
     bool destroying = false;
     bool destroyed = false;
 
+    // An overlapped window gets its first WM_SIZE and WM_MOVE when it is
+    // first shown, not when it is created.
+    bool needsSize = false;
+
     // Top-level windows draw into a surface the size of their window rectangle
     // (B,G,R,A bytes); child windows are composed into their top-level's one.
     std::vector<uint32_t> pixels;
@@ -262,6 +266,10 @@ void ForgetWindowsOfThreadLocked(DWORD threadId);
 // The widths of the non-client edges a style gives a window: left, top
 // (caption included), right and bottom.
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
+
+// A window's size limits: the defaults for its style, as its WM_GETMINMAXINFO
+// answer changes them. The lock must not be held.
+MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 
 // The window under a screen point, with its WM_NCHITTEST answer; the lock
 // must not be held.
