@@ -8,9 +8,14 @@
 //   order, whatever else comes between them.
 #pragma once
 
+#include "support/WaitFor.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <cstdint>
 #include <functional>
@@ -176,6 +181,24 @@ inline int PumpMessages()
         ++count;
     }
     return count;
+}
+
+// Retrieves and dispatches messages as they come, until `condition` holds or
+// `limit` passes; returns the condition's last answer.
+template <class Condition>
+bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        PumpMessages();
+        if (condition())
+            return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return condition();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
+                                  QS_ALLINPUT);
+    }
 }
 
 // A window procedure that records, then lets a per-test hook answer or falls
