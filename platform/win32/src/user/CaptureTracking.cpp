@@ -78,8 +78,7 @@ BOOL WINAPI ReleaseCapture(void)
 HWND WINAPI GetCapture(void)
 {
     Guard guard(UserLock());
-    Window* window = WindowLocked(InputLocked().capture);
-    return window && window->queue == CurrentQueueLocked() ? window->handle : nullptr;
+    return ThreadWindowLocked(InputLocked().capture);
 }
 
 BOOL WINAPI TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)

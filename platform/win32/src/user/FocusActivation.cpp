@@ -117,8 +117,7 @@ HWND WINAPI SetFocus(HWND hWnd)
 HWND WINAPI GetFocus(void)
 {
     Guard guard(UserLock());
-    Window* window = WindowLocked(InputLocked().focus);
-    return window && window->queue == CurrentQueueLocked() ? window->handle : nullptr;
+    return ThreadWindowLocked(InputLocked().focus);
 }
 
 HWND WINAPI SetActiveWindow(HWND hWnd)
@@ -131,8 +130,7 @@ HWND WINAPI SetActiveWindow(HWND hWnd)
 HWND WINAPI GetActiveWindow(void)
 {
     Guard guard(UserLock());
-    Window* window = WindowLocked(InputLocked().active);
-    return window && window->queue == CurrentQueueLocked() ? window->handle : nullptr;
+    return ThreadWindowLocked(InputLocked().active);
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hWnd)

@@ -152,6 +152,13 @@ Window* WindowLocked(HWND hwnd)
     return it->second.get();
 }
 
+HWND ThreadWindowLocked(HWND hwnd)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    Window* window = WindowLocked(hwnd);
+    return window && window->queue == CurrentQueueLocked() ? window->handle : nullptr;
+}
+
 HWND InsertWindowLocked(std::shared_ptr<Window> window)
 {
     ASSERT_LOCK_HELD(UserLock());

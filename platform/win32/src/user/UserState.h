@@ -215,6 +215,10 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 // Window lookups. WindowLocked sets ERROR_INVALID_WINDOW_HANDLE on failure.
 Window* WindowLocked(HWND hwnd);
 Window* DesktopLocked();
+
+// The window when it lives and belongs to the calling thread, else null: how
+// GetFocus, GetActiveWindow and GetCapture report the process-wide state.
+HWND ThreadWindowLocked(HWND hwnd);
 HWND InsertWindowLocked(std::shared_ptr<Window> window);
 void RemoveWindowLocked(HWND hwnd);
 std::vector<HWND> AllWindowsLocked();
