@@ -86,8 +86,9 @@ bool IsExtendedKey(UINT vk)
 UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType)
 {
     switch (uMapType) {
-    case 0: return win32::user::ScanCode(uCode); // MAPVK_VK_TO_VSC
-    case 2: {                       // MAPVK_VK_TO_CHAR
+    case 0: // MAPVK_VK_TO_VSC
+        return win32::user::ScanCode(uCode);
+    case 2: { // MAPVK_VK_TO_CHAR
         BYTE none[256] {};
         wchar_t c = win32::user::UsCharacter(uCode, none);
         return static_cast<UINT>(std::towupper(c));
