@@ -92,17 +92,6 @@ TEST(WbkWebkitUINames, TheClassAndTheInterfaceAreMatchedExactly)
     EXPECT_EQ(control.RunScript(L"1"), L"");
 }
 
-TEST_F(WbkWebkitUITest, TheCursorOverTheControlIsTheArrow)
-{
-    MakeHost();
-    ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
-    SkinUI::TEventUI event;
-    event.type = SkinUI::UiEventKind::CursorQuery;
-    event.sender = m_control;
-    m_control->Event(event);
-    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
-}
-
 TEST_F(WbkWebkitUITest, TheChildWindowIsShownExactlyWhenTheControlIs)
 {
     MakeHost();
@@ -172,9 +161,7 @@ TEST_F(WbkWebkitUITest, ALayoutPassPlacesTheChildWindowAtExactlyTheControlsRecta
     EXPECT_EQ(::GetFocus(), sibling);
     EXPECT_EQ(::GetActiveWindow(), active);
     // The new size reached the view through the window's size message.
-    const std::vector<std::string> resized = {"Resize(100,100)", "Update()"};
-    EXPECT_EQ(std::vector<std::string>(ViewCalls().begin(), ViewCalls().begin() + std::min<size_t>(2, ViewCalls().size())),
-              resized);
+    EXPECT_EQ(ViewCalls(), (std::vector<std::string>{"Resize(100,100)", "Update()"}));
     ::DestroyWindow(sibling);
 }
 

@@ -5,9 +5,11 @@
 #include "WebkitHost.h"
 
 #include <imm.h>
+#include <layer/InputInjection.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -128,6 +130,18 @@ TEST_F(WbkWebkitWndTest, AButtonPressTakesFocusAndCaptureAndAnIgnoredReleaseStil
         EXPECT_EQ(::GetCapture(), nullptr);
         EXPECT_EQ(::GetFocus(), Child());
     }
+}
+
+TEST_F(WbkWebkitWndTest, ThePointerLeavingTheWindowReachesTheViewAsMouseLeave)
+{
+    auto heard = [](const std::string& call) {
+        return std::find(ViewCalls().begin(), ViewCalls().end(), call) != ViewCalls().end();
+    };
+    win32::InjectMouseMove(kScreenX, kScreenY);
+    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x0200,30,20,0x00)"); }));
+    // Out of the view, onto the parent's own area.
+    win32::InjectMouseMove(kParentOnScreen.left + 5, kParentOnScreen.top + 5);
+    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x02A3,0,0,0x00)"); }));
 }
 
 TEST_F(WbkWebkitWndTest, WhatTheViewLeavesUnhandledGoesToTheDefaultProcedure)
