@@ -81,7 +81,9 @@ int CContainerUI::GetCount() const
 
 bool CContainerUI::Add(CControlUI* pControl)
 {
-    return AddAt(pControl, m_items.GetSize());
+    // Not through the virtual AddAt: a derived container that overrides
+    // both would see one addition twice.
+    return CContainerUI::AddAt(pControl, m_items.GetSize());
 }
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
