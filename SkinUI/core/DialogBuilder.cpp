@@ -178,12 +178,17 @@ void CDialogBuilder::BuildInclude(CMarkupNode& node, CControlUI* pParent, CPaint
     szValue[kIncludeValueLength - 1] = L'\0';
     for (int i = 0; i < count; ++i) {
         CDialogBuilder builder;
+        CControlUI* pControl = nullptr;
         if (m_pstrtype) {
             const auto id = static_cast<UINT>(wcstol(szValue, nullptr, 10));
-            builder.Create(STRINGorID(id), m_pstrtype, m_pCallback, pManager, pParent);
+            pControl = builder.Create(STRINGorID(id), m_pstrtype, m_pCallback, pManager, pParent);
         } else {
-            builder.Create(STRINGorID(static_cast<LPCWSTR>(szValue)), nullptr, m_pCallback, pManager, pParent);
+            pControl = builder.Create(STRINGorID(static_cast<LPCWSTR>(szValue)), nullptr, m_pCallback, pManager,
+                                      pParent);
         }
+        // Without a parent the included controls have nowhere to go.
+        if (!pParent)
+            delete pControl;
         // A build that has used up its documents takes no more.
         if (g_nDocumentsTaken >= kMaxDocumentsPerBuild)
             break;
@@ -248,8 +253,12 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
         if (pManager)
             pControl->SetManager(nullptr, nullptr, false);
 
+        // Without a parent only the first control of the level is handed
+        // back; the others would be lost.
         if (!pReturn)
             pReturn = pControl;
+        else if (!pParent)
+            delete pControl;
     }
     return pReturn;
 }
