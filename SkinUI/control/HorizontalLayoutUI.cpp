@@ -64,6 +64,7 @@ void CHorizontalLayoutUI::SetPos(RECT rc)
     int nMeasured = 0;
     long long cxFixed = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
+        layout::PrefetchChild(m_items, i);
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible() || pControl->IsFloat())
             continue;
@@ -94,6 +95,7 @@ void CHorizontalLayoutUI::SetPos(RECT rc)
         x -= pHorizontal->GetScrollPos();
     long long cxNeeded = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
+        layout::PrefetchChild(m_items, i);
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible())
             continue;

@@ -65,6 +65,7 @@ void CVerticalLayoutUI::SetPos(RECT rc)
     int nMeasured = 0;
     long long cyFixed = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
+        layout::PrefetchChild(m_items, i);
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible() || pControl->IsFloat())
             continue;
@@ -99,6 +100,7 @@ void CVerticalLayoutUI::SetPos(RECT rc)
         x -= pHorizontal->GetScrollPos();
     long long cyNeeded = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
+        layout::PrefetchChild(m_items, i);
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible())
             continue;
