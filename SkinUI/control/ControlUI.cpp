@@ -99,6 +99,11 @@ CPaintManagerUI* CControlUI::GetManager() const
 
 void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
 {
+    // A control that leaves a manager is forgotten by it: the dialog
+    // builder lends its manager while attributes are applied, and an
+    // attribute may give the control the focus or a timer.
+    if (m_pManager && m_pManager != pManager)
+        m_pManager->ReapObjects(this);
     m_pManager = pManager;
     m_pParent = pParent;
     if (bInit && m_pParent)
