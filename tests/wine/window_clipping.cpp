@@ -170,6 +170,25 @@ void PrintUpdate(HWND hwnd)
         printf("  %s valid\n", Find(hwnd)->name);
 }
 
+// What a DC may draw in: the kind of its clip region and its bounding box.
+void PrintClip(const char* dcName, HDC hdc)
+{
+    RECT box {};
+    int kind = GetClipBox(hdc, &box);
+    const char* kindName = kind == NULLREGION     ? "empty"
+                           : kind == SIMPLEREGION ? "a rectangle"
+                           : kind == COMPLEXREGION ? "complex"
+                                                   : "an error";
+    printf("  %s clips to %s %s\n", dcName, kindName, Text(box).chars);
+}
+
+void FillWith(HDC hdc, RECT rect, COLORREF colour)
+{
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(hdc, &rect, brush);
+    DeleteObject(brush);
+}
+
 void AddProbe(const char* name, int x, int y)
 {
     g_probes[g_probeCount++] = Probe {name, POINT {x, y}};
@@ -409,8 +428,36 @@ int main()
     Pump();
     PrintPixel(box, "where it was", 20, 20);
 
+    // A skin window is made without a size and keeps the DC it took then:
+    // the DC is a real one that draws nowhere, and follows the window as it
+    // grows and its pixels are made anew.
+    Scenario("a DC of a window without a size, kept while the window grows");
+    HWND grown = Create("grown", RGB(0, 160, 0), WS_POPUP | WS_VISIBLE, 600, 0, 0, 0);
+    Pump();
+    HDC keptDc = GetDC(grown);
+    printf("  GetDC gives %s\n", keptDc ? "a DC" : "null");
+    PrintClip("the DC", keptDc);
+    SetWindowPos(grown, nullptr, 0, 0, 120, 90, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    PrintClip("the same DC", keptDc);
+    FillWith(keptDc, RECT {10, 10, 30, 30}, RGB(255, 255, 0));
+    PrintPixel(grown, "what it drew", 20, 20);
+    SetWindowPos(grown, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    PrintClip("the same DC", keptDc);
+    FillWith(keptDc, RECT {250, 150, 270, 170}, RGB(0, 255, 255));
+    PrintPixel(grown, "what it drew", 260, 160);
+    PrintPixel(grown, "beside it", 200, 100);
+    ReleaseDC(grown, keptDc);
+    Scenario("a hidden window's DC");
+    ShowWindow(grown, SW_HIDE);
+    keptDc = GetDC(grown);
+    PrintClip("GetDC", keptDc);
+    ReleaseDC(grown, keptDc);
+
     DestroyWindow(parent);
     DestroyWindow(plain);
     DestroyWindow(box);
+    DestroyWindow(grown);
     return 0;
 }
