@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrova::test;
 
 namespace {
@@ -131,6 +133,61 @@ TEST_F(WindowTest, TopLevelSurfaceFollowsTheWindowSize)
     EXPECT_NE(hdc, nullptr);
     EXPECT_EQ(WindowFromDC(hdc), child);
     EXPECT_EQ(ReleaseDC(child, hdc), 1);
+}
+
+TEST_F(WindowTest, AKeptWindowDCFollowsItsWindowThroughEverySize)
+{
+    // A window made without a size still gives a DC: one that draws
+    // nowhere until the window has pixels. Kept across each new size (the
+    // surface is made anew each time), it and a child's DC draw into the
+    // current pixels and never past them, even when asked to.
+    HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 0, 0);
+    HWND child = Create(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, top);
+    HDC topDc = GetDC(top);
+    HDC childDc = GetDC(child);
+    ASSERT_NE(topDc, nullptr);
+    ASSERT_NE(childDc, nullptr);
+    HBRUSH topBrush = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH childBrush = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT everywhere { -50, -50, 1000, 1000 };
+
+    const SIZE sizes[] = { { 0, 0 }, { 120, 90 }, { 300, 200 }, { 40, 25 }, { 0, 0 }, { 64, 64 } };
+    for (SIZE size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+        SetWindowPos(top, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT box {};
+        int kind = GetClipBox(topDc, &box);
+        if (size.cx == 0) {
+            EXPECT_EQ(kind, NULLREGION);
+        } else {
+            EXPECT_EQ(kind, SIMPLEREGION);
+            EXPECT_EQ(box.right, size.cx);
+            EXPECT_EQ(box.bottom, size.cy);
+        }
+        EXPECT_TRUE(FillRect(topDc, &everywhere, topBrush));
+        EXPECT_TRUE(FillRect(childDc, &everywhere, childBrush));
+
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(win32::ReadWindowSurface(top, pixels, &width, &height));
+        ASSERT_EQ(width, size.cx);
+        ASSERT_EQ(height, size.cy);
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; };
+        if (size.cx == 0)
+            continue;
+        EXPECT_EQ(at(0, 0), 0xFF0000u);
+        EXPECT_EQ(at(width - 1, height - 1), 0xFF0000u);
+        // The child shows where its parent's client area reaches.
+        EXPECT_EQ(at(std::min(15, width - 1), std::min(15, height - 1)), 0x0000FFu);
+        EXPECT_EQ(at(std::min(29, width - 1), std::min(29, height - 1)), 0x0000FFu);
+        if (width > 30 && height > 30) {
+            EXPECT_EQ(at(30, 30), 0xFF0000u);
+        }
+    }
+    EXPECT_EQ(ReleaseDC(child, childDc), 1);
+    EXPECT_EQ(ReleaseDC(top, topDc), 1);
+    DeleteObject(topBrush);
+    DeleteObject(childBrush);
 }
 
 } // namespace

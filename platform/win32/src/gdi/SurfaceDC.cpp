@@ -49,6 +49,12 @@ void SetSurfaceDCClip(HDC hdc, const RECT* updateRect)
     dc->SetSystemClip(region);
 }
 
+void SetSurfaceDCClip(HDC hdc, const GdiRegion& area)
+{
+    if (auto dc = ReferenceDC(hdc))
+        dc->SetSystemClip(area);
+}
+
 void DestroySurfaceDC(HDC hdc)
 {
     auto dc = ReferenceDC(hdc);

@@ -9,6 +9,8 @@
 
 namespace win32 {
 
+class GdiRegion;
+
 // Creates a DC over top-down pixels (width x height, strideBytes per row).
 // The pixels must outlive the DC. Returns null for an empty or bad surface.
 HDC CreateSurfaceDC(uint32_t* pixels, int width, int height, int strideBytes);
@@ -17,10 +19,12 @@ HDC CreateSurfaceDC(uint32_t* pixels, int width, int height, int strideBytes);
 // keeping its selected objects and settings. Returns false for a bad DC.
 bool RetargetSurfaceDC(HDC hdc, uint32_t* pixels, int width, int height, int strideBytes);
 
-// Limits drawing to the window's update area (device coordinates), as
-// BeginPaint does; null lifts the limit. The region or rectangle is copied.
+// Limits drawing to the part of the surface the window may draw in (its
+// visible region, and while it paints its update area), in device
+// coordinates; null lifts the limit. The region or rectangle is copied.
 void SetSurfaceDCClip(HDC hdc, HRGN updateRegion);
 void SetSurfaceDCClip(HDC hdc, const RECT* updateRect);
+void SetSurfaceDCClip(HDC hdc, const GdiRegion& area);
 inline void SetSurfaceDCClip(HDC hdc, std::nullptr_t) { SetSurfaceDCClip(hdc, static_cast<const RECT*>(nullptr)); }
 
 // Destroys a DC made by CreateSurfaceDC (ReleaseDC/EndPaint call this).

@@ -1,10 +1,13 @@
 // The painting protocol: invalid areas, WM_PAINT on demand, BeginPaint and
-// EndPaint, and the window DCs over the top-level surface.
+// EndPaint, and what a child window's new place does to the pixels of the
+// top-level surface it shares with its parent and siblings.
 #include "user/UserState.h"
+#include "user/VisibleRegion.h"
 
-#include "gdi/SurfaceDC.h"
+#include "gdi/GdiRegion.h"
 #include "layer/WindowSurface.h"
 
+#include <cassert>
 #include <functional>
 
 namespace win32::user {
@@ -38,7 +41,24 @@ void Unite(RECT& into, const RECT& other)
     into.bottom = std::max(into.bottom, other.bottom);
 }
 
-void ValidateLocked(Window* window, const RECT* rect, bool children)
+bool Reaches(const Window* window, ChildReach reach)
+{
+    return reach == ChildReach::All || (reach == ChildReach::ByStyle && !(window->style & WS_CLIPCHILDREN));
+}
+
+RECT Offset(RECT rect, LONG dx, LONG dy)
+{
+    return RECT { rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy };
+}
+
+// A rectangle of a window's client area in the client coordinates of one of
+// its children.
+RECT ToChildClient(const RECT& rect, const Window* child)
+{
+    return Offset(rect, -child->clientRect.left, -child->clientRect.top);
+}
+
+void ValidateLocked(Window* window, const RECT* rect, ChildReach reach)
 {
     ASSERT_LOCK_HELD(UserLock());
     if (!rect) {
@@ -67,89 +87,78 @@ void ValidateLocked(Window* window, const RECT* rect, bool children)
             window->erasePending = false;
         }
     }
-    if (children)
-        for (Window* child : window->children)
-            ValidateLocked(child, nullptr, true);
-}
-
-// The part of a window's client area that shows, in its client
-// coordinates: its ancestors' client areas and the surface cut it.
-RECT VisibleClientLocked(const Window* window)
-{
-    ASSERT_LOCK_HELD(UserLock());
-    RECT visible = ClientBounds(window);
-    POINT origin = ClientOriginOnScreenLocked(window);
-    for (const Window* up = window->parent; up && up->parent; up = up->parent) {
-        POINT upOrigin = ClientOriginOnScreenLocked(up);
-        RECT upClient = ClientBounds(up);
-        upClient.left += upOrigin.x - origin.x;
-        upClient.right += upOrigin.x - origin.x;
-        upClient.top += upOrigin.y - origin.y;
-        upClient.bottom += upOrigin.y - origin.y;
-        Intersect(visible, upClient);
+    if (!Reaches(window, reach))
+        return;
+    for (Window* child : window->children) {
+        if (!rect) {
+            ValidateLocked(child, nullptr, reach);
+            continue;
+        }
+        RECT childArea = ToChildClient(*rect, child);
+        ValidateLocked(child, &childArea, reach);
     }
-    return visible;
 }
 
-struct WindowDC {
-    HDC hdc;
-    HWND hwnd;
-};
-
-std::vector<WindowDC>& WindowDCs()
+// The bounding box of a region, or false when it is empty.
+bool BoxOf(const GdiRegion& region, RECT& box)
 {
-    static auto* dcs = new std::vector<WindowDC>;
-    return *dcs;
-}
-
-// A DC whose origin is the client (or window) origin of `window`, drawing
-// into the top-level surface.
-HDC CreateWindowDCLocked(Window* window, bool wholeWindow, const RECT* clip)
-{
-    ASSERT_LOCK_HELD(UserLock());
-    Window* top = TopLevelLocked(window);
-    if (top->pixels.empty())
-        return nullptr;
-    POINT topOrigin = WindowOriginOnScreenLocked(top);
-    POINT origin = wholeWindow ? WindowOriginOnScreenLocked(window) : ClientOriginOnScreenLocked(window);
-    int x = std::clamp<int>(origin.x - topOrigin.x, 0, top->surfaceWidth);
-    int y = std::clamp<int>(origin.y - topOrigin.y, 0, top->surfaceHeight);
-    int width = top->surfaceWidth - x;
-    int height = top->surfaceHeight - y;
-    if (width <= 0 || height <= 0)
-        return nullptr;
-    uint32_t* pixels = top->pixels.data() + static_cast<size_t>(y) * top->surfaceWidth + x;
-    HDC hdc = win32::CreateSurfaceDC(pixels, width, height, top->surfaceWidth * 4);
-    if (!hdc)
-        return nullptr;
-    RECT limit = wholeWindow ? RECT { 0, 0, window->windowRect.right - window->windowRect.left,
-                                      window->windowRect.bottom - window->windowRect.top }
-                             : VisibleClientLocked(window);
-    if (clip)
-        Intersect(limit, *clip);
-    win32::SetSurfaceDCClip(hdc, &limit);
-    WindowDCs().push_back({ hdc, window->handle });
-    return hdc;
-}
-
-bool ReleaseWindowDCLocked(HDC hdc)
-{
-    ASSERT_LOCK_HELD(UserLock());
-    auto& dcs = WindowDCs();
-    auto it = std::find_if(dcs.begin(), dcs.end(), [&](const WindowDC& dc) { return dc.hdc == hdc; });
-    if (it == dcs.end())
+    if (region.Complexity() == NULLREGION)
         return false;
-    dcs.erase(it);
-    win32::DestroySurfaceDC(hdc);
-    NoteSurfaceChange();
+    box = region.Box();
     return true;
+}
+
+// Invalidates the part of a window's client area that lies in `area`
+// (surface coordinates).
+void InvalidateSurfaceAreaLocked(Window* window, const GdiRegion& area, ChildReach reach)
+{
+    RECT client = SurfaceRectLocked(window, false);
+    GdiRegion part;
+    part.SetRect(client.left, client.top, client.right, client.bottom);
+    part.Combine(part, &area, RGN_AND);
+    RECT box;
+    if (BoxOf(part, box)) {
+        RECT local = Offset(box, -client.left, -client.top);
+        InvalidateLocked(window, &local, true, reach);
+    }
+}
+
+// Moves pixels within a top-level window's surface: `area` (surface
+// coordinates) shows afterwards what lay `delta` before it. The source is
+// copied first, as the two may overlap.
+void MovePixelsLocked(Window* top, const GdiRegion& area, POINT delta)
+{
+    RECT box;
+    if (!BoxOf(area, box))
+        return;
+    RECT from = Offset(box, -delta.x, -delta.y);
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    assert(from.left >= 0 && from.top >= 0 && from.right <= top->surfaceWidth && from.bottom <= top->surfaceHeight);
+    std::vector<uint32_t> copy(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&top->pixels[static_cast<size_t>(from.top + y) * top->surfaceWidth + from.left], width,
+                    &copy[static_cast<size_t>(y) * width]);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(area.Pixman()), &count);
+    for (int i = 0; i < count; ++i) {
+        const pixman_box32_t& b = boxes[i];
+        for (int y = b.y1; y < b.y2; ++y)
+            std::copy_n(&copy[static_cast<size_t>(y - box.top) * width + (b.x1 - box.left)], b.x2 - b.x1,
+                        &top->pixels[static_cast<size_t>(y) * top->surfaceWidth + b.x1]);
+    }
+    NoteSurfaceChange();
 }
 
 } // namespace
 
-void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool children)
+void InvalidateLocked(Window* window, const RECT* rect, bool erase, ChildReach reach)
 {
     ASSERT_LOCK_HELD(UserLock());
+    // A window that does not show has nothing to repaint: it is invalidated
+    // whole when it is shown.
+    if (!IsVisibleLocked(window))
+        return;
     RECT area = ClientBounds(window);
     if (rect && !Intersect(area, *rect))
         return;
@@ -163,18 +172,57 @@ void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool childre
     window->erasePending |= erase;
     if (window->queue)
         WakeLocked(*window->queue);
-    if (!children)
+    if (!Reaches(window, reach))
         return;
     for (Window* child : window->children) {
-        if (!(child->style & WS_VISIBLE))
+        RECT childArea = ToChildClient(area, child);
+        InvalidateLocked(child, &childArea, erase, reach);
+    }
+}
+
+void RepaintAfterPlacementLocked(Window* window, const GdiRegion& oldVisible, POINT delta, UINT flags)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    assert(!IsTopLevel(window));
+    GdiRegion newVisible;
+    VisibleRegionLocked(window, DCX_WINDOW, newVisible);
+
+    // Pass 1: what the window showed before keeps showing where it can: its
+    // pixels move with it, unless it asked for a fresh picture (a new frame,
+    // no copying, or a new size in a class that redraws on one).
+    bool resized = !(flags & SWP_NOCLIENTSIZE);
+    bool keepsPixels = !(flags & (SWP_NOCOPYBITS | SWP_FRAMECHANGED | SWP_SHOWWINDOW));
+    if (resized && (window->windowClass->style & (CS_HREDRAW | CS_VREDRAW)))
+        keepsPixels = false;
+    GdiRegion kept;
+    if (keepsPixels) {
+        kept = oldVisible;
+        kept.Offset(delta.x, delta.y);
+        kept.Combine(kept, &newVisible, RGN_AND);
+        if (delta.x || delta.y)
+            MovePixelsLocked(TopLevelLocked(window), kept, delta);
+    }
+
+    // Pass 2: the rest of the window is new on the screen.
+    GdiRegion fresh;
+    fresh.Combine(newVisible, &kept, RGN_DIFF);
+    InvalidateSurfaceAreaLocked(window, fresh, ChildReach::All);
+
+    // Pass 3: what the window no longer covers shows its parent and the
+    // siblings below it again.
+    GdiRegion exposed;
+    exposed.Combine(oldVisible, &newVisible, RGN_DIFF);
+    if (exposed.Complexity() == NULLREGION)
+        return;
+    InvalidateSurfaceAreaLocked(window->parent, exposed, ChildReach::None);
+    for (Window* sibling : window->parent->children) {
+        if (sibling == window || !(sibling->style & WS_VISIBLE))
             continue;
-        RECT childArea = area;
-        LONG dx = child->clientRect.left, dy = child->clientRect.top;
-        childArea.left -= dx;
-        childArea.right -= dx;
-        childArea.top -= dy;
-        childArea.bottom -= dy;
-        InvalidateLocked(child, &childArea, erase, true);
+        RECT rect = SurfaceRectLocked(sibling, true);
+        GdiRegion part;
+        part.SetRect(rect.left, rect.top, rect.right, rect.bottom);
+        part.Combine(part, &exposed, RGN_AND);
+        InvalidateSurfaceAreaLocked(sibling, part, ChildReach::All);
     }
 }
 
@@ -219,14 +267,15 @@ BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN, UINT flags)
         Window* window = hWnd ? WindowLocked(hWnd) : DesktopLocked();
         if (!window)
             return FALSE;
-        bool children = (flags & RDW_ALLCHILDREN) ||
-                        (!(flags & RDW_NOCHILDREN) && !(window->style & WS_CLIPCHILDREN));
+        ChildReach reach = (flags & RDW_ALLCHILDREN) ? ChildReach::All
+                           : (flags & RDW_NOCHILDREN) ? ChildReach::None
+                                                      : ChildReach::ByStyle;
         if (flags & RDW_INVALIDATE)
-            InvalidateLocked(window, lprcUpdate, flags & RDW_ERASE, children);
+            InvalidateLocked(window, lprcUpdate, flags & RDW_ERASE, reach);
         if (flags & RDW_INTERNALPAINT)
             window->internalPaint = true;
         if (flags & RDW_VALIDATE)
-            ValidateLocked(window, lprcUpdate, children);
+            ValidateLocked(window, lprcUpdate, reach);
         if (flags & RDW_NOINTERNALPAINT)
             window->internalPaint = false;
         if (flags & RDW_NOERASE)
@@ -267,7 +316,7 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
 
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
-    return RedrawWindow(hWnd, lpRect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+    return RedrawWindow(hWnd, lpRect, nullptr, RDW_VALIDATE);
 }
 
 BOOL WINAPI UpdateWindow(HWND hWnd)
@@ -325,8 +374,11 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
         window->erasePending = false;
         window->internalPaint = false;
         window->inPaint = true;
-        hdc = CreateWindowDCLocked(window, false, &lpPaint->rcPaint);
+        hdc = CreateWindowDCLocked(window, DCX_CACHE | kDcxUseStyle, &lpPaint->rcPaint);
     }
+    // What the window may paint is its update cut to what of it shows.
+    if (hdc && GetClipBox(hdc, &lpPaint->rcPaint) == NULLREGION)
+        lpPaint->rcPaint = RECT {};
     lpPaint->hdc = hdc;
     lpPaint->fErase = FALSE;
     if (erase)
@@ -342,39 +394,6 @@ BOOL WINAPI EndPaint(HWND hWnd, const PAINTSTRUCT* lpPaint)
     if (lpPaint && lpPaint->hdc)
         ReleaseWindowDCLocked(lpPaint->hdc);
     return TRUE;
-}
-
-HDC WINAPI GetDC(HWND hWnd)
-{
-    Guard guard(UserLock());
-    Window* window = hWnd ? WindowLocked(hWnd) : nullptr;
-    if (!window)
-        return nullptr;
-    return CreateWindowDCLocked(window, false, nullptr);
-}
-
-HDC WINAPI GetWindowDC(HWND hWnd)
-{
-    Guard guard(UserLock());
-    Window* window = hWnd ? WindowLocked(hWnd) : nullptr;
-    if (!window)
-        return nullptr;
-    return CreateWindowDCLocked(window, true, nullptr);
-}
-
-int WINAPI ReleaseDC(HWND, HDC hDC)
-{
-    Guard guard(UserLock());
-    return hDC && ReleaseWindowDCLocked(hDC) ? 1 : 0;
-}
-
-HWND WINAPI WindowFromDC(HDC hDC)
-{
-    Guard guard(UserLock());
-    for (const auto& dc : WindowDCs())
-        if (dc.hdc == hDC)
-            return dc.hwnd;
-    return nullptr;
 }
 
 bool win32::ReadWindowSurface(HWND topLevel, std::vector<uint32_t>& pixels, int* width, int* height)

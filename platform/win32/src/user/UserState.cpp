@@ -216,6 +216,7 @@ void ForgetWindowsOfThreadLocked(DWORD threadId)
             window.second->owner = nullptr;
     for (auto& window : victims)
         table.windows.erase(reinterpret_cast<UINT_PTR>(window->handle));
+    RefreshWindowDCsLocked();
 }
 
 bool IsTopLevel(const Window* window)
@@ -318,6 +319,8 @@ void ResizeSurfaceLocked(Window* window)
     NoteSurfaceChange();
     window->surfaceWidth = width;
     window->surfaceHeight = height;
+    // The DCs drawing into the old pixels move to the new ones.
+    RefreshWindowDCsLocked();
 }
 
 } // namespace win32::user

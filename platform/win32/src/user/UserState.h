@@ -26,6 +26,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace win32 {
+class GdiRegion;
+}
+
 namespace win32::user {
 
 struct MessageQueue;
@@ -287,8 +291,26 @@ bool TakesPointLocked(const Window* window, POINT screen);
 void ResetLayeredStateLocked(Window* window);
 void FreeShapeLocked(Window* window);
 
-// Painting helpers.
-void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool children);
+// Painting helpers. An invalidation reaches a window's visible children as
+// RedrawWindow's flags say: not at all (RDW_NOCHILDREN), all of them
+// (RDW_ALLCHILDREN), or, without either, only through windows that do not
+// clip their children (WS_CLIPCHILDREN).
+enum class ChildReach { None, ByStyle, All };
+void InvalidateLocked(Window* window, const RECT* rect, bool erase, ChildReach reach);
 bool FindPaintWindowLocked(MessageQueue& queue, HWND filter, HWND* found);
+
+// After a child window moved, changed size or z-order, or was shown or
+// hidden: its pixels follow it where they can, and the parts of it, of its
+// parent and of its siblings that now show something new are invalidated.
+// `oldVisible` is the surface area it showed in before (VisibleRegion.h,
+// with DCX_WINDOW), `delta` how far it moved, `flags` what SetWindowPos did.
+void RepaintAfterPlacementLocked(Window* window, const GdiRegion& oldVisible, POINT delta, UINT flags);
+
+// Window DCs (WindowDC.cpp). `dcxFlags` are GetDCEx's; a paint rectangle, in
+// client coordinates, limits a paint DC further. Refreshing aims every DC
+// that is out again after windows or surfaces changed.
+HDC CreateWindowDCLocked(Window* window, DWORD dcxFlags, const RECT* paint);
+bool ReleaseWindowDCLocked(HDC hdc);
+void RefreshWindowDCsLocked();
 
 } // namespace win32::user

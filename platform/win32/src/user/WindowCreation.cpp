@@ -65,6 +65,8 @@ void FreeWindowLocked(Window* window)
     window->destroyed = true;
     FreeShapeLocked(window);
     RemoveWindowLocked(window->handle);
+    // The DCs still out for it draw nowhere from now on.
+    RefreshWindowDCsLocked();
 }
 
 void SendDestroyMessages(HWND hwnd)

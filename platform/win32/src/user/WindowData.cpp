@@ -175,6 +175,7 @@ HWND WINAPI SetParent(HWND hWndChild, HWND hWndNewParent)
     parent->children.insert(parent->children.begin(), window);
     if (IsTopLevel(window))
         ResizeSurfaceLocked(window);
+    RefreshWindowDCsLocked();
     return old ? old : DesktopLocked()->handle;
 }
 
@@ -381,6 +382,8 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         target = change.styleNew;
         if (nIndex == GWL_EXSTYLE && (old & WS_EX_LAYERED) && !(window->exStyle & WS_EX_LAYERED))
             ResetLayeredStateLocked(window);
+        // The clipping styles decide what the window's DCs may draw in.
+        RefreshWindowDCsLocked();
         guard.unlock();
         SendMessageW(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&change));
         return old;

@@ -1,6 +1,9 @@
 // Window geometry: rectangles and coordinate mapping, SetWindowPos and its
 // messages, showing, minimising and maximising, and the non-client frame.
 #include "user/UserState.h"
+#include "user/VisibleRegion.h"
+
+#include "gdi/GdiRegion.h"
 
 #include <cwchar>
 
@@ -234,10 +237,12 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         Window* window = WindowLocked(hWnd);
         if (!window)
             return FALSE;
-        if (window->parent && window->parent->parent && (window->style & WS_VISIBLE) &&
-            ((pos.flags & SWP_HIDEWINDOW) || !(pos.flags & SWP_NOMOVE) || !(pos.flags & SWP_NOSIZE)) &&
-            !(pos.flags & SWP_NOREDRAW))
-            InvalidateLocked(window->parent, &window->windowRect, true, false);
+        // A child window shares its top-level window's surface: what it
+        // showed in before decides what its new place repaints.
+        bool child = !IsTopLevel(window);
+        win32::GdiRegion oldVisible;
+        if (child)
+            VisibleRegionLocked(window, DCX_WINDOW, oldVisible);
         window->windowRect = newWindow;
         window->clientRect = newClient;
         if (newClient.right - newClient.left == oldClient.right - oldClient.left &&
@@ -268,12 +273,17 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             window->style |= WS_VISIBLE;
         if (pos.flags & SWP_HIDEWINDOW)
             window->style &= ~WS_VISIBLE;
-        if (IsTopLevel(window))
+        if (!child)
             ResizeSurfaceLocked(window);
         bool resized = !(pos.flags & SWP_NOCLIENTSIZE);
-        if (!(pos.flags & SWP_NOREDRAW) && IsVisibleLocked(window) &&
-            ((pos.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || resized))
-            InvalidateLocked(window, nullptr, true, true);
+        if (child && !(pos.flags & SWP_NOREDRAW))
+            RepaintAfterPlacementLocked(window, oldVisible,
+                                        POINT { newClient.left - oldClient.left, newClient.top - oldClient.top },
+                                        pos.flags);
+        else if (!(pos.flags & SWP_NOREDRAW) && IsVisibleLocked(window) &&
+                 ((pos.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED)) || resized))
+            InvalidateLocked(window, nullptr, true, ChildReach::All);
+        RefreshWindowDCsLocked();
     }
 
     // Pass 5: a window shown or placed without SWP_NOACTIVATE is activated
@@ -358,6 +368,9 @@ BOOL ApplyShowCommand(HWND hWnd, int nCmdShow)
         window->style = (window->style & ~clear) | set;
     };
     UINT noActivate = child ? SWP_NOACTIVATE : 0;
+    // Showing a child keeps its place among its siblings (a new child is
+    // made below the ones before it, and stays there when it is shown).
+    UINT keepOrder = child ? SWP_NOZORDER : 0;
 
     switch (nCmdShow) {
     case SW_HIDE:
@@ -418,7 +431,7 @@ BOOL ApplyShowCommand(HWND hWnd, int nCmdShow)
             SetWindowPos(hWnd, nullptr, normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top,
                          SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_STATECHANGED | SWP_NOZORDER | activate);
         } else {
-            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | activate);
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | activate | keepOrder);
         }
         return wasVisible;
     }
@@ -429,7 +442,7 @@ BOOL ApplyShowCommand(HWND hWnd, int nCmdShow)
         UINT activate = nCmdShow == SW_SHOWNA ? SWP_NOACTIVATE : noActivate;
         if (!wasVisible) {
             SendMessageW(hWnd, WM_SHOWWINDOW, TRUE, 0);
-            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | activate);
+            SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | activate | keepOrder);
         } else if (!activate) {
             SetActiveWindow(hWnd);
         }

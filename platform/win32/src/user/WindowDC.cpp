@@ -1,0 +1,216 @@
+// The DCs of windows: GetDC, GetDCEx, GetWindowDC and BeginPaint's. Each
+// draws into its top-level window's surface, limited to the window's visible
+// region (VisibleRegion.h) and, while the window paints, to its paint
+// rectangle. The window manager keeps every DC that is out current: a
+// change of a window's place, size, z-order, visibility or clipping styles,
+// or of a surface, aims them all again (RefreshWindowDCsLocked), so that a
+// DC held across such a change neither draws over another window's pixels
+// nor into a surface that has been replaced.
+#include "user/UserState.h"
+#include "user/VisibleRegion.h"
+
+#include "gdi/GdiObject.h"
+#include "gdi/GdiRegion.h"
+#include "gdi/SurfaceDC.h"
+
+#include <optional>
+
+namespace win32::user {
+
+namespace {
+
+struct WindowDC {
+    HDC hdc = nullptr;
+    HWND hwnd = nullptr;
+    DWORD flags = 0;
+    // BeginPaint's paint rectangle, in client coordinates.
+    std::optional<RECT> paint;
+    // GetDCEx's region, in screen coordinates, and how it combines with the
+    // visible region (RGN_AND or RGN_DIFF). The caller's handle is deleted
+    // when the DC is released: GetDCEx takes it over.
+    std::optional<GdiRegion> region;
+    int regionMode = RGN_AND;
+    HRGN regionHandle = nullptr;
+};
+
+std::vector<WindowDC>& WindowDCs()
+{
+    static auto* dcs = new std::vector<WindowDC>;
+    return *dcs;
+}
+
+// Where a DC points when its window has no pixels to show in (it is gone,
+// or off its surface): nothing may be drawn there.
+uint32_t g_nowhere[1];
+
+// A window lookup that leaves the thread's last error alone: a DC outliving
+// its window is no error of the caller's.
+Window* LiveWindowLocked(HWND hwnd)
+{
+    DWORD error = GetLastError();
+    Window* window = WindowLocked(hwnd);
+    SetLastError(error);
+    return window;
+}
+
+DWORD ResolveFlags(const Window* window, DWORD flags)
+{
+    if (!(flags & kDcxUseStyle))
+        return flags;
+    flags &= ~(DCX_CLIPCHILDREN | DCX_CLIPSIBLINGS | DCX_PARENTCLIP);
+    if (window->style & WS_CLIPSIBLINGS)
+        flags |= DCX_CLIPSIBLINGS;
+    if ((window->style & WS_CLIPCHILDREN) && !(window->style & WS_MINIMIZE))
+        flags |= DCX_CLIPCHILDREN;
+    if (!(flags & DCX_WINDOW) && (window->windowClass->style & CS_PARENTDC))
+        flags |= DCX_PARENTCLIP;
+    return flags;
+}
+
+void AimNowhere(HDC hdc)
+{
+    RetargetSurfaceDC(hdc, g_nowhere, 1, 1, 4);
+    RECT none {};
+    SetSurfaceDCClip(hdc, &none);
+}
+
+// Points a DC at its window's pixels and limits it to what the window may
+// draw in now.
+void AimLocked(const WindowDC& dc)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    Window* window = LiveWindowLocked(dc.hwnd);
+    if (!window) {
+        AimNowhere(dc.hdc);
+        return;
+    }
+    Window* top = TopLevelLocked(window);
+    bool wholeWindow = dc.flags & DCX_WINDOW;
+    POINT origin = SurfaceOriginLocked(window, wholeWindow);
+    int x = std::clamp<int>(origin.x, 0, top->surfaceWidth);
+    int y = std::clamp<int>(origin.y, 0, top->surfaceHeight);
+    int width = top->surfaceWidth - x;
+    int height = top->surfaceHeight - y;
+    if (top->pixels.empty() || width <= 0 || height <= 0) {
+        AimNowhere(dc.hdc);
+        return;
+    }
+    uint32_t* pixels = top->pixels.data() + static_cast<size_t>(y) * top->surfaceWidth + x;
+    RetargetSurfaceDC(dc.hdc, pixels, width, height, top->surfaceWidth * 4);
+
+    GdiRegion area;
+    VisibleRegionLocked(window, ResolveFlags(window, dc.flags), area);
+    if (dc.region) {
+        GdiRegion region(*dc.region);
+        POINT topOrigin = WindowOriginOnScreenLocked(top);
+        region.Offset(-topOrigin.x, -topOrigin.y);
+        area.Combine(area, &region, dc.regionMode);
+    }
+    if (dc.paint) {
+        GdiRegion paint;
+        paint.SetRect(origin.x + dc.paint->left, origin.y + dc.paint->top, origin.x + dc.paint->right,
+                      origin.y + dc.paint->bottom);
+        area.Combine(area, &paint, RGN_AND);
+    }
+    area.Offset(-x, -y);
+    SetSurfaceDCClip(dc.hdc, area);
+}
+
+HDC CreateDCLocked(WindowDC dc)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    dc.hdc = CreateSurfaceDC(g_nowhere, 1, 1, 4);
+    if (!dc.hdc)
+        return nullptr;
+    AimLocked(dc);
+    WindowDCs().push_back(std::move(dc));
+    return WindowDCs().back().hdc;
+}
+
+} // namespace
+
+HDC CreateWindowDCLocked(Window* window, DWORD dcxFlags, const RECT* paint)
+{
+    WindowDC dc;
+    dc.hwnd = window->handle;
+    dc.flags = dcxFlags;
+    if (paint)
+        dc.paint = *paint;
+    return CreateDCLocked(std::move(dc));
+}
+
+bool ReleaseWindowDCLocked(HDC hdc)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    auto& dcs = WindowDCs();
+    auto it = std::find_if(dcs.begin(), dcs.end(), [&](const WindowDC& dc) { return dc.hdc == hdc; });
+    if (it == dcs.end())
+        return false;
+    HRGN region = it->regionHandle;
+    dcs.erase(it);
+    DestroySurfaceDC(hdc);
+    if (region)
+        DeleteObject(region);
+    NoteSurfaceChange();
+    return true;
+}
+
+void RefreshWindowDCsLocked()
+{
+    ASSERT_LOCK_HELD(UserLock());
+    for (const WindowDC& dc : WindowDCs())
+        AimLocked(dc);
+}
+
+} // namespace win32::user
+
+using namespace win32::user;
+
+HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
+{
+    Guard guard(UserLock());
+    Window* window = hWnd ? WindowLocked(hWnd) : nullptr;
+    if (!window)
+        return nullptr;
+    WindowDC dc;
+    dc.hwnd = hWnd;
+    dc.flags = flags;
+    if (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) {
+        auto region = hrgnClip ? win32::ReferenceGdiObjectAs<win32::GdiRegion>(hrgnClip) : nullptr;
+        if (region) {
+            dc.region.emplace(*region);
+            dc.regionHandle = hrgnClip;
+        } else {
+            // Without a region to intersect with, nothing is left; without
+            // one to exclude, nothing is taken away.
+            dc.region.emplace();
+        }
+        dc.regionMode = (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF;
+    }
+    return CreateDCLocked(std::move(dc));
+}
+
+HDC WINAPI GetDC(HWND hWnd)
+{
+    return GetDCEx(hWnd, nullptr, DCX_CACHE | kDcxUseStyle);
+}
+
+HDC WINAPI GetWindowDC(HWND hWnd)
+{
+    return GetDCEx(hWnd, nullptr, DCX_CACHE | DCX_WINDOW | kDcxUseStyle);
+}
+
+int WINAPI ReleaseDC(HWND, HDC hDC)
+{
+    Guard guard(UserLock());
+    return hDC && ReleaseWindowDCLocked(hDC) ? 1 : 0;
+}
+
+HWND WINAPI WindowFromDC(HDC hDC)
+{
+    Guard guard(UserLock());
+    for (const auto& dc : WindowDCs())
+        if (dc.hdc == hDC)
+            return dc.hwnd;
+    return nullptr;
+}
