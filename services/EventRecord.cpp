@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 void ParseToolIdentityFromPath(const std::string& imagePath, std::string& ename, std::string& runid)
@@ -15,12 +16,12 @@ void ParseToolIdentityFromPath(const std::string& imagePath, std::string& ename,
     runid.clear();
 
     // Pass 1: the file name without its extension. Both separators count:
-    // the platform may hand out either kind of path.
-    size_t separator = imagePath.find_last_of("\\/");
-    std::string name = separator == std::string::npos ? imagePath : imagePath.substr(separator + 1);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
+    // the platform may hand out either kind of path. The name's buffer
+    // holds the whole path, so no file name is too long for it.
+    std::vector<char> nameBuffer(imagePath.size() + 1);
+    if (_splitpath_s(imagePath.c_str(), nullptr, 0, nullptr, 0, nameBuffer.data(), nameBuffer.size(), nullptr, 0) != 0)
+        return;
+    std::string name = nameBuffer.data();
 
     // Pass 2: the pieces between dots, empty ones skipped.
     std::vector<std::string> pieces;

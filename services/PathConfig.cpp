@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <cstdlib>
 
 #ifndef KESTROVA_TOOLS_SERVER_URL
 #define KESTROVA_TOOLS_SERVER_URL "http://127.0.0.1:8731"
@@ -19,17 +19,6 @@ const char kToolsFolder[] = "C:\\zarvel_tools";
 const char kToolsFolderWithSlash[] = "C:\\zarvel_tools\\";
 
 namespace {
-
-// The buffer sizes of the standard path split, terminating NUL included.
-constexpr size_t kMaxDrive = 3;
-constexpr size_t kMaxDir = 256;
-constexpr size_t kMaxName = 256;
-constexpr size_t kMaxExt = 256;
-
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 // A configuration key and where it points. A location relative to the module
 // directory is joined to it; an absolute or current-directory one is not.
@@ -58,40 +47,16 @@ std::wstring EnvironmentOrDefault(const wchar_t* name, const char* fallback)
 
 bool SplitPath(const std::string& path, std::string& drive, std::string& dir, std::string& name, std::string& ext)
 {
-    drive.clear();
-    dir.clear();
-    name.clear();
-    ext.clear();
-
-    // Pass 1: a drive is a letter and a colon at the very start.
-    size_t at = 0;
-    if (path.size() >= 2 && path[1] == ':')
-        at = 2;
-
-    // Pass 2: the directory runs to the last separator, which it keeps.
-    size_t lastSeparator = std::string::npos;
-    for (size_t i = at; i < path.size(); ++i) {
-        if (IsSeparator(path[i]))
-            lastSeparator = i;
-    }
-    size_t nameStart = lastSeparator == std::string::npos ? at : lastSeparator + 1;
-
-    // Pass 3: the extension starts at the last dot of the file name.
-    size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        dot = path.size();
-
     // A piece that would not fit its buffer fails the whole split, with
     // every output left empty, rather than yielding a truncated folder.
-    if (at + 1 > kMaxDrive || nameStart - at + 1 > kMaxDir || dot - nameStart + 1 > kMaxName
-        || path.size() - dot + 1 > kMaxExt)
-        return false;
-
-    drive = path.substr(0, at);
-    dir = path.substr(at, nameStart - at);
-    name = path.substr(nameStart, dot - nameStart);
-    ext = path.substr(dot);
-    return true;
+    char driveBuffer[_MAX_DRIVE], dirBuffer[_MAX_DIR], nameBuffer[_MAX_FNAME], extBuffer[_MAX_EXT];
+    bool split = _splitpath_s(path.c_str(), driveBuffer, _MAX_DRIVE, dirBuffer, _MAX_DIR, nameBuffer, _MAX_FNAME,
+                              extBuffer, _MAX_EXT) == 0;
+    drive = split ? driveBuffer : "";
+    dir = split ? dirBuffer : "";
+    name = split ? nameBuffer : "";
+    ext = split ? extBuffer : "";
+    return split;
 }
 
 std::string ModuleDirOf(const std::string& executablePath)

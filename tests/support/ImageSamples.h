@@ -1,7 +1,7 @@
 // Image files made for tests (PNG, GIF, JPEG, BMP and TGA bytes), and the one
 // table of accepted and refused image headers that the layer's tests (its
-// header reader, GDI bitmaps, GDI+ images) and the framework's image loader
-// all run.
+// header reader, GDI bitmaps, GDI+ images), the framework's image loader and
+// the web view's page images all run.
 #pragma once
 
 #include <windows.h>
@@ -47,7 +47,8 @@ struct ImageHeaderCase {
     win32::ImageCheck check;
     // A GDI+ image made from a stream over the bytes (every frame decoded).
     Gdiplus::Status gdiplus;
-    // The framework's image loader (the first frame decoded).
+    // The framework's image loader and the web view's page images (each
+    // decodes the first frame).
     bool framework;
     // A GDI bitmap the size of the sides the header reader found.
     bool bitmap;

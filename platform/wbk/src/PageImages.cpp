@@ -2,6 +2,8 @@
 
 #include "PageFiles.h"
 
+#include <layer/ImageBounds.h>
+
 #include <stb_image.h>
 
 #include <climits>
@@ -12,23 +14,46 @@ namespace wbk {
 
 namespace {
 
-// Images larger than this on either side are refused rather than
-// decoded into a surface the page could never show.
-constexpr int kLargestSide = 16384;
+// A page image is judged by the layer's image-size policy before any pixel
+// memory is taken, as the skin's images are: a file of a few bytes cannot
+// ask for gigabytes. Formats the header reader does not know go to the
+// decoder, which reads more of them; their sides are judged from its own
+// reading of their header. Only the first frame of an animation is decoded,
+// so only its sides count.
+bool FitsImageBounds(const stbi_uc* data, int length, int& width, int& height)
+{
+    win32::ImageHeader header;
+    win32::ImageCheck check = win32::CheckImageBytes(data, static_cast<size_t>(length), &header);
+    width = static_cast<int>(header.width);
+    height = static_cast<int>(header.height);
+    if (check == win32::ImageCheck::Unrecognised) {
+        int channels = 0;
+        check = stbi_info_from_memory(data, length, &width, &height, &channels) ? win32::CheckImageSize(width, height)
+                                                                                 : win32::ImageCheck::Malformed;
+    }
+    return check == win32::ImageCheck::Fits;
+}
 
 cairo_surface_t* SurfaceFromBytes(const std::string& bytes)
 {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
         return nullptr;
+    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int length = static_cast<int>(bytes.size());
+    int judgedWidth = 0;
+    int judgedHeight = 0;
+    if (!FitsImageBounds(data, length, judgedWidth, judgedHeight))
+        return nullptr;
+    // The decoder reads the sides again; an image is kept only when they are
+    // the ones judged.
     int width = 0;
     int height = 0;
     int channels = 0;
-    auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    int length = static_cast<int>(bytes.size());
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width <= 0 || height <= 0
-        || width > kLargestSide || height > kLargestSide)
-        return nullptr;
     stbi_uc* rgba = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (rgba && (width != judgedWidth || height != judgedHeight)) {
+        stbi_image_free(rgba);
+        rgba = nullptr;
+    }
     if (!rgba)
         return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);

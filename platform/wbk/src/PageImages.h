@@ -17,7 +17,8 @@ public:
     PageImages& operator=(const PageImages&) = delete;
 
     // Decodes the image at path unless already tried; null when the file
-    // cannot be read or decoded.
+    // cannot be read or decoded, or is larger than the layer's image limits
+    // allow.
     cairo_surface_t* Load(const std::string& path);
     // The image loaded before, or null.
     cairo_surface_t* Find(const std::string& path) const;

@@ -11,6 +11,9 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+// Windows programs find the C runtime's path split in stdlib.h, which here is
+// glibc's; it comes with windows.h instead.
+#include <stdlib_paths.h>
 #ifndef WIN32_LEAN_AND_MEAN
 #include <objbase.h>
 #endif

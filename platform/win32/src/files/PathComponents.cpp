@@ -2,9 +2,34 @@
 
 namespace win32 {
 
+namespace {
+
+template <typename Char>
+size_t LastComponentStartOf(std::basic_string_view<Char> path)
+{
+    size_t start = path.size();
+    while (start > 0 && !IsPathSeparator(path[start - 1]))
+        --start;
+    return start;
+}
+
+template <typename Char>
+size_t ExtensionStartOf(std::basic_string_view<Char> name)
+{
+    size_t dot = name.rfind(Char('.'));
+    return dot == name.npos ? name.size() : dot;
+}
+
+} // namespace
+
 bool IsPathSeparator(char c)
 {
     return c == '\\' || c == '/';
+}
+
+bool IsPathSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
 }
 
 bool HasDriveLetter(std::string_view path)
@@ -40,10 +65,29 @@ std::vector<std::string> SplitPathComponents(std::string_view path, bool absolut
     return parts;
 }
 
+size_t LastComponentStart(std::string_view path)
+{
+    return LastComponentStartOf(path);
+}
+
+size_t LastComponentStart(std::wstring_view path)
+{
+    return LastComponentStartOf(path);
+}
+
 std::string LastPathComponent(std::string_view path)
 {
-    size_t separator = path.find_last_of("\\/");
-    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+    return std::string(path.substr(LastComponentStart(path)));
+}
+
+size_t ExtensionStart(std::string_view name)
+{
+    return ExtensionStartOf(name);
+}
+
+size_t ExtensionStart(std::wstring_view name)
+{
+    return ExtensionStartOf(name);
 }
 
 std::string LinuxBaseName(std::string_view path)

@@ -11,6 +11,8 @@
 //   directory.
 // - Trailing dots and spaces of a name are ignored, as Windows ignores them
 //   ("name. " is "name"); a name made only of dots and spaces keeps them.
+// - A file name's extension starts at its last dot and runs to the end; a
+//   name without a dot has none. Dots in folders do not count.
 // All of this is textual: nothing here looks at the disk.
 //
 // Linux paths (the mapped side) separate at "/" only: "\" is an ordinary
@@ -24,6 +26,7 @@
 namespace win32 {
 
 bool IsPathSeparator(char c);
+bool IsPathSeparator(wchar_t c);
 
 // Whether a Windows path starts with a drive letter and a colon.
 bool HasDriveLetter(std::string_view path);
@@ -32,9 +35,20 @@ bool HasDriveLetter(std::string_view path);
 // by the rules above. `absolute` says whether the path starts at a root.
 std::vector<std::string> SplitPathComponents(std::string_view path, bool absolute);
 
+// Where the last component of a Windows path starts: just past its last
+// "\" or "/", or at 0 when it has none. A path ending in a separator has an
+// empty last component.
+size_t LastComponentStart(std::string_view path);
+size_t LastComponentStart(std::wstring_view path);
+
 // The last component of a Windows path: what follows the last "\" or "/"
 // (the whole path when there is none).
 std::string LastPathComponent(std::string_view path);
+
+// Where the extension of a file name (a last component) starts: at its last
+// dot, or at its end when it has none.
+size_t ExtensionStart(std::string_view name);
+size_t ExtensionStart(std::wstring_view name);
 
 // The last component of a Linux path: what follows the last "/".
 std::string LinuxBaseName(std::string_view path);
