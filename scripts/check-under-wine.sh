@@ -22,7 +22,7 @@ trap 'WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver64 -w 2>/dev/null; rm -r
 status=0
 for src in tests/wine/*.cpp; do
   name=$(basename "$src" .cpp)
-  x86_64-w64-mingw32-g++ -std=c++17 -static "$src" -o "$work/$name.exe" -lgdi32 -luser32
+  x86_64-w64-mingw32-g++ -std=c++17 -static "$src" -o "$work/$name.exe" -lgdi32 -luser32 -lole32
   WINEPREFIX="$work/prefix" WINEDEBUG=-all /usr/lib/wine/wine64 "$work/$name.exe" | tr -d '\r' >"$work/$name.out"
   if $update; then
     cp "$work/$name.out" "tests/wine/$name.expected"

@@ -15,8 +15,9 @@ packages=(
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   python3 curl iproute2 xvfb xauth
-  # Windows programs (the installers) run under Wine.
-  wine64
+  # Windows programs (the installers) run under Wine; the stand-in installers
+  # are Windows programs built with the MinGW-w64 cross compiler.
+  wine64 g++-mingw-w64-x86-64-posix
 )
 
 missing=()
