@@ -14,7 +14,7 @@ packages=(
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev
   # Tests and benchmarks.
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  python3 curl iproute2 xvfb xauth
+  python3 curl iproute2 xvfb xauth xdotool
   # Windows programs (the installers) run under Wine; the stand-in installers
   # are Windows programs built with the MinGW-w64 cross compiler.
   wine64 g++-mingw-w64-x86-64-posix

@@ -2,11 +2,13 @@
 // placement and painting.
 #include "SkinUI/control/ContainerUI.h"
 
+#include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/core/AttributeValue.h"
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
+#include <initializer_list>
 
 namespace SkinUI {
 
@@ -16,7 +18,10 @@ CContainerUI::CContainerUI()
       m_bAutoDestroy(true),
       m_bDelayedDestroy(true),
       m_bMouseChildEnabled(true),
-      m_nScrollStepSize(0)
+      m_bScrollProcess(false),
+      m_nScrollStepSize(0),
+      m_pVerticalScrollBar(nullptr),
+      m_pHorizontalScrollBar(nullptr)
 {
 }
 
@@ -25,6 +30,10 @@ CContainerUI::~CContainerUI()
     // Every child goes now, with the container.
     m_bDelayedDestroy = false;
     RemoveAll();
+    delete m_pVerticalScrollBar;
+    m_pVerticalScrollBar = nullptr;
+    delete m_pHorizontalScrollBar;
+    m_pHorizontalScrollBar = nullptr;
 }
 
 LPCWSTR CContainerUI::GetClass() const
@@ -55,8 +64,10 @@ int CContainerUI::GetItemIndex(CControlUI* pControl) const
 
 bool CContainerUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
 {
+    // The new index is checked before the child is taken out, so a bad one
+    // leaves the list as it was.
     int index = m_items.Find(pControl);
-    if (index < 0)
+    if (index < 0 || iNewIndex < 0 || iNewIndex >= m_items.GetSize())
         return false;
     NeedUpdate();
     m_items.Remove(index);
@@ -70,7 +81,9 @@ int CContainerUI::GetCount() const
 
 bool CContainerUI::Add(CControlUI* pControl)
 {
-    return AddAt(pControl, m_items.GetSize());
+    // Not through the virtual AddAt: a derived container that overrides
+    // both would see one addition twice.
+    return CContainerUI::AddAt(pControl, m_items.GetSize());
 }
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex)
@@ -227,6 +240,10 @@ void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bo
     // Children are initialised before their container.
     for (int i = 0; i < m_items.GetSize(); ++i)
         static_cast<CControlUI*>(m_items[i])->SetManager(pManager, this, bInit);
+    if (m_pVerticalScrollBar)
+        m_pVerticalScrollBar->SetManager(pManager, this, bInit);
+    if (m_pHorizontalScrollBar)
+        m_pHorizontalScrollBar->SetManager(pManager, this, bInit);
     CControlUI::SetManager(pManager, pParent, bInit);
 }
 
@@ -258,6 +275,10 @@ void CContainerUI::SetEnabled(bool bEnabled)
 
 void CContainerUI::SetMouseEnabled(bool bEnabled)
 {
+    if (m_pVerticalScrollBar)
+        m_pVerticalScrollBar->SetMouseEnabled(bEnabled);
+    if (m_pHorizontalScrollBar)
+        m_pHorizontalScrollBar->SetMouseEnabled(bEnabled);
     CControlUI::SetMouseEnabled(bEnabled);
 }
 
@@ -278,15 +299,24 @@ void CContainerUI::DoEvent(TEventUI& event)
         m_bFocused = false;
         return;
     }
+    if (HandleScrollEvent(event))
+        return;
     CControlUI::DoEvent(event);
 }
 
 // Search.
 
-RECT CContainerUI::GetInnerRect() const
+RECT CContainerUI::GetInsetRect() const
 {
     return RECT{m_rcItem.left + m_rcInset.left, m_rcItem.top + m_rcInset.top, m_rcItem.right - m_rcInset.right,
                 m_rcItem.bottom - m_rcInset.bottom};
+}
+
+RECT CContainerUI::GetInnerRect() const
+{
+    RECT rc = GetInsetRect();
+    TakeOffScrollBars(rc);
+    return rc;
 }
 
 CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags)
@@ -297,8 +327,24 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
         return nullptr;
     if ((uFlags & FindEnabledOnly) && !IsEnabled())
         return nullptr;
-    if ((uFlags & FindAtPoint) && !m_bMouseChildEnabled)
-        return CControlUI::FindControl(Proc, pData, uFlags);
+    if ((uFlags & FindAtPoint) && !m_bMouseChildEnabled) {
+        // Without mouse children only the bars and the container itself
+        // answer a point.
+        CControlUI* pResult = nullptr;
+        if (m_pVerticalScrollBar)
+            pResult = m_pVerticalScrollBar->FindControl(Proc, pData, uFlags);
+        if (!pResult && m_pHorizontalScrollBar)
+            pResult = m_pHorizontalScrollBar->FindControl(Proc, pData, uFlags);
+        return pResult ? pResult : CControlUI::FindControl(Proc, pData, uFlags);
+    }
+
+    // The bars lie over the children's area, so they are asked first.
+    if (m_pVerticalScrollBar)
+        if (CControlUI* pControl = m_pVerticalScrollBar->FindControl(Proc, pData, uFlags))
+            return pControl;
+    if (m_pHorizontalScrollBar)
+        if (CControlUI* pControl = m_pHorizontalScrollBar->FindControl(Proc, pData, uFlags))
+            return pControl;
 
     if ((uFlags & FindSelfFirst) != 0) {
         if (CControlUI* pControl = CControlUI::FindControl(Proc, pData, uFlags))
@@ -336,7 +382,9 @@ void CContainerUI::SetPos(RECT rc)
     CControlUI::SetPos(rc);
     if (m_items.IsEmpty())
         return;
-    const RECT rcInner = GetInnerRect();
+    // The base container places children inside the inset only: it leaves
+    // the bars to the layouts.
+    const RECT rcInner = GetInsetRect();
     for (int i = 0; i < m_items.GetSize(); ++i) {
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible())
@@ -403,17 +451,33 @@ void CContainerUI::DoPaint(HDC hDC, const RECT& rcPaint)
     CRenderClip clip;
     CRenderClip::GenerateClip(hDC, rcTemp, clip);
     CControlUI::DoPaint(hDC, rcPaint);
+    PaintChildren(hDC, rcPaint, clip);
 
+    // The bars go over everything else.
+    for (CScrollBarUI* pBar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
+        if (pBar && pBar->IsVisible() && IntersectRect(&rcTemp, &rcPaint, &pBar->GetPos()))
+            pBar->DoPaint(hDC, rcPaint);
+    }
+}
+
+void CContainerUI::PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip)
+{
+    RECT rcTemp = {0, 0, 0, 0};
     if (m_items.IsEmpty())
         return;
     const RECT rcInner = GetInnerRect();
     auto paintFloating = [&](CControlUI* pControl) {
-        // A floating child may cover the inset and the border.
+        // A floating child may cover the inset and the border. The clip in
+        // force comes back afterwards, so the children painted after it
+        // stay inside the children's area.
         if (!IntersectRect(&rcTemp, &m_rcItem, &pControl->GetPos()))
             return;
+        HRGN hCurrent = ::CreateRectRgn(0, 0, 0, 0);
+        const bool bHadClip = ::GetClipRgn(hDC, hCurrent) == 1;
         CRenderClip::UseOldClipBegin(hDC, clip);
         pControl->DoPaint(hDC, rcPaint);
-        CRenderClip::UseOldClipEnd(hDC, clip);
+        ::SelectClipRgn(hDC, bHadClip ? hCurrent : nullptr);
+        ::DeleteObject(hCurrent);
     };
 
     if (!IntersectRect(&rcTemp, &rcPaint, &rcInner)) {
@@ -451,7 +515,19 @@ void CContainerUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         SetInset(ParseAttributeRect(pstrValue));
     else if (wcscmp(pstrName, L"mousechild") == 0)
         SetMouseChildEnabled(ParseAttributeBool(pstrValue));
-    else if (wcscmp(pstrName, L"childpadding") == 0)
+    else if (wcscmp(pstrName, L"vscrollbar") == 0)
+        EnableScrollBar(ParseAttributeBool(pstrValue), m_pHorizontalScrollBar != nullptr);
+    else if (wcscmp(pstrName, L"vscrollbarstyle") == 0) {
+        EnableScrollBar(true, m_pHorizontalScrollBar != nullptr);
+        if (m_pVerticalScrollBar)
+            m_pVerticalScrollBar->ApplyAttributeList(pstrValue);
+    } else if (wcscmp(pstrName, L"hscrollbar") == 0)
+        EnableScrollBar(m_pVerticalScrollBar != nullptr, ParseAttributeBool(pstrValue));
+    else if (wcscmp(pstrName, L"hscrollbarstyle") == 0) {
+        EnableScrollBar(m_pVerticalScrollBar != nullptr, true);
+        if (m_pHorizontalScrollBar)
+            m_pHorizontalScrollBar->ApplyAttributeList(pstrValue);
+    } else if (wcscmp(pstrName, L"childpadding") == 0)
         SetChildPadding(ParseAttributeInt(pstrValue));
     else if (wcscmp(pstrName, L"scrollstepsize") == 0)
         SetScrollStepSize(ParseAttributeInt(pstrValue));

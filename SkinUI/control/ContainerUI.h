@@ -1,9 +1,10 @@
 // A control that owns an ordered list of child controls: their ownership
 // (destroyed at once or after the current message), an inset and a gap
-// between children, the recursive search, painting children within clips,
-// event routing for mouse-disabled containers, and the placing of floating
-// children. By itself it gives every other child its whole inner area; the
-// layouts place children their own ways.
+// between children, optional vertical and horizontal scroll bars that scroll
+// the children, the recursive search, painting children within clips, event
+// routing for mouse-disabled containers and scroll keys, and the placing of
+// floating children. By itself it gives every other child its whole inner
+// area; the layouts place children their own ways.
 #pragma once
 
 #include "SkinUI/control/ControlUI.h"
@@ -27,6 +28,9 @@ public:
 protected:
     ~IContainerUI() = default;
 };
+
+class CRenderClip;
+class CScrollBarUI;
 
 class CContainerUI : public CControlUI, public IContainerUI {
 public:
@@ -70,12 +74,42 @@ public:
     // The first visible, enabled list item from iIndex on (backward: down
     // to 0, then forward from 0); -1 when there is none.
     virtual int FindSelectable(int iIndex, bool bForward = true) const;
+    // Horizontal (cx) and vertical (cy) positions and ranges; 0 for a
+    // missing or hidden bar.
+    virtual SIZE GetScrollPos() const;
+    virtual SIZE GetScrollRange() const;
+    // Moves the bars (each keeps its position within its range) and the
+    // children with them, without a new layout.
+    virtual void SetScrollPos(SIZE szPos);
+    // Ignored unless positive; 0 leaves the default steps.
     virtual void SetScrollStepSize(int nSize);
     virtual int GetScrollStepSize() const;
+    virtual void LineUp();
+    virtual void LineDown();
+    virtual void PageUp();
+    virtual void PageDown();
+    virtual void HomeUp();
+    virtual void EndDown();
+    virtual void LineLeft();
+    virtual void LineRight();
+    virtual void PageLeft();
+    virtual void PageRight();
+    virtual void HomeLeft();
+    virtual void EndRight();
+    // Creates the bars asked for that are missing, destroys those not asked
+    // for.
+    virtual void EnableScrollBar(bool bEnableVertical = true, bool bEnableHorizontal = false);
+    virtual CScrollBarUI* GetVerticalScrollBar() const;
+    virtual CScrollBarUI* GetHorizontalScrollBar() const;
     // Places the floating child at iIndex from its fixed position and size,
     // following the container's size changes when it is relatively
     // positioned.
     virtual void SetFloatPos(int iIndex);
+    // Called by the layouts after placing the children in rc: places the
+    // horizontal bar, and shows, hides or sets the range of the vertical bar
+    // for the content height cyRequired, laying out again when the bar's
+    // coming or going changes the children's area.
+    virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
 
     void SetPos(RECT rc) override;
     void DoPaint(HDC hDC, const RECT& rcPaint) override;
@@ -83,7 +117,8 @@ public:
     void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
     CControlUI* FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT uFlags) override;
 
-    // The children's area: the item rectangle inside the inset.
+    // The children's area: the item rectangle inside the inset, less the
+    // visible scroll bars.
     RECT GetInnerRect() const;
 
     // A named descendant, found through the manager.
@@ -101,6 +136,22 @@ public:
 protected:
     // Destroys a removed child, at once or through the manager's cleanup.
     void DestroyChild(CControlUI* pControl);
+    // Paints the children that meet rcPaint inside the children's area;
+    // floating ones may cover the inset and border, inside clip.
+    void PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip);
+    // The scroll keys and the wheel, when a visible, enabled bar takes
+    // them; false for any other event.
+    bool HandleScrollEvent(const TEventUI& event);
+    // The item rectangle inside the inset.
+    RECT GetInsetRect() const;
+    // The vertical bar when it exists and is visible, else null; the same
+    // for the horizontal bar.
+    CScrollBarUI* VisibleVerticalBar() const;
+    CScrollBarUI* VisibleHorizontalBar() const;
+    // Takes the visible bars off the right and bottom of rc.
+    void TakeOffScrollBars(RECT& rc) const;
+    // The vertical step: the step size, else the default font's height + 8.
+    int VerticalLineStep() const;
 
     CStdPtrArray m_items;
     RECT m_rcInset;
@@ -108,7 +159,10 @@ protected:
     bool m_bAutoDestroy;
     bool m_bDelayedDestroy;
     bool m_bMouseChildEnabled;
+    bool m_bScrollProcess;
     int m_nScrollStepSize;
+    CScrollBarUI* m_pVerticalScrollBar;
+    CScrollBarUI* m_pHorizontalScrollBar;
 };
 
 } // namespace SkinUI

@@ -225,6 +225,20 @@ protected:
     SIZE m_cxyMax;
     TRelativePosUI m_tRelativePos;
 
+public:
+    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
+    // control, EventHandlers the TEventUI (a false answer vetoes the
+    // default handling), NotifyHandlers each TNotifyUI this control sends.
+    // Every placement asks whether there are size handlers, and every
+    // event whether there are event handlers, so those two come first,
+    // next to the fields a layout reads.
+    CEventSource SizeHandlers;
+    CEventSource EventHandlers;
+    CEventSource InitHandlers;
+    CEventSource DestroyHandlers;
+    CEventSource NotifyHandlers;
+
+protected:
     CSkinString m_sVirtualWnd;
     CSkinString m_sName;
     CSkinString m_sText;
@@ -246,16 +260,6 @@ protected:
     SIZE m_cxyBorderRound;
     RECT m_rcPaint;
     RECT m_rcBorderSize;
-
-public:
-    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
-    // control, EventHandlers the TEventUI (a false answer vetoes the
-    // default handling), NotifyHandlers each TNotifyUI this control sends.
-    CEventSource InitHandlers;
-    CEventSource DestroyHandlers;
-    CEventSource SizeHandlers;
-    CEventSource EventHandlers;
-    CEventSource NotifyHandlers;
 
 protected:
     // Whether the point lies in the item rectangle (right and bottom

@@ -110,7 +110,38 @@ bool CStdStringPtrMap::Insert(LPCWSTR key, LPVOID pData)
         item->pNext->pPrev = item;
     m_aT[slot] = item;
     ++m_nCount;
+    // The chains stay short however many keys come: a window with
+    // thousands of named controls looks its names up as fast as one with
+    // a few.
+    if (m_nCount > kMaxChainLoad * m_nBuckets)
+        Rehash(m_nBuckets * 2 + 1);
     return true;
+}
+
+void CStdStringPtrMap::Rehash(int nSize)
+{
+    auto** table = static_cast<TITEM**>(calloc(static_cast<size_t>(nSize), sizeof(TITEM*)));
+    if (!table)
+        return;
+    // Chains are moved from their tails, so each keeps its order.
+    for (int bucket = 0; bucket < m_nBuckets; ++bucket) {
+        TITEM* tail = m_aT[bucket];
+        while (tail && tail->pNext)
+            tail = tail->pNext;
+        for (TITEM* item = tail; item;) {
+            TITEM* previous = item->pPrev;
+            const UINT slot = HashKey(item->Key) % static_cast<UINT>(nSize);
+            item->pPrev = nullptr;
+            item->pNext = table[slot];
+            if (item->pNext)
+                item->pNext->pPrev = item;
+            table[slot] = item;
+            item = previous;
+        }
+    }
+    free(m_aT);
+    m_aT = table;
+    m_nBuckets = nSize;
 }
 
 LPVOID CStdStringPtrMap::Set(LPCWSTR key, LPVOID pData)

@@ -21,6 +21,9 @@ class CStdStringPtrMap {
 public:
     static constexpr int kDefaultBuckets = 83;
     static constexpr int kMinBuckets = 16;
+    // The map doubles its buckets when it holds more than this many keys
+    // per bucket.
+    static constexpr int kMaxChainLoad = 2;
 
     explicit CStdStringPtrMap(int nSize = kDefaultBuckets);
     ~CStdStringPtrMap();
@@ -44,6 +47,8 @@ public:
 
 private:
     UINT BucketOf(LPCWSTR key) const;
+    // Moves every node into nSize buckets.
+    void Rehash(int nSize);
     void FreeNodes();
 
     TITEM** m_aT;

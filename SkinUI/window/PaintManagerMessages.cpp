@@ -118,6 +118,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         OnPaint();
         return true;
     case WM_SIZE:
+        // The window's DC is taken again: one taken while the window had no
+        // size yet (a skin window is created without one) draws nowhere.
+        if (wParam != SIZE_MINIMIZED && LOWORD(lParam) > 0 && HIWORD(lParam) > 0) {
+            if (m_hDcPaint)
+                ::ReleaseDC(m_hWndPaint, m_hDcPaint);
+            m_hDcPaint = ::GetDC(m_hWndPaint);
+            DeleteOffscreen();
+        }
         if (m_pFocus)
             SendEvent(m_pFocus, UiEventKind::Resized, m_ptLastMousePos, 0, wParam, lParam);
         if (m_pRoot)

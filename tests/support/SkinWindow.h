@@ -22,6 +22,18 @@
 #include <string>
 #include <vector>
 
+// Rectangles compare and print in test expectations; RECT lives in the
+// global namespace, so these do too.
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RECT& rc)
+{
+    return out << "(" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << ")";
+}
+
 namespace kestrova::test {
 
 // One event a logged control received, or one notification a window got.

@@ -1,0 +1,66 @@
+// Arithmetic of placing controls. Skins may give any size, padding or
+// position a 32-bit number holds, so sums are made in 64 bits and brought
+// back into the 32-bit range only where a rectangle or a stored value is
+// made; a layout never overflows, it only saturates.
+#pragma once
+
+#include "SkinUI/core/StdPtrArray.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace SkinUI::layout {
+
+inline int ClampToInt(long long value)
+{
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+inline RECT MakeRect(long long left, long long top, long long right, long long bottom)
+{
+    return RECT{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+}
+
+// Raises the value to the minimum, then lowers it to the maximum, so a
+// maximum below the minimum wins.
+inline long long ClampSize(long long value, long long minimum, long long maximum)
+{
+    if (value < minimum)
+        value = minimum;
+    if (value > maximum)
+        value = maximum;
+    return value;
+}
+
+// How many children ahead a layout asks for a child's memory.
+constexpr int kPrefetchDistance = 8;
+
+// Asks the processor for the first cache lines of the child that a layout
+// will reach kPrefetchDistance children later: children lie far apart in
+// memory, and in a large tree most of them are not in the cache.
+inline void PrefetchChild(const CStdPtrArray& items, int index)
+{
+    const int ahead = index + kPrefetchDistance;
+    if (ahead >= items.GetSize())
+        return;
+    const char* control = static_cast<const char*>(items[ahead]);
+    for (int line = 0; line < 4; ++line)
+        __builtin_prefetch(control + line * 64);
+}
+
+inline long long Width(const RECT& rc)
+{
+    return static_cast<long long>(rc.right) - rc.left;
+}
+
+inline long long Height(const RECT& rc)
+{
+    return static_cast<long long>(rc.bottom) - rc.top;
+}
+
+} // namespace SkinUI::layout

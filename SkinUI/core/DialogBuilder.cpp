@@ -1,0 +1,266 @@
+// Loading a skin document and building its layout: the control of each
+// element, its children, its place in its parent, its default and own
+// attributes, and the documents that Include elements bring in.
+#include "SkinUI/core/DialogBuilder.h"
+
+#include "SkinUI/control/ChildLayoutUI.h"
+#include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/HorizontalLayoutUI.h"
+#include "SkinUI/control/ScrollBarUI.h"
+#include "SkinUI/control/TabLayoutUI.h"
+#include "SkinUI/control/TileLayoutUI.h"
+#include "SkinUI/control/VerticalLayoutUI.h"
+#include "SkinUI/window/PaintManagerUI.h"
+
+#include <cwchar>
+
+namespace SkinUI {
+
+namespace {
+
+// How deeply documents are being built now, how many the outermost build
+// has taken so far, and how deeply the elements being built are nested.
+// The framework runs on one thread.
+int g_nDocumentDepth = 0;
+int g_nDocumentsTaken = 0;
+int g_nElementDepth = 0;
+
+// The buffer an Include's attributes are read into.
+constexpr SIZE_T kIncludeValueLength = 500;
+
+template <class T>
+CControlUI* Make()
+{
+    return new T;
+}
+
+// The built-in classes, by exact tag name. The length is compared first,
+// so most tags are told apart without comparing text.
+struct TBuiltinTag {
+    LPCWSTR name;
+    size_t length;
+    CControlUI* (*make)();
+};
+
+constexpr TBuiltinTag kBuiltinTags[] = {
+    {L"Control", 7, &Make<CControlUI>},
+    {L"Container", 9, &Make<CContainerUI>},
+    {L"ScrollBar", 9, &Make<CScrollBarUI>},
+    {L"TabLayout", 9, &Make<CTabLayoutUI>},
+    {L"TileLayout", 10, &Make<CTileLayoutUI>},
+    {L"ChildLayout", 11, &Make<CChildLayoutUI>},
+    {L"VerticalLayout", 14, &Make<CVerticalLayoutUI>},
+    {L"HorizontalLayout", 16, &Make<CHorizontalLayoutUI>},
+};
+
+CControlUI* MakeBuiltin(LPCWSTR pstrClass)
+{
+    const size_t length = wcslen(pstrClass);
+    for (const TBuiltinTag& tag : kBuiltinTags)
+        if (tag.length == length && wcscmp(tag.name, pstrClass) == 0)
+            return tag.make();
+    return nullptr;
+}
+
+bool IsTag(LPCWSTR pstrClass, LPCWSTR pstrTag)
+{
+    return wcscmp(pstrClass, pstrTag) == 0;
+}
+
+} // namespace
+
+CDialogBuilder::CNestingScope::CNestingScope()
+{
+    if (g_nDocumentDepth == 0)
+        g_nDocumentsTaken = 0;
+    ++g_nDocumentDepth;
+    ++g_nDocumentsTaken;
+    m_bAllowed = g_nDocumentDepth <= kMaxDocumentNesting && g_nDocumentsTaken <= kMaxDocumentsPerBuild;
+}
+
+CDialogBuilder::CNestingScope::~CNestingScope()
+{
+    --g_nDocumentDepth;
+}
+
+CDialogBuilder::CDialogBuilder() : m_pCallback(nullptr), m_pstrtype(nullptr) {}
+
+void CDialogBuilder::GetLastErrorMessage(LPWSTR pstrMessage, SIZE_T cchMax) const
+{
+    m_xml.GetLastErrorMessage(pstrMessage, cchMax);
+}
+
+void CDialogBuilder::GetLastErrorLocation(LPWSTR pstrSource, SIZE_T cchMax) const
+{
+    m_xml.GetLastErrorLocation(pstrSource, cchMax);
+}
+
+bool CDialogBuilder::LoadResourceDocument(LPCWSTR pstrId, LPCWSTR type)
+{
+    HINSTANCE hModule = CPaintManagerUI::GetResourceDll();
+    HRSRC hResource = ::FindResourceW(hModule, pstrId, type);
+    if (!hResource)
+        return false;
+    HGLOBAL hGlobal = ::LoadResource(hModule, hResource);
+    if (!hGlobal)
+        return false;
+    const DWORD dwSize = ::SizeofResource(hModule, hResource);
+    const auto* pBytes = static_cast<const BYTE*>(::LockResource(hGlobal));
+    const bool bLoaded = pBytes && m_xml.LoadFromMem(pBytes, dwSize, CMarkup::XMLFILE_ENCODING_UTF8);
+    ::FreeResource(hGlobal);
+    if (bLoaded)
+        m_pstrtype = type;
+    return bLoaded;
+}
+
+CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCWSTR type, IDialogBuilderCallback* pCallback,
+                                   CPaintManagerUI* pManager, CControlUI* pParent)
+{
+    // A document nested too deeply, or one too many for this build, is
+    // not built: it counts as a document that failed to load.
+    CNestingScope scope;
+    if (!scope.IsAllowed())
+        return nullptr;
+
+    if (IS_INTRESOURCE(xml.m_lpstr)) {
+        if (!LoadResourceDocument(xml.m_lpstr, type))
+            return nullptr;
+    } else if (*xml.m_lpstr == L'<') {
+        if (!m_xml.Load(xml.m_lpstr))
+            return nullptr;
+    } else if (!m_xml.LoadFromFile(xml.m_lpstr, CMarkup::XMLFILE_ENCODING_UTF8)) {
+        return nullptr;
+    }
+    return Create(pCallback, pManager, pParent);
+}
+
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                                   CControlUI* pParent)
+{
+    m_pCallback = pCallback;
+    CMarkupNode root = m_xml.GetRoot();
+    if (!root.IsValid())
+        return nullptr;
+    if (pManager) {
+        ParseResources(root, pManager);
+        if (wcscmp(root.GetName(), L"Window") == 0 && pManager->GetPaintWindow())
+            ApplyWindowAttributes(root, pManager);
+    }
+    return ParseLayout(&root, pParent, pManager);
+}
+
+CControlUI* CDialogBuilder::CreateControl(LPCWSTR pstrClass, CPaintManagerUI*)
+{
+    // The built-in table, then each plug-in in turn, then the application.
+    if (CControlUI* pControl = MakeBuiltin(pstrClass))
+        return pControl;
+    CStdPtrArray* pPlugins = CPaintManagerUI::GetPlugins();
+    for (int i = 0; i < pPlugins->GetSize(); ++i) {
+        auto lpCreateControl = reinterpret_cast<LPCREATECONTROL>(pPlugins->GetAt(i));
+        if (CControlUI* pControl = lpCreateControl(pstrClass))
+            return pControl;
+    }
+    return m_pCallback ? m_pCallback->CreateControl(pstrClass) : nullptr;
+}
+
+void CDialogBuilder::BuildInclude(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager)
+{
+    if (!node.HasAttributes())
+        return;
+    WCHAR szValue[kIncludeValueLength] = {0};
+    int count = 1;
+    if (node.GetAttributeValue(L"count", szValue, kIncludeValueLength - 1))
+        count = static_cast<int>(wcstol(szValue, nullptr, 10));
+    szValue[0] = L'\0';
+    if (!node.GetAttributeValue(L"source", szValue, kIncludeValueLength - 1))
+        return;
+    szValue[kIncludeValueLength - 1] = L'\0';
+    for (int i = 0; i < count; ++i) {
+        CDialogBuilder builder;
+        CControlUI* pControl = nullptr;
+        if (m_pstrtype) {
+            const auto id = static_cast<UINT>(wcstol(szValue, nullptr, 10));
+            pControl = builder.Create(STRINGorID(id), m_pstrtype, m_pCallback, pManager, pParent);
+        } else {
+            pControl = builder.Create(STRINGorID(static_cast<LPCWSTR>(szValue)), nullptr, m_pCallback, pManager,
+                                      pParent);
+        }
+        // Without a parent the included controls have nowhere to go.
+        if (!pParent)
+            delete pControl;
+        // A build that has used up its documents takes no more.
+        if (g_nDocumentsTaken >= kMaxDocumentsPerBuild)
+            break;
+    }
+}
+
+CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent, CPaintManagerUI* pManager)
+{
+    // Elements nested beyond the limit are not built.
+    if (g_nElementDepth >= kMaxElementNesting)
+        return nullptr;
+    struct DepthScope {
+        DepthScope() { ++g_nElementDepth; }
+        ~DepthScope() { --g_nElementDepth; }
+    } depth;
+
+    IContainerUI* pContainer = nullptr;
+    CControlUI* pReturn = nullptr;
+    for (CMarkupNode node = pNode->GetChild(); node.IsValid(); node = node.GetSibling()) {
+        LPCWSTR pstrClass = node.GetName();
+        if (IsTag(pstrClass, L"Image") || IsTag(pstrClass, L"Font") || IsTag(pstrClass, L"Default"))
+            continue;
+        if (IsTag(pstrClass, L"Include")) {
+            BuildInclude(node, pParent, pManager);
+            continue;
+        }
+
+        // Pass 1: the control, with its children built into it before it
+        // is attached, initialised or given attributes.
+        CControlUI* pControl = CreateControl(pstrClass, pManager);
+        if (!pControl)
+            continue;
+        if (node.HasChildren())
+            ParseLayout(&node, pControl, pManager);
+
+        // Pass 2: its place in the parent. A parent that cannot hold
+        // children ends this level; the control made for it is destroyed.
+        if (pParent) {
+            if (!pContainer)
+                pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+            if (!pContainer) {
+                delete pControl;
+                return nullptr;
+            }
+            if (!pContainer->Add(pControl)) {
+                delete pControl;
+                continue;
+            }
+        }
+
+        // Pass 3: the tag's default attributes, then the element's own,
+        // which override them. The manager is lent for this only; the
+        // finished tree is attached as a whole.
+        if (pManager) {
+            pControl->SetManager(pManager, nullptr, false);
+            if (LPCWSTR pDefaultAttributes = pManager->GetDefaultAttributeList(pstrClass))
+                pControl->ApplyAttributeList(pDefaultAttributes);
+        }
+        const int nAttributes = node.GetAttributeCount();
+        for (int i = 0; i < nAttributes; ++i)
+            pControl->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
+        if (pManager)
+            pControl->SetManager(nullptr, nullptr, false);
+
+        // Without a parent only the first control of the level is handed
+        // back; the others would be lost.
+        if (!pReturn)
+            pReturn = pControl;
+        else if (!pParent)
+            delete pControl;
+    }
+    return pReturn;
+}
+
+} // namespace SkinUI

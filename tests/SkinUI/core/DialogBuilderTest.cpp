@@ -1,0 +1,263 @@
+// The dialog builder: resources registered with the manager (fonts, the
+// first default list of a tag, which element attributes override), the
+// Window attributes, Include with a count, a missing and a self-including
+// source, module resources, tag names matched exactly with unknown tags
+// left to the callback, a child under a parent that cannot hold it, child
+// layouts, and building without a manager.
+#include "SkinUI/control/ChildLayoutUI.h"
+#include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/TabLayoutUI.h"
+#include "SkinUI/control/VerticalLayoutUI.h"
+#include "SkinUI/core/DialogBuilder.h"
+#include "support/SkinResourceFolder.h"
+#include "support/SkinWindow.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace kestrova::test;
+using namespace SkinUI;
+
+namespace {
+
+int g_created = 0;
+int g_destroyed = 0;
+
+// Makes the tags the built-in table does not know, and remembers them.
+class RecordingCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(LPCWSTR pstrClass) override
+    {
+        asked.emplace_back(pstrClass);
+        if (std::wstring(pstrClass) == L"control" || std::wstring(pstrClass) == L"Tracked") {
+            ++g_created;
+            auto* control = new CControlUI;
+            control->DestroyHandlers += [](void*) {
+                ++g_destroyed;
+                return true;
+            };
+            return control;
+        }
+        return nullptr;
+    }
+    std::vector<std::wstring> asked;
+};
+
+class DialogBuilderTest : public SkinResourceFolderTest {
+protected:
+    void SetUp() override
+    {
+        SkinResourceFolderTest::SetUp();
+        CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+        g_created = 0;
+        g_destroyed = 0;
+        ASSERT_TRUE(window.CreatePopup(0, 0, 100, 100));
+    }
+    void Write(const std::string& name, const std::string& text) { WriteFileBytes(File(name), text); }
+    CControlUI* Build(LPCWSTR xml, CPaintManagerUI* pManager = nullptr)
+    {
+        CDialogBuilder builder;
+        return builder.Create(xml, nullptr, &callback, pManager ? pManager : &window.pm);
+    }
+
+    SkinTestWindow window;
+    RecordingCallback callback;
+};
+
+TEST_F(DialogBuilderTest, FontsAndDefaultListsGoToTheManagerAndElementsOverrideTheirDefaults)
+{
+    CControlUI* root = Build(LR"(<Window>
+        <Font name="Serif" size="14" bold="True" />
+        <Font name="Sans" size="16" italic="true" default="true" />
+        <Font size="9" />
+        <Default name="Control" value="width=&quot;40&quot; height=&quot;20&quot;" />
+        <Default name="Control" value="width=&quot;99&quot;" />
+        <VerticalLayout><Control height="25" /></VerticalLayout>
+    </Window>)");
+    ASSERT_NE(root, nullptr);
+    // A font needs a name; "True" is not true.
+    ASSERT_EQ(window.pm.GetCustomFontCount(), 2u);
+    EXPECT_FALSE(window.pm.GetFontInfo(0)->bBold);
+    EXPECT_EQ(window.pm.GetFontInfo(0)->iSize, 14);
+    EXPECT_EQ(window.pm.GetDefaultFontInfo()->iSize, 16);
+    EXPECT_TRUE(window.pm.GetDefaultFontInfo()->bItalic);
+    // The first list of a tag is kept, and the element's own attribute
+    // comes after it.
+    CControlUI* control = static_cast<CContainerUI*>(root)->GetItemAt(0);
+    EXPECT_EQ(control->GetFixedWidth(), 40);
+    EXPECT_EQ(control->GetFixedHeight(), 25);
+    // The built tree is not attached: its controls have no manager yet.
+    EXPECT_EQ(control->GetManager(), nullptr);
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, WindowAttributesSetUpTheWindowOnlyForAWindowRoot)
+{
+    CControlUI* root = Build(LR"(<Window size="300,200" caption="0,0,0,30" sizebox="4,5,6,7" roundcorner="5,5"
+        mininfo="100,80" maxinfo="800,600" alpha="200" defaultfontcolor="#FF112233" shadowsize="6"
+        showshadow="true" unknown="1"><Control /></Window>)");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(window.pm.GetInitSize().cx, 300);
+    EXPECT_EQ(window.pm.GetCaptionRect(), (RECT{0, 0, 0, 30}));
+    EXPECT_EQ(window.pm.GetSizeBox(), (RECT{4, 5, 6, 7}));
+    EXPECT_EQ(window.pm.GetRoundCorner().cx, 5);
+    EXPECT_EQ(window.pm.GetMinInfo().cy, 80);
+    EXPECT_EQ(window.pm.GetMaxInfo().cx, 800);
+    EXPECT_EQ(window.pm.GetTransparent(), 200);
+    EXPECT_EQ(window.pm.GetDefaultFontColor(), 0xFF112233u);
+    EXPECT_EQ(window.pm.GetShadow()->GetSize(), 6);
+    EXPECT_TRUE(window.pm.GetShadow()->IsShowShadow());
+    // The window is sized at once, as no tree is attached yet.
+    RECT rc = {0, 0, 0, 0};
+    ::GetClientRect(window, &rc);
+    EXPECT_EQ(rc.right, 300);
+    delete root;
+
+    // Another root name: resources still count, window settings do not.
+    SkinTestWindow other;
+    ASSERT_TRUE(other.CreatePopup(0, 0, 50, 50));
+    root = Build(LR"(<Dialog size="400,400"><Default name="Control" value="width=&quot;7&quot;" />
+        <Control /></Dialog>)",
+                 &other.pm);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(other.pm.GetInitSize().cx, 0);
+    EXPECT_EQ(root->GetFixedWidth(), 7);
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, IncludesBuildTheirRootsChildrenIntoTheParentCountTimes)
+{
+    Write("row.xml", R"(<Fragment><Font name="Mono" size="11" /><Control name="row" height="20" /></Fragment>)");
+    CControlUI* root = Build(LR"(<Window><VerticalLayout>
+        <Include source="row.xml" count="3" />
+        <Include source="missing.xml" />
+        <Include />
+        <Control name="after" />
+    </VerticalLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    auto* layout = static_cast<CContainerUI*>(root);
+    ASSERT_EQ(layout->GetCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(layout->GetItemAt(i)->GetName(), CSkinString(L"row"));
+    // A missing source builds nothing and the build goes on.
+    EXPECT_EQ(layout->GetItemAt(3)->GetName(), CSkinString(L"after"));
+    // The included document's resources are registered as its own.
+    EXPECT_TRUE(window.pm.FindFont(L"Mono", 11, false, false, false));
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, ASelfIncludeEndsAtTheNestingLimit)
+{
+    Write("self.xml", R"(<Window><VerticalLayout><Control /><Include source="self.xml" /></VerticalLayout></Window>)");
+    CControlUI* root = Build(L"self.xml");
+    ASSERT_NE(root, nullptr);
+    // Each document nests a layout in the previous one, until the cut.
+    int depth = 0;
+    for (CControlUI* level = root; level; ++depth) {
+        auto* container = static_cast<CContainerUI*>(level->GetInterface(L"Container"));
+        level = container && container->GetCount() > 1 ? container->GetItemAt(1) : nullptr;
+    }
+    EXPECT_EQ(depth, CDialogBuilder::kMaxDocumentNesting);
+    delete root;
+
+    // Two files that include each other, many times over, end as well.
+    Write("a.xml", R"(<A><VerticalLayout><Include source="b.xml" count="50" /></VerticalLayout></A>)");
+    Write("b.xml", R"(<B><Include source="a.xml" count="50" /><Control /></B>)");
+    root = Build(L"a.xml");
+    ASSERT_NE(root, nullptr);
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, ModuleResourcesIncludeResourcesOfTheirOwnType)
+{
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(STRINGorID(20u), L"skin", nullptr, &window.pm);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetName(), CSkinString(L"main"));
+    auto* layout = static_cast<CContainerUI*>(root);
+    ASSERT_EQ(layout->GetCount(), 2);
+    EXPECT_EQ(layout->GetItemAt(1)->GetFixedHeight(), 20);
+    delete root;
+    CDialogBuilder missing;
+    EXPECT_EQ(missing.Create(STRINGorID(99u), L"skin"), nullptr);
+}
+
+TEST_F(DialogBuilderTest, TagNamesAreExactAndUnknownTagsGoToTheCallback)
+{
+    CControlUI* root = Build(LR"(<Window><Container>
+        <control name="lower" /><Nobody><Control /></Nobody><Control name="known" />
+    </Container><Control /></Window>)");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(callback.asked, (std::vector<std::wstring>{L"control", L"Nobody"}));
+    auto* container = static_cast<CContainerUI*>(root);
+    // The unknown tag is skipped with its whole subtree.
+    ASSERT_EQ(container->GetCount(), 2);
+    EXPECT_EQ(container->GetItemAt(0)->GetName(), CSkinString(L"lower"));
+    EXPECT_EQ(container->GetItemAt(1)->GetName(), CSkinString(L"known"));
+    EXPECT_STREQ(container->GetClass(), L"ContainerUI");
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, AChildOfAControlThatHoldsNoChildrenIsDestroyedAndEndsItsLevel)
+{
+    CControlUI* root = Build(L"<Window><Control><Tracked /><Tracked /></Control><Control name=\"next\" /></Window>");
+    ASSERT_NE(root, nullptr);
+    // The first child was made and destroyed; the level ended before the
+    // second.
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(g_destroyed, 1);
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, WithoutAManagerOnlyControlsAreBuilt)
+{
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(LR"(<Window size="300,300"><Font name="Sans" size="30" default="true" />
+        <Default name="Control" value="width=&quot;7&quot;" /><TabLayout selectedid="1"><Control /><Control />
+        </TabLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    auto* tabs = static_cast<CTabLayoutUI*>(root->GetInterface(L"TabLayout"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_EQ(tabs->GetItemAt(0)->GetFixedWidth(), 0);
+    delete root;
+}
+
+TEST_F(DialogBuilderTest, AFileThatDoesNotLoadGivesNullAndItsReason)
+{
+    CDialogBuilder builder;
+    EXPECT_EQ(builder.Create(L"nowhere.xml", nullptr, nullptr, &window.pm), nullptr);
+    WCHAR message[100] = {0};
+    builder.GetLastErrorMessage(message, 100);
+    EXPECT_NE(message[0], L'\0');
+    CDialogBuilder broken;
+    EXPECT_EQ(broken.Create(L"<Window><Control></Window>"), nullptr);
+}
+
+TEST_F(DialogBuilderTest, AChildLayoutBuildsItsFileWhenItIsAttachedAndAnEndlessOneEnds)
+{
+    Write("page.xml", R"(<Page><HorizontalLayout name="content"><Control /></HorizontalLayout></Page>)");
+    Write("loop.xml", R"(<Page><ChildLayout xmlfile="loop.xml" /></Page>)");
+    CControlUI* root = Build(LR"(<Window><VerticalLayout><ChildLayout name="child" xmlfile="page.xml" />
+        <ChildLayout name="loop" xmlfile="loop.xml" /></VerticalLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    auto* child = static_cast<CChildLayoutUI*>(static_cast<CContainerUI*>(root)->GetItemAt(0));
+    EXPECT_EQ(child->GetCount(), 0);
+    EXPECT_EQ(child->GetInterface(L"IContainer"), nullptr);
+    window.pm.AttachDialog(root);
+    ASSERT_EQ(child->GetCount(), 1);
+    EXPECT_EQ(child->GetItemAt(0)->GetName(), CSkinString(L"content"));
+    EXPECT_EQ(window.pm.FindControl(L"content"), child->GetItemAt(0));
+    // The file that holds itself nests a limited number of times.
+    int depth = 0;
+    for (auto* level = static_cast<CChildLayoutUI*>(window.pm.FindControl(L"loop")); level && level->GetCount() > 0;
+         level = static_cast<CChildLayoutUI*>(level->GetItemAt(0)->GetInterface(L"ChildLayout")))
+        ++depth;
+    EXPECT_GT(depth, 0);
+    EXPECT_LT(depth, CDialogBuilder::kMaxDocumentNesting);
+}
+
+} // namespace

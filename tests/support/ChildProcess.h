@@ -1,0 +1,125 @@
+// For tests that run other programs: a child process started with extra
+// environment entries, one of whose descriptors the test reads line by line,
+// and a look-up of programs on the PATH. Header-only.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace kestrova::test {
+
+// The program's full path, or empty when it is not on the PATH.
+inline std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts argv with extraEnv before this process's environment; the
+    // child's descriptor readFd (1: its standard output) comes back here.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int readFd = 1)
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], readFd);
+        std::vector<char*> args;
+        for (const auto& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        std::vector<std::string> envStrings(extraEnv);
+        for (char** e = environ; *e; ++e)
+            envStrings.emplace_back(*e);
+        std::vector<char*> env;
+        for (auto& entry : envStrings)
+            env.push_back(entry.data());
+        env.push_back(nullptr);
+        int failed = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_out = fds[0];
+        return failed == 0;
+    }
+
+    ~ChildProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    // The next line, or empty after `seconds` or at the end of the output.
+    std::string ReadLine(int seconds)
+    {
+        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;) {
+            size_t newline = m_buffer.find('\n');
+            if (newline != std::string::npos) {
+                std::string line = m_buffer.substr(0, newline);
+                m_buffer.erase(0, newline + 1);
+                return line;
+            }
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return {};
+            pollfd fd{m_out, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+                return {};
+            char chunk[256];
+            ssize_t got = read(m_out, chunk, sizeof(chunk));
+            if (got <= 0)
+                return {};
+            m_buffer.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+    // Waits for the exit; its status, or -1 when it was killed.
+    int Wait()
+    {
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+} // namespace kestrova::test
