@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace kestrova::test {
 namespace {
@@ -199,6 +201,96 @@ TEST_F(MainWndTest, PageCallsLoseTheirLineBreaks)
     SendMessageW(tool->Handle(), UM_CALL_PAGE, reinterpret_cast<WPARAM>(L"initProgress"),
                  reinterpret_cast<LPARAM>(L"{\"progress_tip\":\"a\r\nb\",\r\n\"progress_value\":7}\r\n"));
     EXPECT_EQ(tool->PageCalls(), "7 ab");
+}
+
+} // namespace
+} // namespace kestrova::test
+
+namespace kestrova::test {
+namespace {
+
+// Calls the page should never make, each made to a fresh tool: none may
+// crash it or lose an event, and a run the tool starts still ends.
+TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
+{
+    const std::string rejected = "0 所选版本无效，未开始安装|finish 1";
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<std::string> events;
+        std::string pageCalls;
+    };
+    const Case cases[] = {
+        { "a number for the list", "Install(12345678901234567890)", { "2/inst" }, rejected },
+        { "an object for the list", "Install({})", { "2/inst" }, rejected },
+        { "no list", "Install()", { "2/inst" }, rejected },
+        { "a huge text", "Install(new Array(1000001).join('x'))", { "2/inst" }, rejected },
+        { "an overlong list", "Install(new Array(200001).join('1,') + '1')", { "2/inst" }, rejected },
+        { "a malformed list", "Install('1,,3')", { "2/inst" }, rejected },
+        { "wrong drag arguments", "NCHitTest('x'); NCHitTest({}, []); NCHitEnd('y')", {}, "" },
+        { "wrong feedback arguments", "FeedBack(null); FeedBack(new Array(100001).join('9'))", {}, "" },
+        { "Install again during a run", "Install('6'); Install('6')", { "2/inst", "2/inst" },
+          "50 正在下载.NET Framework 4.6，请稍后...|50 正在下载.NET Framework 4.6，请稍后...|"
+          "98 正在等待安装完成，请稍后...|98 正在等待安装完成，请稍后...|"
+          "100 安装完成，建议重启电脑后测试是否解决问题|100 安装完成，建议重启电脑后测试是否解决问题|"
+          "finish 0|finish 0" },
+        { "CloseWnd twice", "CloseWnd(); CloseWnd()", { "6/1", "6/1" }, "" },
+        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" }, "50 正在下载.NET Framework 3.5，请稍后..." },
+    };
+    RecordingProgram browser("xdg-open");
+    for (const Case& c : cases) {
+        AppServer().Reset();
+        ToolResultCode.store(1);
+        InstallFinishedFlag.store(0);
+        auto tool = std::make_unique<ToolWindow>();
+        ASSERT_TRUE(tool->PumpUntil([&] { return tool->PageShown(); }, 20s)) << c.what;
+        tool->RecordPageCalls();
+        tool->Run(c.script);
+        bool runs = std::string(c.script).find("Install('") != std::string::npos;
+        bool closes = std::string(c.script).find("CloseWnd") != std::string::npos;
+        if (runs && !closes) {
+            size_t finishes = std::string(c.script).find("Install('6'); Install") != std::string::npos ? 2 : 1;
+            tool->PumpUntil(
+                [&] {
+                    std::string calls = tool->PageCalls();
+                    size_t count = 0;
+                    for (size_t at = calls.find("finish"); at != std::string::npos; at = calls.find("finish", at + 1))
+                        ++count;
+                    return count == finishes;
+                },
+                60s);
+        } else {
+            tool->Pump(300ms);
+        }
+        std::vector<std::string> events = ReportedEvents();
+        ASSERT_FALSE(events.empty()) << c.what;
+        events.erase(events.begin());
+        EXPECT_EQ(events, c.events) << c.what;
+        std::string calls = tool->PageCalls();
+        // Two runs report in the order their steps come: compare them sorted.
+        auto sorted = [](std::string text) {
+            std::vector<std::string> parts;
+            size_t start = 0;
+            for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+                parts.push_back(text.substr(start, bar - start));
+            if (!text.empty())
+                parts.push_back(text.substr(start));
+            std::sort(parts.begin(), parts.end());
+            return parts;
+        };
+        EXPECT_EQ(sorted(calls), sorted(c.pageCalls)) << c.what << ": " << calls;
+        EXPECT_EQ(tool->QuitPosted(), closes) << c.what;
+
+        // The window goes, as after the loop; a run still going drops its
+        // page calls and ends all the same.
+        tool.reset();
+        if (runs && closes) {
+            auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (ToolResultCode.load() != 5 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_EQ(ToolResultCode.load(), 5) << c.what << ": the run outlived its window to its end";
+        }
+    }
 }
 
 } // namespace
