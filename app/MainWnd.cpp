@@ -27,10 +27,12 @@ namespace {
 constexpr wchar_t kWebViewName[] = L"wbkWnd";
 
 // The page's documentReady callback: the page has painted its first picture.
+// The debug line lets a start-up measurement see that moment from outside.
 void ShowMainWindow(wbkPageCallbacks*, const wchar_t*)
 {
     if (HWND window = MainWindowHandle.load())
         ShowWindow(window, SW_SHOW);
+    OutputDebugStringA("Kestrova: page shown\n");
 }
 
 DWORD WINAPI InstallThreadProc(LPVOID parameter)
