@@ -2,6 +2,11 @@
 // documents: a 5 MB file of deep nesting with many attributes, and a 1 MB
 // realistic window layout. Both parse the same UTF-8 bytes from memory;
 // pugixml builds its DOM with its default flags.
+//
+// The reader hands out wide text, four bytes a character here, which
+// pugixml's UTF-8 DOM never writes. So it is also measured against a floor
+// for any wide DOM: pugixml's parse followed by one widening of the whole
+// document with MultiByteToWideChar into a buffer made before the timing.
 #include "SkinUI/core/Markup.h"
 
 #include <benchmark/benchmark.h>
@@ -10,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,15 +117,36 @@ void ParseWithPugixml(benchmark::State& state, const std::string& doc)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
+void ParseWithPugixmlThenWiden(benchmark::State& state, const std::string& doc)
+{
+    std::vector<WCHAR> wide(doc.size() + 1);
+    for (auto _ : state) {
+        pugi::xml_document dom;
+        pugi::xml_parse_result result = dom.load_buffer(doc.data(), doc.size());
+        int count = MultiByteToWideChar(CP_UTF8, 0, doc.data(), static_cast<int>(doc.size()), wide.data(),
+                                        static_cast<int>(wide.size()));
+        if (!result || count <= 0)
+            state.SkipWithError("pugixml or the widening refused the document");
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(wide.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+
 void BM_MarkupDeep(benchmark::State& state) { ParseWithMarkup(state, Deep()); }
 void BM_PugixmlDeep(benchmark::State& state) { ParseWithPugixml(state, Deep()); }
 void BM_MarkupLayout(benchmark::State& state) { ParseWithMarkup(state, Layout()); }
 void BM_PugixmlLayout(benchmark::State& state) { ParseWithPugixml(state, Layout()); }
+void BM_WideFloorDeep(benchmark::State& state) { ParseWithPugixmlThenWiden(state, Deep()); }
+void BM_WideFloorLayout(benchmark::State& state) { ParseWithPugixmlThenWiden(state, Layout()); }
 
 BENCHMARK(BM_MarkupDeep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlDeep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkupLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideFloorDeep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WideFloorLayout)->Unit(benchmark::kMillisecond);
 
 // Keeps the throughput of every run so the goals can be printed last.
 class ThroughputReporter : public benchmark::ConsoleReporter {
@@ -148,11 +175,15 @@ int main(int argc, char** argv)
     auto mb = [&](const char* name) { return reporter.throughput[name] / (1024.0 * 1024.0); };
     const double markupDeep = mb("BM_MarkupDeep"), pugiDeep = mb("BM_PugixmlDeep");
     const double markupLayout = mb("BM_MarkupLayout"), pugiLayout = mb("BM_PugixmlLayout");
-    printf("deep (%.1f MB): CMarkup %.1f MB/s, pugixml %.1f MB/s\n", Deep().size() / (1024.0 * 1024.0), markupDeep,
-           pugiDeep);
-    printf("layout (%.1f MB): CMarkup %.1f MB/s, pugixml %.1f MB/s\n", Layout().size() / (1024.0 * 1024.0),
-           markupLayout, pugiLayout);
-    printf("RATIO markup-vs-pugixml-deep %.3f\n", pugiDeep > 0 ? markupDeep / pugiDeep : 0.0);
-    printf("RATIO markup-vs-pugixml-layout %.3f\n", pugiLayout > 0 ? markupLayout / pugiLayout : 0.0);
+    const double floorDeep = mb("BM_WideFloorDeep"), floorLayout = mb("BM_WideFloorLayout");
+    printf("deep (%.1f MB): CMarkup %.1f MB/s, pugixml %.1f MB/s, pugixml + widening %.1f MB/s\n",
+           Deep().size() / (1024.0 * 1024.0), markupDeep, pugiDeep, floorDeep);
+    printf("layout (%.1f MB): CMarkup %.1f MB/s, pugixml %.1f MB/s, pugixml + widening %.1f MB/s\n",
+           Layout().size() / (1024.0 * 1024.0), markupLayout, pugiLayout, floorLayout);
+    auto ratio = [](double ours, double peer) { return peer > 0 ? ours / peer : 0.0; };
+    printf("RATIO markup-vs-pugixml-deep %.3f\n", ratio(markupDeep, pugiDeep));
+    printf("RATIO markup-vs-pugixml-layout %.3f\n", ratio(markupLayout, pugiLayout));
+    printf("RATIO markup-vs-widefloor-deep %.3f\n", ratio(markupDeep, floorDeep));
+    printf("RATIO markup-vs-widefloor-layout %.3f\n", ratio(markupLayout, floorLayout));
     return 0;
 }

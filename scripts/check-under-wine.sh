@@ -19,6 +19,10 @@ fi
 work=$(mktemp -d)
 # The prefix's server is waited for before the prefix goes.
 trap 'WINEPREFIX="$work/prefix" /usr/lib/wine/wineserver64 -w 2>/dev/null; rm -rf "$work"' EXIT
+# Wine's null display driver: windows work without an X server, and no
+# window manager adds activation or z-order changes of its own.
+WINEPREFIX="$work/prefix" WINEDEBUG=-all /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' \
+  /v Graphics /d null /f >/dev/null 2>&1
 status=0
 for src in tests/wine/*.cpp; do
   name=$(basename "$src" .cpp)

@@ -131,7 +131,7 @@ bool HttpClient::SocksProxyFound() const
 int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::string>& fields, wchar_t* response,
                          int capacity)
 {
-    // Step 1: arguments and the request handle.
+    // Pass: the arguments and the request handle.
     if (!path || !response || capacity <= 0)
         return -1;
     win32::InitialiseCurl();
@@ -139,19 +139,19 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
     if (!curl)
         return -2;
 
-    // Step 2: one request at a time in the whole process. The libcurl
+    // Pass: one request at a time in the whole process. The libcurl
     // objects are released before the lock is left.
     RequestLockHolder lock;
     RequestObjects scope(curl);
 
-    // Step 3: the URL, cut to its buffer rather than overflowing it.
+    // Pass: the URL, cut to its buffer rather than overflowing it.
     std::wstring url = m_baseUrlText + path;
     if (url.size() > kUrlCapacity - 1)
         url.resize(kUrlCapacity - 1);
     std::string narrowUrl = WideToAnsi(url);
     curl_easy_setopt(curl, CURLOPT_URL, narrowUrl.c_str());
 
-    // Steps 4 and 5: the proxy. An empty proxy text means a direct
+    // Pass: the proxy. An empty proxy text means a direct
     // connection; it is set explicitly so that libcurl does not fall back on
     // the proxy variables of the environment behind the detection's back.
     const wchar_t* settingsPath = m_proxySettingsPath ? m_proxySettingsPath : L"";
@@ -163,7 +163,7 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
     if (!m_proxy.empty() && m_socksProxy)
         curl_easy_setopt(curl, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5));
 
-    // Step 6: transport options, in this order.
+    // Pass: the transport options, in this order.
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
@@ -171,12 +171,12 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
-    // Step 7: the body collector.
+    // Pass: the body collector.
     std::string body;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
 
-    // Step 8: the form, in the map's order, then "submit".
+    // Pass: the form, in the map's order, then "submit".
     for (const auto& [name, value] : fields) {
         curl_formadd(&scope.m_form, &scope.m_lastPart, CURLFORM_COPYNAME, name.c_str(), CURLFORM_COPYCONTENTS,
                      value.c_str(), CURLFORM_END);
@@ -185,12 +185,12 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
                  CURLFORM_END);
     curl_easy_setopt(curl, CURLOPT_HTTPPOST, scope.m_form);
 
-    // Step 9: up to three attempts; the body is kept across them.
+    // Pass: up to three attempts; the body is kept across them.
     bool performed = false;
     for (int attempt = 0; attempt < kAttempts && !performed; ++attempt)
         performed = curl_easy_perform(curl) == CURLE_OK;
 
-    // Step 10: the status. When every attempt failed there was no complete
+    // Pass: the status. When every attempt failed there was no complete
     // response, whatever status line a broken attempt may have carried.
     long status = 0;
     if (!performed || curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK)

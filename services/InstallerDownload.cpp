@@ -74,19 +74,19 @@ bool DownloadInstaller(const char* fileName)
     try {
         DownloadHandles handles;
 
-        // Steps 1 and 2: the tools folder, the target and the source.
+        // Pass: the tools folder, the target and the source.
         if (GetFileAttributesA(kToolsFolder) == INVALID_FILE_ATTRIBUTES)
             CreateDirectoryA(kToolsFolder, nullptr);
         std::string name = fileName ? fileName : "";
         std::string target = std::string(kToolsFolderWithSlash) + name;
         std::string source = WideToAnsi(GetToolsServerBaseUrl()) + kDownloadPath + name;
 
-        // Steps 3 and 4: the session, with the user's proxy settings.
+        // Pass: the session, with the user's proxy settings.
         handles.session = InternetOpenA(kUserAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
         if (!handles.session) {
             WriteLog("hSession=NULL");
         } else {
-            // Steps 5 and 6: the URL; a failure ends the download at once.
+            // Pass: the URL; a failure ends the download at once.
             handles.url = InternetOpenUrlA(handles.session, source.c_str(), nullptr, 0, INTERNET_FLAG_NO_CACHE_WRITE, 0);
             if (!handles.url) {
                 DWORD error = GetLastError();
@@ -97,7 +97,7 @@ bool DownloadInstaller(const char* fileName)
                 return false;
             }
 
-            // Steps 7 and 8: the target file and the transfer.
+            // Pass: the target file and the transfer.
             WriteLog("1");
             handles.file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -107,7 +107,7 @@ bool DownloadInstaller(const char* fileName)
                 handles.file = INVALID_HANDLE_VALUE;
             }
 
-            // Step 9.
+            // Pass: the transfer is logged as done and the handles closed.
             WriteLog("2");
             handles.Release();
         }
@@ -116,7 +116,8 @@ bool DownloadInstaller(const char* fileName)
         return false;
     }
 
-    // Step 10.
+    // Pass: success is logged, then a fixed pause before the caller goes
+    // on.
     WriteLog("true");
     Sleep(kPauseMilliseconds);
     return true;

@@ -76,14 +76,14 @@ int HttpClient::DetectProxy()
 {
     RequestLockHolder lock;
 
-    // Step 1: the user's settings; unreadable settings count as none.
+    // Pass: the user's settings; unreadable settings count as none.
     WINHTTP_CURRENT_USER_IE_PROXY_CONFIG config {};
     if (!WinHttpGetIEProxyConfigForCurrentUser(&config))
         config = WINHTTP_CURRENT_USER_IE_PROXY_CONFIG {};
     std::wstring list = config.lpszProxy ? config.lpszProxy : L"";
     bool haveList = config.lpszProxy != nullptr;
 
-    // Step 2: a configuration script replaces the list with its own answer.
+    // Pass: a configuration script replaces the list with its own answer.
     if (config.lpszAutoConfigUrl) {
         HINTERNET session = WinHttpOpen(nullptr, WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                         WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC);
@@ -109,14 +109,14 @@ int HttpClient::DetectProxy()
             WinHttpCloseHandle(session);
     }
 
-    // Steps 3 and 4: auto-detection is not consulted; without a list the
+    // Pass: auto-detection is not consulted; without a list the
     // previous choice stays.
     if (!haveList) {
         FreeConfig(config);
         return 0;
     }
 
-    // Step 5: the scheme table. The whole list is used, however long.
+    // Pass: the scheme table. The whole list is used, however long.
     std::map<std::wstring, std::wstring> table;
     for (const std::wstring& entry : Split(list, L";", true)) {
         std::vector<std::wstring> parts = Split(entry, L"=", false);
@@ -136,7 +136,7 @@ int HttpClient::DetectProxy()
         }
     }
 
-    // Step 6: the choice by the base URL's scheme, in code page 936.
+    // Pass: the choice by the base URL's scheme, in code page 936.
     int scheme = GetUrlScheme(m_baseUrl);
     const std::wstring* chosen = nullptr;
     if (scheme == 2 && m_httpsProxy) {
@@ -155,7 +155,7 @@ int HttpClient::DetectProxy()
                                                                                                         : "";
     }
 
-    // Step 7: a bypass entry that starts what follows the scheme means a
+    // Pass: a bypass entry that starts what follows the scheme means a
     // direct connection.
     if (config.lpszProxyBypass) {
         size_t skip = scheme == 2 ? 8 : scheme == 1 ? 7 : 0;

@@ -65,9 +65,9 @@ LRESULT CWbkWebkitWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     bool bHandled = true;
     LRESULT lRes = 0;
     switch (uMsg) {
-    case WM_CREATE: lRes = OnCreate(bHandled); break;
-    case WM_DESTROY: lRes = OnDestroy(bHandled); break;
-    case WM_SIZE: lRes = OnSize(bHandled); break;
+    case WM_CREATE: lRes = OnCreate(); break;
+    case WM_DESTROY: lRes = OnDestroy(); break;
+    case WM_SIZE: lRes = OnSize(); break;
     case WM_SETFOCUS:
         if (m_pView)
             m_pView->Focus();
@@ -76,8 +76,8 @@ LRESULT CWbkWebkitWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         if (m_pView)
             m_pView->Unfocus();
         break;
-    case WM_PAINT: lRes = OnPaint(bHandled); break;
-    case WM_TIMER: lRes = OnTimer(wParam, bHandled); break;
+    case WM_PAINT: lRes = OnPaint(); break;
+    case WM_TIMER: lRes = OnTimer(wParam); break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -94,7 +94,7 @@ LRESULT CWbkWebkitWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_KEYUP:
     case WM_CHAR: lRes = OnKey(uMsg, wParam, lParam, bHandled); break;
     case WM_CONTEXTMENU: lRes = OnContextMenu(lParam, bHandled); break;
-    case WM_IME_STARTCOMPOSITION: lRes = OnImeStartComposition(bHandled); break;
+    case WM_IME_STARTCOMPOSITION: lRes = OnImeStartComposition(); break;
     default: bHandled = false; break;
     }
     if (bHandled)
@@ -102,7 +102,7 @@ LRESULT CWbkWebkitWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT CWbkWebkitWnd::OnCreate(bool&)
+LRESULT CWbkWebkitWnd::OnCreate()
 {
     m_pView = wbkCreateWebView();
     if (!m_pView)
@@ -112,7 +112,7 @@ LRESULT CWbkWebkitWnd::OnCreate(bool&)
     return 0;
 }
 
-LRESULT CWbkWebkitWnd::OnDestroy(bool&)
+LRESULT CWbkWebkitWnd::OnDestroy()
 {
     if (m_pView) {
         wbkDestroyWebView(m_pView);
@@ -122,7 +122,7 @@ LRESULT CWbkWebkitWnd::OnDestroy(bool&)
     return 0;
 }
 
-LRESULT CWbkWebkitWnd::OnSize(bool&)
+LRESULT CWbkWebkitWnd::OnSize()
 {
     if (!m_pView)
         return 0;
@@ -135,7 +135,7 @@ LRESULT CWbkWebkitWnd::OnSize(bool&)
     return 0;
 }
 
-LRESULT CWbkWebkitWnd::OnPaint(bool&)
+LRESULT CWbkWebkitWnd::OnPaint()
 {
     PAINTSTRUCT ps = {};
     HDC hDC = ::BeginPaint(m_hWnd, &ps);
@@ -155,7 +155,7 @@ LRESULT CWbkWebkitWnd::OnPaint(bool&)
     return 0;
 }
 
-LRESULT CWbkWebkitWnd::OnTimer(WPARAM wParam, bool&)
+LRESULT CWbkWebkitWnd::OnTimer(WPARAM wParam)
 {
     // Timers other than the update timer are swallowed.
     if (wParam == kUpdateTimerId && m_pView)

@@ -61,18 +61,19 @@ private:
     // creation fails.
     ~CWbkWebkitWnd();
 
-    // The handlers of the message table. Each starts with bHandled true and
-    // clears it when the message should go on to the default procedure.
-    LRESULT OnCreate(bool& bHandled);
-    LRESULT OnDestroy(bool& bHandled);
-    LRESULT OnSize(bool& bHandled);
-    LRESULT OnPaint(bool& bHandled);
-    LRESULT OnTimer(WPARAM wParam, bool& bHandled);
+    // The handlers of the message table. The input handlers set bHandled
+    // to the view's answer: what the view leaves goes on to the default
+    // procedure. The others always handle their message.
+    LRESULT OnCreate();
+    LRESULT OnDestroy();
+    LRESULT OnSize();
+    LRESULT OnPaint();
+    LRESULT OnTimer(WPARAM wParam);
     LRESULT OnMouse(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnKey(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     LRESULT OnContextMenu(LPARAM lParam, bool& bHandled);
-    LRESULT OnImeStartComposition(bool& bHandled);
+    LRESULT OnImeStartComposition();
 
     // The window whose input context places the input method's windows:
     // the owner's paint window, which is this window's parent.

@@ -155,7 +155,7 @@ LRESULT CWbkWebkitWnd::OnContextMenu(LPARAM lParam, bool& bHandled)
     return 0;
 }
 
-LRESULT CWbkWebkitWnd::OnImeStartComposition(bool&)
+LRESULT CWbkWebkitWnd::OnImeStartComposition()
 {
     if (!m_pView)
         return 0;

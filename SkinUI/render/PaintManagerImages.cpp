@@ -6,9 +6,9 @@
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/render/ResourceFile.h"
 
+#include <layer/ImageBounds.h>
 #include <stb/stb_image.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -17,31 +17,9 @@ namespace SkinUI {
 
 namespace {
 
-// Images larger than this are refused before any pixel is allocated: a
-// corrupt or hostile header must not make the decoder ask for gigabytes.
-constexpr int kMaxImageSide = 16384;
-constexpr long long kMaxImagePixels = 1LL << 26;
-
-// The decoder reserves memory for a PNG chunk as its length declares,
-// before it reads it, so a length running past the end of the bytes is
-// refused here first.
-bool PngChunkLengthsAreSound(const BYTE* bytes, DWORD size)
-{
-    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size < 8 || memcmp(bytes, kSignature, 8) != 0)
-        return true;
-    for (DWORD at = 8; size - at >= 12;) {
-        DWORD length = (DWORD(bytes[at]) << 24) | (DWORD(bytes[at + 1]) << 16) | (DWORD(bytes[at + 2]) << 8) |
-                       DWORD(bytes[at + 3]);
-        // Length, type, data and CRC must all be there.
-        if (length > size - at - 12)
-            return false;
-        if (memcmp(bytes + at + 4, "IEND", 4) == 0)
-            break;  // whatever follows the image is not read
-        at += 12 + length;
-    }
-    return true;
-}
+// Image files are held to the platform's image-size policy, which the
+// layer's own image decoding follows too.
+constexpr DWORD kMaxImageFileBytes = static_cast<DWORD>(win32::kImageMaxFileBytes);
 
 // Pass: the image's bytes, from the first place that has them.
 BYTE* ReadImageBytes(LPCWSTR bitmap, LPCWSTR type, DWORD* pdwSize)
@@ -56,15 +34,17 @@ BYTE* ReadImageBytes(LPCWSTR bitmap, LPCWSTR type, DWORD* pdwSize)
         HGLOBAL hGlobal = LoadResource(hModule, hResource);
         DWORD dwSize = SizeofResource(hModule, hResource);
         const void* data = LockResource(hGlobal);
-        if (!data || dwSize == 0 || !(bytes = static_cast<BYTE*>(malloc(dwSize))))
+        if (!data || dwSize == 0 || dwSize > kMaxImageFileBytes || !(bytes = static_cast<BYTE*>(malloc(dwSize))))
             return nullptr;
         memcpy(bytes, data, dwSize);
         *pdwSize = dwSize;
         return bytes;
     }
-    if (CResourceFile::Read(bitmap, UINT_MAX, &bytes, pdwSize) == CResourceFile::Status::Ok)
+    // A file or zip entry larger than any image that may be decoded is
+    // refused by its size, before a byte of it is read or inflated.
+    if (CResourceFile::Read(bitmap, kMaxImageFileBytes, &bytes, pdwSize) == CResourceFile::Status::Ok)
         return bytes;
-    if (CResourceFile::ReadPath(bitmap, UINT_MAX, &bytes, pdwSize) == CResourceFile::Status::Ok)
+    if (CResourceFile::ReadPath(bitmap, kMaxImageFileBytes, &bytes, pdwSize) == CResourceFile::Status::Ok)
         return bytes;
     return nullptr;
 }
@@ -86,19 +66,33 @@ TImageInfo* CPaintManagerUI::LoadImageW(LPCWSTR bitmap, LPCWSTR type, DWORD mask
     if (!bytes)
         return nullptr;
 
-    // Pass: decode into four 8-bit channels, red first.
-    int width = 0;
-    int height = 0;
+    // Pass: judge the header, then decode into four 8-bit channels, red
+    // first. Formats the header reader does not know go to the decoder,
+    // which reads more of them; their sides are judged from its own reading
+    // of their header. Only the first frame of an animation is decoded, so
+    // only its sides count.
+    win32::ImageHeader header;
+    win32::ImageCheck check = win32::CheckImageBytes(bytes, dwSize, &header);
+    int width = static_cast<int>(header.width);
+    int height = static_cast<int>(header.height);
     int channels = 0;
-    if (dwSize > static_cast<DWORD>(INT_MAX) || !PngChunkLengthsAreSound(bytes, dwSize) ||
-        !stbi_info_from_memory(bytes, static_cast<int>(dwSize), &width, &height, &channels) || width <= 0 ||
-        height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
-        static_cast<long long>(width) * height > kMaxImagePixels) {
+    if (check == win32::ImageCheck::Unrecognised &&
+        !stbi_info_from_memory(bytes, static_cast<int>(dwSize), &width, &height, &channels))
+        check = win32::ImageCheck::Malformed;
+    if (check == win32::ImageCheck::Unrecognised)
+        check = win32::CheckImageSize(width, height, 1);
+    if (check != win32::ImageCheck::Fits) {
         free(bytes);
         return nullptr;
     }
+    const int judgedWidth = width;
+    const int judgedHeight = height;
     unsigned char* pixels = stbi_load_from_memory(bytes, static_cast<int>(dwSize), &width, &height, &channels, 4);
     free(bytes);
+    if (pixels && (width != judgedWidth || height != judgedHeight)) {
+        stbi_image_free(pixels);
+        pixels = nullptr;
+    }
     if (!pixels)
         return nullptr;
 

@@ -25,7 +25,9 @@ public:
     // name is relative to the resource folder, or an entry of the archive
     // (found ignoring case). On success *ppBytes is a block of *pdwSize bytes
     // that the caller frees with free(). Files larger than dwMaxSize are
-    // refused.
+    // refused (TooLarge) by the size the folder or the archive's directory
+    // gives, before any memory is taken or anything is inflated; an entry
+    // that inflates to more than its directory said is cut at that size.
     static Status Read(LPCWSTR name, DWORD dwMaxSize, BYTE** ppBytes, DWORD* pdwSize);
     // The same for a path of its own (absolute, or relative to the current
     // folder), never through the archive.

@@ -1,14 +1,16 @@
 #include "services/BrowserLaunch.h"
 
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -70,18 +72,26 @@ protected:
 
     std::string RecordPath() const { return m_folder.File("record.txt"); }
 
-    // The started programs run on their own: wait for the expected launch
-    // to show, then a little longer for any launch that should not happen.
-    std::string SettledRecord(bool launchExpected)
+    // The started programs run on their own, detached, but the process list
+    // names this process as their starter while they run: once none is left,
+    // every launch has written its line.
+    std::string SettledRecord()
     {
-        std::string record;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (launchExpected && record.empty() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            record = ReadFileBytes(RecordPath());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(kestrova::test::WaitUntil([] { return StartedProcesses() == 0; }))
+            << "started programs still running";
         return ReadFileBytes(RecordPath());
+    }
+
+    static int StartedProcesses()
+    {
+        int count = 0;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32W entry {};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+            count += entry.th32ParentProcessID == GetCurrentProcessId();
+        CloseHandle(snapshot);
+        return count;
     }
 
     TempDir m_folder { "browser" };
@@ -113,7 +123,7 @@ TEST_F(BrowserLaunchTest, OrderOfAttemptsAndStopOnFileNotFound)
         OpenUrlInBrowser(L"http://stats.example/client?pag=1&name=x");
 
         std::string expected = *c.record ? std::string(c.record) + url + "\n" : "";
-        EXPECT_EQ(SettledRecord(!expected.empty()), expected);
+        EXPECT_EQ(SettledRecord(), expected);
     }
 }
 
@@ -121,7 +131,7 @@ TEST_F(BrowserLaunchTest, MissingUrlStartsNothing)
 {
     Install("xdg-open", Program::Records);
     OpenUrlInBrowser(nullptr);
-    EXPECT_EQ(SettledRecord(false), "");
+    EXPECT_EQ(SettledRecord(), "");
 }
 
 } // namespace

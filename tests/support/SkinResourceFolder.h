@@ -1,12 +1,13 @@
 // For the framework's tests: a resource folder of the test's own on the C:
-// drive, zip archives written with minizip, and PNG files. Header-only, because only
-// the framework's test programs link the framework.
+// drive, and zip archives written with minizip (image files come from
+// ImageSamples.h). Header-only, because only the framework's test programs
+// link the framework.
 #pragma once
 
 #include "SkinUI/window/PaintManagerUI.h"
+#include "support/ImageSamples.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -66,17 +67,6 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
         zipCloseFileInZip(zip);
     }
     return zipClose(zip, nullptr) == ZIP_OK;
-}
-
-// A PNG of the given pixels: red, green, blue and alpha bytes, row by row.
-inline std::string EncodePng(int width, int height, const std::string& rgba)
-{
-    std::string png;
-    auto append = [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-    };
-    stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4);
-    return png;
 }
 
 } // namespace kestrova::test

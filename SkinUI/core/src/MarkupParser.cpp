@@ -20,6 +20,14 @@ inline void SkipWhitespace(Char*& pstr)
     pstr = MarkupCharacters::SkipWhitespace(pstr);
 }
 
+// The same where a longer run is likely: between tags, where documents are
+// indented.
+template <typename Char>
+inline void SkipIndentation(Char*& pstr)
+{
+    pstr = MarkupText<Char>::SkipWhitespaceRun(pstr);
+}
+
 // Whether the text at pstr begins with the ASCII text, which holds no
 // terminator; the comparison stops at the first difference, so it never
 // reads past the end of the text.
@@ -60,6 +68,42 @@ inline void DecodeEntity(Char*& pstr, Char*& dest)
 
 } // namespace
 
+// Copies character data up to cEnd onto itself, decoding entities, and
+// returns the end of the copied text. The source stops at cEnd or at the end
+// of the document; what lies between the two ends becomes spaces.
+template <typename Char>
+inline Char* CMarkupParser<Char>::ParseData(Char*& pstr, Char cEnd)
+{
+    Char* pstrDest = pstr;
+    for (;;) {
+        // Plain characters are copied as a run; until the first entity the
+        // destination is the source itself and nothing moves.
+        Char* pstrStop = MarkupText<Char>::FindDataStop(pstr, cEnd, m_bCollapseSpaces);
+        size_t cchRun = static_cast<size_t>(pstrStop - pstr);
+        if (pstrDest != pstr)
+            memmove(pstrDest, pstr, cchRun * sizeof(Char));
+        pstrDest += cchRun;
+        pstr = pstrStop;
+        if (*pstr == 0 || *pstr == cEnd)
+            break;
+        if (*pstr == '&') {
+            while (*pstr == '&') {
+                ++pstr;
+                DecodeEntity(pstr, pstrDest);
+            }
+            if (*pstr == cEnd)
+                break;
+        } else {
+            assert(m_bCollapseSpaces && *pstr == ' ');
+            *pstrDest++ = *pstr++;
+            SkipWhitespace(pstr);
+        }
+    }
+    for (Char* pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
+        *pstrFill = ' ';
+    return pstrDest;
+}
+
 template <typename Char>
 CMarkupParser<Char>::CMarkupParser(CMarkup& document, Char* pstrText)
     : m_document(document), m_pstrText(pstrText), m_bCollapseSpaces(!document.m_bPreserveWhitespace)
@@ -99,7 +143,7 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
     // the last element made in it so far.
     ULONG iParent = 0;
     ULONG iLast = 0;
-    SkipWhitespace(pstr);
+    SkipIndentation(pstr);
     for (;;) {
         // Pass: the end of a list. At the top level, or directly inside the
         // root, the document may simply end.
@@ -108,7 +152,7 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
                 return Outcome(step);
             continue;
         }
-        SkipWhitespace(pstr);
+        SkipIndentation(pstr);
         if (*pstr != '<')
             return Fail(L"Expected start tag", pstr);
         if (pstr[1] == '/') {
@@ -126,7 +170,7 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
                 ++pstr;
             if (*pstr != 0)
                 pstr += 2;
-            SkipWhitespace(pstr);
+            SkipIndentation(pstr);
             continue;
         }
         SkipWhitespace(pstr);
@@ -185,7 +229,7 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::Parse()
             continue;
         }
         *pstrNameEnd = 0;
-        SkipWhitespace(pstr);
+        SkipIndentation(pstr);
         iLast = iPos;
     }
 }
@@ -222,7 +266,7 @@ typename CMarkupParser<Char>::ListStep CMarkupParser<Char>::LeaveList(Char*& pst
         }
     }
     pstrName[cchName] = 0;
-    SkipWhitespace(pstr);
+    SkipIndentation(pstr);
     iLast = iPos;
     iParent = ElementAt(iPos).iParent;
     return ListStep::Continue;
@@ -246,6 +290,17 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::ParseAttributes(Char*&
     *pstr++ = 0;
     SkipWhitespace(pstr);
     while (*pstr != 0 && *pstr != '>' && *pstr != '/') {
+        // Pass: most attributes are read in one step, which writes the same
+        // two terminators the walk below writes for them.
+        size_t ichNameEnd = 0;
+        size_t ichValueEnd = 0;
+        if (MarkupText<Char>::MatchPlainAttribute(pstr, m_bCollapseSpaces, ichNameEnd, ichValueEnd)) {
+            pstr[ichNameEnd] = 0;
+            pstr[ichValueEnd] = 0;
+            pstr += ichValueEnd + 1;
+            SkipWhitespace(pstr);
+            continue;
+        }
         Char* pstrNameEnd = MarkupText<Char>::SkipIdentifier(pstr);
         pstr = pstrNameEnd;
         SkipWhitespace(pstr);
@@ -269,42 +324,6 @@ typename CMarkupParser<Char>::Result CMarkupParser<Char>::ParseAttributes(Char*&
     }
     pstrTag = pstr;
     return Result::Parsed;
-}
-
-// Copies character data up to cEnd onto itself, decoding entities, and
-// returns the end of the copied text. The source stops at cEnd or at the end
-// of the document; what lies between the two ends becomes spaces.
-template <typename Char>
-[[gnu::always_inline]] inline Char* CMarkupParser<Char>::ParseData(Char*& pstr, Char cEnd)
-{
-    Char* pstrDest = pstr;
-    for (;;) {
-        // Plain characters are copied as a run; until the first entity the
-        // destination is the source itself and nothing moves.
-        Char* pstrStop = MarkupText<Char>::FindDataStop(pstr, cEnd, m_bCollapseSpaces);
-        size_t cchRun = static_cast<size_t>(pstrStop - pstr);
-        if (pstrDest != pstr)
-            memmove(pstrDest, pstr, cchRun * sizeof(Char));
-        pstrDest += cchRun;
-        pstr = pstrStop;
-        if (*pstr == 0 || *pstr == cEnd)
-            break;
-        if (*pstr == '&') {
-            while (*pstr == '&') {
-                ++pstr;
-                DecodeEntity(pstr, pstrDest);
-            }
-            if (*pstr == cEnd)
-                break;
-        } else {
-            assert(m_bCollapseSpaces && *pstr == ' ');
-            *pstrDest++ = *pstr++;
-            SkipWhitespace(pstr);
-        }
-    }
-    for (Char* pstrFill = pstrDest + 1; pstrFill < pstr; ++pstrFill)
-        *pstrFill = ' ';
-    return pstrDest;
 }
 
 template class CMarkupParser<WCHAR>;

@@ -30,7 +30,9 @@ private:
     // The parse's result once the list walk has ended.
     static Result Outcome(ListStep step);
     Result ParseAttributes(Char*& pstrTag);
-    Char* ParseData(Char*& pstr, Char cEnd);
+    // Inlined into its callers: it runs for every value and text, and its
+    // position argument must stay in a register.
+    [[gnu::always_inline]] inline Char* ParseData(Char*& pstr, Char cEnd);
     Result Fail(LPCWSTR pstrError, const Char* pstrLocation);
     // The array moves as it grows, so elements are always reached through it.
     CMarkup::tagXMLELEMENT& ElementAt(ULONG index) { return m_document.m_pElements[index]; }

@@ -6,6 +6,8 @@
 #include "support/SkinResourceFolder.h"
 #include "support/TempDir.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -24,27 +26,13 @@ const wchar_t* kSkinText =
     L"  <Label text=\"\U0001F600 &amp; more\">body</Label>\r\n"
     L"</Window>";
 
+// The layer's UTF-8 encoder: the reader under test decodes on its own.
 std::string Utf8(const std::wstring& text)
 {
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<unsigned>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                   nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
     return out;
 }
 

@@ -362,3 +362,56 @@ TEST(MarkupParse, Utf8FormReadsLikeTheWideForm)
         EXPECT_EQ(expected, markup_test::Outcome(fromBytes, loaded)) << bytes;
     }
 }
+
+// The UTF-8 form reads most attributes by looking at the next 32 bytes at
+// once. Names and values of every length around that window, each plain and
+// with what makes the reader walk them instead (an entity, a run of spaces,
+// a name character beyond ASCII, a space before the '='), read as written
+// and alike both ways.
+TEST(MarkupParse, AttributesOfEveryLengthAroundTheWindow)
+{
+    struct Shape {
+        const char* label;
+        bool spacedName;   // "name = value"
+        bool wideName;     // a letter beyond ASCII in the middle of the name
+        const wchar_t* insert;  // written in the middle of the value
+        const wchar_t* readPreserved;
+        const wchar_t* readCollapsed;
+    } shapes[] = {
+        {"plain", false, false, L"", L"", L""},
+        {"entity", false, false, L"&amp;", L"&", L"&"},
+        {"spaces", false, false, L"  ", L"  ", L" "},
+        {"wide name", false, true, L"", L"", L""},
+        {"spaced name", true, false, L"", L"", L""},
+    };
+    for (const Shape& shape : shapes) {
+        for (bool preserve : {true, false}) {
+            for (size_t nameLength = 1; nameLength <= 33; ++nameLength) {
+                std::wstring name(nameLength, L'n');
+                if (shape.wideName)
+                    name[nameLength / 2] = L'\u00E9';
+                for (size_t valueLength = 0; valueLength <= 34; ++valueLength) {
+                    std::wstring half(valueLength / 2, L'v');
+                    std::wstring rest(valueLength - valueLength / 2, L'w');
+                    std::wstring written = half + shape.insert + rest;
+                    std::wstring read = half + (preserve ? shape.readPreserved : shape.readCollapsed) + rest;
+                    std::wstring text = L"<A " + name + (shape.spacedName ? L" = \"" : L"=\"") + written
+                                        + L"\" z=\"1\"/>";
+                    EXPECT_EQ(L"A[" + name + L"=" + read + L",z=1]", DumpOf(text.c_str(), preserve))
+                        << shape.label << ": " << text << (preserve ? "" : " (collapsed)");
+                }
+            }
+        }
+    }
+    // A character no name holds, first or in the middle, is still an error
+    // where it stands.
+    for (size_t nameLength = 1; nameLength <= 33; ++nameLength) {
+        for (size_t at : {size_t(0), nameLength / 2}) {
+            std::wstring name(nameLength, L'n');
+            name[at] = L'-';
+            std::wstring text = L"<A " + name + L"=\"v\"/>";
+            std::wstring location = text.substr(3 + at, 49);
+            EXPECT_EQ(L"error: Error while parsing attributes @ " + location, DumpOf(text.c_str())) << text;
+        }
+    }
+}

@@ -1,16 +1,21 @@
 // The paint manager's image cache: decoding into premultiplied bitmaps,
 // masks, where images are found, the cache's rules and refusals of bad data.
+#include "SkinUI/render/ResourceFile.h"
 #include "SkinUI/window/PaintManagerUI.h"
+#include "support/ImageSamples.h"
 #include "support/SkinResourceFolder.h"
 #include "support/TempDir.h"
 
+#include <layer/ImageBounds.h>
 #include <layer/ModuleResources.h>
 #include <layer/PathMapping.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 using SkinUI::CPaintManagerUI;
@@ -103,6 +108,82 @@ TEST_F(PaintManagerImagesTest, BadDataIsRefusedWithoutACrash)
         EXPECT_EQ(nullptr, CPaintManagerUI::LoadImageW(name.c_str())) << c.file;
     }
     EXPECT_EQ(nullptr, CPaintManagerUI::LoadImageW(L"missing.png"));
+}
+
+// The shared table of image headers, as the loader reads them from the
+// resource module: formats the layer's header reader does not know are left
+// to the decoder, and only an animation's first frame is decoded, so only
+// its sides count.
+TEST(PaintManagerImageBounds, HeaderTable)
+{
+    for (const auto& c : kestrova::test::ImageHeaderCases()) {
+        const win32::ModuleResource entry = {L"IMG", MAKEINTRESOURCEW(1), reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                             static_cast<DWORD>(c.bytes.size())};
+        const win32::ModuleResourceTable table = {&entry, 1};
+        win32::RegisterModuleResources(GetModuleHandleW(nullptr), &table);
+        {
+            CPaintManagerUI manager;
+            const TImageInfo* image = manager.AddImage(L"1", L"IMG", 0);
+            EXPECT_EQ(c.framework, image != nullptr) << c.label;
+            win32::ImageHeader header;
+            if (image && win32::CheckImageBytes(c.bytes.data(), c.bytes.size(), &header) == win32::ImageCheck::Fits) {
+                EXPECT_EQ(header.width, image->nX) << c.label;
+                EXPECT_EQ(header.height, image->nY) << c.label;
+            }
+        }
+        win32::RegisterModuleResources(GetModuleHandleW(nullptr), nullptr);
+    }
+}
+
+// A file or zip entry larger than any image file is refused by the size its
+// folder or its archive's directory gives, before anything is read or
+// inflated.
+TEST_F(PaintManagerImagesTest, FilesPastTheImageFileLimitAreRefusedByTheirSize)
+{
+    using SkinUI::CResourceFile;
+    const std::string bmp = kestrova::test::BmpOf(2, 2);
+    const size_t tooLarge = win32::kImageMaxFileBytes + 1;
+
+    // A sparse file: its size costs no disk.
+    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("big.bmp"), bmp));
+    std::filesystem::resize_file(File("big.bmp"), tooLarge);
+    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("small.bmp"), bmp));
+
+    // The entry is deflated from zeros a block at a time, so the test never
+    // holds it whole either.
+    zipFile zip = zipOpen64(File("big.zip").c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(nullptr, zip);
+    zip_fileinfo info{};
+    ASSERT_EQ(ZIP_OK, zipOpenNewFileInZip64(zip, "big.bmp", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_SPEED, 1));
+    ASSERT_EQ(ZIP_OK, zipWriteInFileInZip(zip, bmp.data(), static_cast<unsigned>(bmp.size())));
+    const std::string zeros(1 << 20, '\0');
+    for (size_t written = bmp.size(); written < tooLarge;) {
+        size_t count = std::min(zeros.size(), tooLarge - written);
+        ASSERT_EQ(ZIP_OK, zipWriteInFileInZip(zip, zeros.data(), static_cast<unsigned>(count)));
+        written += count;
+    }
+    zipCloseFileInZip(zip);
+    ASSERT_EQ(ZIP_OK, zipOpenNewFileInZip64(zip, "small.bmp", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_SPEED, 1));
+    ASSERT_EQ(ZIP_OK, zipWriteInFileInZip(zip, bmp.data(), static_cast<unsigned>(bmp.size())));
+    zipCloseFileInZip(zip);
+    ASSERT_EQ(ZIP_OK, zipClose(zip, nullptr));
+
+    for (const wchar_t* zipName : {L"", L"big.zip"}) {
+        SCOPED_TRACE(*zipName ? "zip" : "folder");
+        CPaintManagerUI::SetResourceZip(zipName, false);
+        BYTE* bytes = nullptr;
+        DWORD size = 0;
+        EXPECT_EQ(CResourceFile::Status::TooLarge,
+                  CResourceFile::Read(L"big.bmp", static_cast<DWORD>(win32::kImageMaxFileBytes), &bytes, &size));
+        EXPECT_EQ(nullptr, bytes);
+        EXPECT_EQ(nullptr, CPaintManagerUI::LoadImageW(L"big.bmp"));
+        TImageInfo* image = CPaintManagerUI::LoadImageW(L"small.bmp");
+        EXPECT_NE(nullptr, image);
+        CPaintManagerUI::FreeImage(image);
+    }
+    CPaintManagerUI::SetResourceZip(L"", false);
 }
 
 TEST_F(PaintManagerImagesTest, FindsImagesInTheZipIgnoringCaseAndByPlainPath)

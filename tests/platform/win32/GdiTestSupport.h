@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace gdi_test {
 
@@ -57,18 +58,24 @@ private:
     bool m_bottomUp;
 };
 
-// The box of every pixel that differs from `paper` (empty when none does).
-inline RECT InkBox(DibSurface& surface, uint32_t paper)
+// The box of every pixel that differs from `paper`; none when nothing was
+// drawn, so that a blank surface cannot pass a check of where ink lies
+// (callers ASSERT_TRUE(ink) first).
+inline std::optional<RECT> InkBox(DibSurface& surface, uint32_t paper)
 {
     RECT box {surface.Width(), surface.Height(), 0, 0};
+    bool inked = false;
     for (int y = 0; y < surface.Height(); ++y)
         for (int x = 0; x < surface.Width(); ++x)
             if (surface.At(x, y) != paper) {
+                inked = true;
                 box.left = std::min<LONG>(box.left, x);
                 box.top = std::min<LONG>(box.top, y);
                 box.right = std::max<LONG>(box.right, x + 1);
                 box.bottom = std::max<LONG>(box.bottom, y + 1);
             }
+    if (!inked)
+        return std::nullopt;
     return box;
 }
 

@@ -20,7 +20,7 @@ HFONT MakeFont(const wchar_t* face, int height, int weight = FW_NORMAL)
 }
 
 // The box of every pixel text touched (alpha no longer 0xFF).
-RECT InkBox(DibSurface& surface)
+std::optional<RECT> InkBox(DibSurface& surface)
 {
     return gdi_test::InkBox(surface, kPaper);
 }
@@ -126,13 +126,14 @@ TEST(GdiText, TextOutInkMatchesItsExtentAndClearsAlpha)
     SIZE size;
     GetTextExtentPoint32W(surface.dc, text, 7, &size);
     ASSERT_TRUE(TextOutW(surface.dc, 10, 5, text, 7));
-    RECT ink = InkBox(surface);
-    EXPECT_GE(ink.left, 10);
-    EXPECT_LE(ink.left, 12);
-    EXPECT_LE(ink.right, 10 + size.cx + 1);
-    EXPECT_GE(ink.right, 10 + size.cx - 2);
-    EXPECT_GE(ink.top, 5);
-    EXPECT_LE(ink.bottom, 5 + size.cy);
+    std::optional<RECT> ink = InkBox(surface);
+    ASSERT_TRUE(ink) << "nothing was drawn";
+    EXPECT_GE(ink->left, 10);
+    EXPECT_LE(ink->left, 12);
+    EXPECT_LE(ink->right, 10 + size.cx + 1);
+    EXPECT_GE(ink->right, 10 + size.cx - 2);
+    EXPECT_GE(ink->top, 5);
+    EXPECT_LE(ink->bottom, 5 + size.cy);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 120; ++x) {
             uint32_t pixel = surface.At(x, y);
@@ -197,12 +198,13 @@ TEST(GdiText, DrawTextCalcRectIsTheRectangleItFills)
         }
         RECT drawn = rect;
         DrawTextW(surface.dc, text, -1, &drawn, format | DT_NOPREFIX | DT_NOCLIP);
-        RECT ink = InkBox(surface);
-        EXPECT_GE(ink.left, rect.left - 1) << format;
-        EXPECT_LE(ink.right, rect.right + 1) << format;
-        EXPECT_GE(ink.top, rect.top) << format;
-        EXPECT_LE(ink.bottom, rect.bottom) << format;
-        EXPECT_LE(rect.right - ink.right, 3) << format; // the text reaches its rectangle's edge
+        std::optional<RECT> ink = InkBox(surface);
+        ASSERT_TRUE(ink) << "nothing was drawn: " << format;
+        EXPECT_GE(ink->left, rect.left - 1) << format;
+        EXPECT_LE(ink->right, rect.right + 1) << format;
+        EXPECT_GE(ink->top, rect.top) << format;
+        EXPECT_LE(ink->bottom, rect.bottom) << format;
+        EXPECT_LE(rect.right - ink->right, 3) << format; // the text reaches its rectangle's edge
     }
 }
 
@@ -270,16 +272,18 @@ TEST(GdiText, DrawTextAlignsAndClips)
     GetTextMetricsW(surface.dc, &tm);
     RECT rect {0, 0, 100, 40};
     int height = DrawTextW(surface.dc, L"Hi", -1, &rect, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
-    RECT ink = InkBox(surface);
-    EXPECT_GE(ink.right, 97);
-    EXPECT_GE(ink.top, 40 - tm.tmHeight);
+    std::optional<RECT> ink = InkBox(surface);
+    ASSERT_TRUE(ink) << "nothing was drawn";
+    EXPECT_GE(ink->right, 97);
+    EXPECT_GE(ink->top, 40 - tm.tmHeight);
     EXPECT_EQ(height, 40);
 
     surface.Fill(kPaper);
     RECT small {0, 0, 50, 5};
     DrawTextW(surface.dc, L"Hi", -1, &small, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     ink = InkBox(surface);
-    EXPECT_GE(ink.top, 0);
-    EXPECT_LE(ink.bottom, 5); // clipped to the rectangle
-    EXPECT_GT(ink.left, 15);
+    ASSERT_TRUE(ink) << "nothing was drawn";
+    EXPECT_GE(ink->top, 0);
+    EXPECT_LE(ink->bottom, 5); // clipped to the rectangle
+    EXPECT_GT(ink->left, 15);
 }

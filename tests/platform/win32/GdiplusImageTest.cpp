@@ -1,9 +1,11 @@
 // GDI+ images from streams: an animated GIF's frames and delays, a PNG with
-// alpha, refused bytes; and the global-memory stream they are read from.
+// alpha, the table of accepted and refused headers; and the global-memory
+// stream they are read from.
 #include "GdiTestSupport.h"
 
 #include <gdiplus.h>
 
+#include "support/ImageSamples.h"
 #include "support/TempDir.h"
 
 #include <cairo.h>
@@ -18,66 +20,6 @@ using gdi_test::DibSurface;
 using namespace Gdiplus;
 
 namespace {
-
-// A GIF89a of solid-colour frames over a four-colour palette, with the
-// given delays in hundredths of a second. Each pixel is written as a clear
-// code and a literal, so the LZW codes stay three bits wide.
-std::string AnimatedGif(int width, int height, const std::vector<int>& frameColors, const std::vector<int>& delays)
-{
-    std::string out = "GIF89a";
-    auto word = [&](int value) {
-        out += static_cast<char>(value & 0xFF);
-        out += static_cast<char>((value >> 8) & 0xFF);
-    };
-    word(width);
-    word(height);
-    out += '\x91'; // global colour table of 4 entries
-    out += '\0';
-    out += '\0';
-    const unsigned char palette[4][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    for (const auto& entry : palette)
-        out.append(reinterpret_cast<const char*>(entry), 3);
-    for (size_t f = 0; f < frameColors.size(); ++f) {
-        out += "\x21\xF9\x04";
-        out += '\0';
-        word(delays[f]);
-        out += '\0';
-        out += '\0';
-        out += '\x2C';
-        word(0);
-        word(0);
-        word(width);
-        word(height);
-        out += '\0';
-        out += '\x02'; // minimum code size
-        std::string data;
-        unsigned bits = 0, count = 0;
-        auto code = [&](unsigned value) {
-            bits |= value << count;
-            count += 3;
-            while (count >= 8) {
-                data += static_cast<char>(bits & 0xFF);
-                bits >>= 8;
-                count -= 8;
-            }
-        };
-        for (int i = 0; i < width * height; ++i) {
-            code(4);
-            code(static_cast<unsigned>(frameColors[f]));
-        }
-        code(5);
-        if (count)
-            data += static_cast<char>(bits & 0xFF);
-        for (size_t at = 0; at < data.size(); at += 255) {
-            size_t chunk = std::min<size_t>(255, data.size() - at);
-            out += static_cast<char>(chunk);
-            out.append(data, at, chunk);
-        }
-        out += '\0';
-    }
-    out += '\x3B';
-    return out;
-}
 
 // A stream over a global block holding the bytes, as the framework makes.
 IStream* StreamOf(const std::string& bytes)
@@ -112,7 +54,7 @@ std::string PngOf(int width, int height, uint32_t premultipliedArgb)
 
 TEST(GdiplusImage, AnimatedGifFramesAndDelays)
 {
-    IStream* stream = StreamOf(AnimatedGif(4, 3, {1, 2, 3}, {10, 25, 0}));
+    IStream* stream = StreamOf(kestrova::test::AnimatedGif(4, 3, {1, 2, 3}, {10, 25, 0}));
     Image* image = Image::FromStream(stream);
     stream->Release(); // the image keeps what it decoded
     ASSERT_EQ(Ok, image->GetLastStatus());
@@ -192,41 +134,54 @@ TEST(GdiplusImage, PngIsOnePageAndBlendsItsAlpha)
         }
 }
 
-// A GIF header that claims a huge screen, for the size limit.
-std::string HugeGif()
+// The shared table of image headers, as GDI+ reads them from a stream: a
+// refused image reports the table's status and is unusable; a decoded one
+// has every frame the stream holds and draws each of them.
+TEST(GdiplusImage, HeaderTable)
 {
-    std::string gif = AnimatedGif(2, 2, {1}, {5});
-    gif[6] = gif[8] = static_cast<char>(0x20); // 20000 = 0x4E20 a side
-    gif[7] = gif[9] = static_cast<char>(0x4E);
-    return gif;
-}
-
-TEST(GdiplusImage, RefusedStreams)
-{
-    const struct {
-        std::string bytes;
-        Status status;
-    } cases[] = {
-        {"", UnknownImageFormat},
-        {"not an image at all", UnknownImageFormat},
-        {"GIF89a", UnknownImageFormat},
-        {AnimatedGif(2, 2, {1}, {5}).substr(0, 30), UnknownImageFormat}, // cut inside the frame
-        {HugeGif(), OutOfMemory},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes.size());
+    for (const auto& c : kestrova::test::ImageHeaderCases()) {
+        SCOPED_TRACE(c.label);
         IStream* stream = StreamOf(c.bytes);
         Image image(stream);
         stream->Release();
-        EXPECT_EQ(c.status, image.GetLastStatus());
-        EXPECT_EQ(0u, image.GetWidth());
-        EXPECT_EQ(0u, image.GetFrameCount(&FrameDimensionTime));
+        ASSERT_EQ(c.gdiplus, image.GetLastStatus());
         DibSurface surface(2, 2);
         Graphics graphics(surface.dc);
-        EXPECT_EQ(InvalidParameter, graphics.DrawImage(&image, 0, 0));
+        if (c.gdiplus != Ok) {
+            EXPECT_EQ(0u, image.GetWidth());
+            EXPECT_EQ(0u, image.GetFrameCount(&FrameDimensionTime));
+            EXPECT_EQ(InvalidParameter, graphics.DrawImage(&image, 0, 0));
+            continue;
+        }
+        win32::ImageHeader header;
+        win32::CheckImageBytes(c.bytes.data(), c.bytes.size(), &header);
+        EXPECT_EQ(header.width, image.GetWidth());
+        EXPECT_EQ(header.height, image.GetHeight());
+        GUID dimension {};
+        ASSERT_EQ(Ok, image.GetFrameDimensionsList(&dimension, 1));
+        ASSERT_EQ(header.frames, image.GetFrameCount(&dimension));
+        for (UINT frame = 0; frame < header.frames; ++frame) {
+            ASSERT_EQ(Ok, image.SelectActiveFrame(&dimension, frame));
+            EXPECT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 2, 2));
+        }
     }
     Image none(static_cast<IStream*>(nullptr));
     EXPECT_EQ(InvalidParameter, none.GetLastStatus());
+}
+
+// A stream longer than any image file is refused by its length.
+TEST(GdiplusImage, AStreamPastTheFileLimitIsRefused)
+{
+    std::string bmp = kestrova::test::BmpOf(2, 2);
+    HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, win32::kImageMaxFileBytes + 1);
+    ASSERT_NE(nullptr, block);
+    std::memcpy(GlobalLock(block), bmp.data(), bmp.size());
+    GlobalUnlock(block);
+    IStream* stream = nullptr;
+    ASSERT_EQ(S_OK, CreateStreamOnHGlobal(block, TRUE, &stream));
+    Image image(stream);
+    stream->Release();
+    EXPECT_EQ(OutOfMemory, image.GetLastStatus());
 }
 
 // Replays the image fuzzer's seeds and every input it found troublesome:

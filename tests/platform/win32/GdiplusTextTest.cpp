@@ -100,12 +100,13 @@ TEST(GdiplusText, MeasureAgreesWithGdiAndWithTheInk)
         // the measured box (a pixel of anti-aliasing aside).
         SolidBrush brush(Color(254, 0, 0, 0));
         ASSERT_EQ(Ok, graphics.DrawString(text, -1, &font, RectF(10, 5, 280, 30), &format, &brush));
-        RECT ink = InkBox(surface, 0);
-        EXPECT_GE(ink.left, 9);
-        EXPECT_LE(ink.right, 10 + gdiWidth + 1);
-        EXPECT_GE(ink.top, 5);
-        EXPECT_LE(ink.bottom, 5 + metrics.tmHeight + 1);
-        EXPECT_GT(ink.right - ink.left, gdiWidth * 3 / 4);
+        std::optional<RECT> ink = InkBox(surface, 0);
+        ASSERT_TRUE(ink) << "nothing was drawn";
+        EXPECT_GE(ink->left, 9);
+        EXPECT_LE(ink->right, 10 + gdiWidth + 1);
+        EXPECT_GE(ink->top, 5);
+        EXPECT_LE(ink->bottom, 5 + metrics.tmHeight + 1);
+        EXPECT_GT(ink->right - ink->left, gdiWidth * 3 / 4);
         int strongest = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 300; ++x)
@@ -221,11 +222,12 @@ TEST(GdiplusText, ClippingFollowsTheFormat)
         format.SetTrimming(StringTrimmingNone);
         SolidBrush brush(Color(255, 0, 0, 0));
         ASSERT_EQ(Ok, graphics.DrawString(text, -1, &font, RectF(5, 5, 40, 20), &format, &brush));
-        RECT ink = InkBox(surface, 0);
+        std::optional<RECT> ink = InkBox(surface, 0);
+        ASSERT_TRUE(ink) << "nothing was drawn";
         if (c.clipped)
-            EXPECT_LE(ink.right, 45);
+            EXPECT_LE(ink->right, 45);
         else
-            EXPECT_GT(ink.right, 60);
+            EXPECT_GT(ink->right, 60);
     }
 }
 

@@ -51,10 +51,10 @@ TEST_F(WindowTest, CaptureGetsMovesOutsideTheWindow)
     // Taking the capture away tells the old holder.
     Log().Clear();
     SetCapture(top);
-    EXPECT_TRUE(Log().Contains({ { WM_CAPTURECHANGED, D::Sent, 0, reinterpret_cast<LPARAM>(top), child } }));
+    EXPECT_TRUE(Log().Matches({ { WM_CAPTURECHANGED, D::Sent, 0, reinterpret_cast<LPARAM>(top), child } }));
     Log().Clear();
     ReleaseCapture();
-    EXPECT_TRUE(Log().Contains({ { WM_CAPTURECHANGED, D::Sent, 0, 0, top } }));
+    EXPECT_TRUE(Log().Matches({ { WM_CAPTURECHANGED, D::Sent, 0, 0, top } }));
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -179,7 +179,7 @@ TEST_F(WindowTest, FocusChangesNameEachOther)
     SetFocus(a);
     Log().Clear();
     EXPECT_EQ(SetFocus(b), a);
-    EXPECT_TRUE(Log().Contains({
+    EXPECT_TRUE(Log().Matches({
         { WM_KILLFOCUS, D::Sent, reinterpret_cast<WPARAM>(b), {}, a },
         { WM_SETFOCUS, D::Sent, reinterpret_cast<WPARAM>(a), {}, b },
     }));
@@ -197,7 +197,12 @@ TEST_F(WindowTest, ActivationMovesBetweenTopLevelWindows)
     EXPECT_EQ(GetActiveWindow(), second);
     Log().Clear();
     EXPECT_EQ(SetActiveWindow(first), second);
-    EXPECT_TRUE(Log().Contains({
+    // Windows brings the window it activates to the top. (Wine leaves that to
+    // the desktop's window manager: with its null display driver, the order
+    // stays and the first two messages do not come.)
+    EXPECT_TRUE(Log().Matches({
+        { WM_WINDOWPOSCHANGING, D::Sent, {}, {}, first },
+        { WM_WINDOWPOSCHANGED, D::Sent, {}, {}, first },
         { WM_NCACTIVATE, D::Sent, FALSE, {}, second },
         { WM_ACTIVATE, D::Sent, WA_INACTIVE, reinterpret_cast<LPARAM>(first), second },
         { WM_NCACTIVATE, D::Sent, TRUE, {}, first },

@@ -1,13 +1,23 @@
 // A message recorder for window manager tests, in the manner of message
-// sequence tests: a window procedure logs every message it sees; a test
-// compares the log with an expected table as an ordered subsequence (the
-// messages that matter, in order, ignoring others).
+// sequence tests: a window procedure logs every message it sees, and a test
+// compares the log with an expected table, either
+// - strictly (Matches): the log is exactly the table, message for message,
+//   except that entries marked optional may be missing; an extra, missing,
+//   duplicated or reordered message fails; or
+// - as an ordered subsequence (Contains): the messages that matter appear in
+//   order, whatever else comes between them.
 #pragma once
+
+#include "support/WaitFor.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -33,7 +43,15 @@ struct Expected {
     std::optional<WPARAM> wParam = std::nullopt;
     std::optional<LPARAM> lParam = std::nullopt;
     HWND hwnd = nullptr; // null: any window
+    bool optional = false; // in a strict table, the entry may be missing
 };
+
+// The same entry, which a strict table lets be missing.
+inline Expected Optional(Expected entry)
+{
+    entry.optional = true;
+    return entry;
+}
 
 class MessageLog {
 public:
@@ -78,18 +96,11 @@ public:
             const Expected& want = expected[i];
             bool found = false;
             for (; at < m_entries.size(); ++at) {
-                const LoggedMessage& got = m_entries[at];
-                if (got.message != want.message || got.delivery != want.delivery)
-                    continue;
-                if (want.hwnd && got.hwnd != want.hwnd)
-                    continue;
-                if (want.wParam && got.wParam != *want.wParam)
-                    continue;
-                if (want.lParam && got.lParam != *want.lParam)
-                    continue;
-                found = true;
-                ++at;
-                break;
+                if (Fits(m_entries[at], want)) {
+                    found = true;
+                    ++at;
+                    break;
+                }
             }
             if (!found)
                 return testing::AssertionFailure() << "entry " << i << " (message 0x" << std::hex << want.message
@@ -99,13 +110,44 @@ public:
         return testing::AssertionSuccess();
     }
 
-    std::string Dump() const
+    // Checks that the log is exactly `expected`, where entries marked
+    // optional may be missing. An optional entry is taken when the message
+    // at hand fits it, so two neighbouring entries should not both be
+    // optional and fit the same message.
+    testing::AssertionResult Matches(const std::vector<Expected>& expected) const
+    {
+        size_t want = 0;
+        for (size_t at = 0; at < m_entries.size(); ++at) {
+            while (want < expected.size() && !Fits(m_entries[at], expected[want]) && expected[want].optional)
+                ++want;
+            if (want == expected.size())
+                return testing::AssertionFailure() << "message " << at << " is more than the table expects:\n"
+                                                   << Dump(at);
+            if (!Fits(m_entries[at], expected[want]))
+                return testing::AssertionFailure() << "message " << at << " is not table entry " << want
+                                                   << " (message 0x" << std::hex << expected[want].message
+                                                   << "):\n"
+                                                   << Dump(at);
+            ++want;
+        }
+        for (; want < expected.size(); ++want)
+            if (!expected[want].optional)
+                return testing::AssertionFailure() << "table entry " << want << " (message 0x" << std::hex
+                                                   << expected[want].message << ") never came:\n"
+                                                   << Dump();
+        return testing::AssertionSuccess();
+    }
+
+    // The log, one message a line; `mark` points at one of them.
+    std::string Dump(size_t mark = SIZE_MAX) const
     {
         std::ostringstream out;
-        for (const auto& entry : m_entries)
-            out << "  " << entry.hwnd << " 0x" << std::hex << entry.message << " wp=0x" << entry.wParam
-                << " lp=0x" << entry.lParam << (entry.delivery == Delivery::Posted ? " posted" : " sent")
-                << std::dec << "\n";
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const LoggedMessage& entry = m_entries[i];
+            out << (i == mark ? "> " : "  ") << entry.hwnd << " 0x" << std::hex << entry.message << " wp=0x"
+                << entry.wParam << " lp=0x" << entry.lParam
+                << (entry.delivery == Delivery::Posted ? " posted" : " sent") << std::dec << "\n";
+        }
         return out.str();
     }
 
@@ -118,6 +160,12 @@ public:
     }
 
 private:
+    static bool Fits(const LoggedMessage& got, const Expected& want)
+    {
+        return got.message == want.message && got.delivery == want.delivery && (!want.hwnd || got.hwnd == want.hwnd) &&
+               (!want.wParam || got.wParam == *want.wParam) && (!want.lParam || got.lParam == *want.lParam);
+    }
+
     std::vector<LoggedMessage> m_entries;
     static inline thread_local const MSG* s_dispatching = nullptr;
 };
@@ -133,6 +181,24 @@ inline int PumpMessages()
         ++count;
     }
     return count;
+}
+
+// Retrieves and dispatches messages as they come, until `condition` holds or
+// `limit` passes; returns the condition's last answer.
+template <class Condition>
+bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        PumpMessages();
+        if (condition())
+            return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return condition();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
+                                  QS_ALLINPUT);
+    }
 }
 
 // A window procedure that records, then lets a per-test hook answer or falls

@@ -2,6 +2,8 @@
 // across threads.
 #include "MessageLog.h"
 
+#include "support/WaitFor.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,15 +24,14 @@ TEST_F(WindowTest, RetrievalOrderIsSentPostedInputQuitPaintTimer)
     PumpMessages();
     // Queue one of each kind, in the opposite order.
     SetTimer(hwnd, 9, 10, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitUntil([] { return (GetQueueStatus(QS_TIMER) & QS_TIMER) != 0; }));
     InvalidateRect(hwnd, nullptr, FALSE);
     PostQuitMessage(3);
     PostMessageW(hwnd, WM_USER + 1, 0, 0);
 
     std::thread sender([hwnd] { SendMessageW(hwnd, WM_USER + 2, 0, 0); });
     // Wait until the send is queued: it is handled inside the first retrieval.
-    while (!(GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE))
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([] { return (GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE) != 0; }));
 
     std::vector<UINT> order;
     MSG msg;
@@ -132,10 +133,11 @@ TEST_F(WindowTest, CrossThreadSendIsHandledInANestedPeekLoop)
             // A modal loop of the window's own, as a dialog would run.
             inModalLoop = true;
             MSG msg;
-            while (handled == 0) {
-                if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            WaitUntil([&] {
+                while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
                     DispatchMessageW(&msg);
-            }
+                return handled != 0;
+            });
             return 0;
         }
         if (message == WM_USER + 2) {
@@ -146,9 +148,8 @@ TEST_F(WindowTest, CrossThreadSendIsHandledInANestedPeekLoop)
     };
     std::atomic<LRESULT> answer { 0 };
     std::thread worker([&] {
-        while (!inModalLoop)
-            std::this_thread::yield();
-        answer = SendMessageW(hwnd, WM_USER + 2, 0, 0);
+        if (WaitUntil([&] { return inModalLoop.load(); }))
+            answer = SendMessageW(hwnd, WM_USER + 2, 0, 0);
     });
     PostMessageW(hwnd, WM_USER + 1, 0, 0);
     PumpMessages();
@@ -173,22 +174,28 @@ TEST_F(WindowTest, SendToAWindowOfAnEndedThreadReturnsAtOnce)
 TEST_F(WindowTest, SenderBlockedOnAThreadThatStopsRetrievingIsReleasedWhenItEnds)
 {
     std::atomic<HWND> other { nullptr };
+    std::atomic<bool> sendQueued { false };
     std::atomic<bool> release { false };
     std::thread owner([&] {
         other = CreateWindowExW(0, L"KestrovaTestWindow", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
                                 nullptr);
-        // This thread never retrieves messages again.
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // This thread never retrieves messages again; it only watches its
+        // queue receive the send.
+        WaitUntil([&] {
+            if (GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE)
+                sendQueued = true;
+            return release.load();
+        });
     });
-    while (!other)
-        std::this_thread::yield();
+    ASSERT_TRUE(WaitUntil([&] { return other.load() != nullptr; }));
     std::atomic<bool> returned { false };
     std::thread sender([&] {
         SendMessageW(other, WM_USER, 0, 0);
         returned = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Once the send waits in a queue nobody reads, the sender cannot have
+    // returned.
+    EXPECT_TRUE(WaitUntil([&] { return sendQueued.load(); }));
     EXPECT_FALSE(returned);
     release = true;
     owner.join();
@@ -205,9 +212,7 @@ TEST_F(WindowTest, ReplyMessageReleasesTheSenderEarly)
         if (message == WM_USER + 1) {
             EXPECT_TRUE(ReplyMessage(11));
             EXPECT_EQ(InSendMessageEx(nullptr), static_cast<DWORD>(ISMEX_SEND | ISMEX_REPLIED));
-            for (int i = 0; i < 1000 && !senderReturned; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            sawReturn = senderReturned.load();
+            sawReturn = WaitUntil([&] { return senderReturned.load(); });
             return 99;
         }
         return std::nullopt;
@@ -242,9 +247,8 @@ TEST(MessageQueueExit, BlockedSenderDoesNotHoldUpExit)
                 started = true;
                 SendMessageW(hwnd, WM_USER, 0, 0);
             }).detach();
-            while (!started)
-                std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            // Exit once the send waits in this thread's queue.
+            WaitUntil([&] { return started && (GetQueueStatus(QS_SENDMESSAGE) & QS_SENDMESSAGE); });
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
@@ -275,10 +279,9 @@ TEST_F(WindowTest, MsgWaitEndsOnObjectsOrMessagesAndHandlesSends)
 
     EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 10, QS_ALLINPUT), static_cast<DWORD>(WAIT_TIMEOUT));
 
-    std::thread setter([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        SetEvent(events[1]);
-    });
+    // Set while the wait runs or just before it starts: the answer is the
+    // same.
+    std::thread setter([&] { SetEvent(events[1]); });
     EXPECT_EQ(MsgWaitForMultipleObjects(2, events, FALSE, 5000, QS_ALLINPUT), static_cast<DWORD>(WAIT_OBJECT_0 + 1));
     setter.join();
     ResetEvent(events[1]);

@@ -1,6 +1,7 @@
 // The process list, process handles and the parent id, with real processes
 // started through the shell and directly by the test.
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 #include <layer/PathMapping.h>
 
@@ -22,7 +23,6 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include <signal.h>
 #include <spawn.h>
@@ -66,13 +66,19 @@ std::optional<PROCESSENTRY32W> FindByName(const std::wstring& name)
 
 std::optional<PROCESSENTRY32W> WaitForName(const std::wstring& name)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (auto entry = FindByName(name))
-            return entry;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return std::nullopt;
+    std::optional<PROCESSENTRY32W> entry;
+    kestrova::test::WaitUntil([&] { return (entry = FindByName(name)).has_value(); });
+    return entry;
+}
+
+// The processes whose parent is the given one, by executable name.
+std::vector<std::wstring> ChildrenOf(DWORD parent)
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : Snapshot())
+        if (entry.th32ParentProcessID == parent)
+            names.push_back(entry.szExeFile);
+    return names;
 }
 
 std::wstring Wide(const std::string& text)
@@ -114,15 +120,11 @@ TEST(ProcessSnapshot, ProcessStartedThroughTheShellKeepsItsFileNameAndItsStarter
 
     // Its children inherited the launch record but are named by their own
     // executable, with the script as their parent.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    int children = 0;
-    for (const auto& other : Snapshot()) {
-        if (other.th32ParentProcessID == entry->th32ProcessID) {
-            ++children;
-            EXPECT_EQ(std::wstring(other.szExeFile), L"sleep");
-        }
-    }
-    EXPECT_EQ(children, 2);
+    std::vector<std::wstring> children;
+    EXPECT_TRUE(kestrova::test::WaitUntil([&] {
+        children = ChildrenOf(entry->th32ProcessID);
+        return children == std::vector<std::wstring> { L"sleep", L"sleep" };
+    })) << children.size() << " children";
 
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, entry->th32ProcessID);
     ASSERT_NE(process, nullptr);

@@ -34,7 +34,8 @@ TEST(Events, AutoResetReleasesOneWaiterAndManualResetStaysSignalled)
     ASSERT_TRUE(ResetEvent(manual));
     EXPECT_EQ(WaitForSingleObject(manual, 0), static_cast<DWORD>(WAIT_TIMEOUT));
 
-    // Two waiters, one SetEvent: exactly one wakes.
+    // Two waiters, one SetEvent: exactly one wakes, whether the event is set
+    // before or while they wait.
     std::atomic<int> woken{0};
     std::vector<std::thread> waiters;
     for (int i = 0; i < 2; ++i)
@@ -42,7 +43,6 @@ TEST(Events, AutoResetReleasesOneWaiterAndManualResetStaysSignalled)
             if (WaitForSingleObject(automatic, 300) == WAIT_OBJECT_0)
                 ++woken;
         });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     SetEvent(automatic);
     for (auto& waiter : waiters)
         waiter.join();
@@ -82,10 +82,9 @@ TEST(Waits, MultipleObjectsAnyAndAll)
     // Wait-all consumes nothing until every object is signalled.
     SetEvent(a);
     EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 20), static_cast<DWORD>(WAIT_TIMEOUT));
-    std::thread setter([b] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        SetEvent(b);
-    });
+    // Set while the wait runs or just before it starts: the answer is the
+    // same.
+    std::thread setter([b] { SetEvent(b); });
     EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 2000), static_cast<DWORD>(WAIT_OBJECT_0));
     setter.join();
     EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), static_cast<DWORD>(WAIT_TIMEOUT));

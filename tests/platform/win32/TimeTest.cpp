@@ -1,3 +1,5 @@
+#include "support/WaitFor.h"
+
 #include <layer/Clock.h>
 #include <windows.h>
 
@@ -149,9 +151,10 @@ TEST(Clock, CountersMoveForward)
     ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
     EXPECT_GT(frequency.QuadPart, 0);
     QueryPerformanceCounter(&first);
-    Sleep(2);
-    QueryPerformanceCounter(&second);
-    EXPECT_GT(second.QuadPart, first.QuadPart);
+    EXPECT_TRUE(kestrova::test::WaitUntil([&] {
+        QueryPerformanceCounter(&second);
+        return second.QuadPart > first.QuadPart;
+    }));
     EXPECT_LE(static_cast<ULONGLONG>(GetTickCount()), GetTickCount64() & 0xFFFFFFFFULL);
 }
 

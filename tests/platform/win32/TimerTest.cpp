@@ -2,6 +2,8 @@
 // that fell behind is delivered once, and thread timers call their procedure.
 #include "MessageLog.h"
 
+#include "support/WaitFor.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -46,28 +48,45 @@ TEST_F(WindowTest, TimersFireInOrderOfDueTimeWithTheirIds)
     EXPECT_FALSE(KillTimer(hwnd, 1));
 }
 
-TEST_F(WindowTest, ATimerThatFellBehindIsDeliveredOnce)
+// Takes every WM_TIMER retrievable now, returning their ids.
+std::vector<UINT_PTR> TakeTimers(HWND hwnd)
 {
-    HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
-    SetTimer(hwnd, 7, 10, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a dozen periods missed
-    int timers = 0;
+    std::vector<UINT_PTR> ids;
     MSG msg;
     while (PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE))
-        ++timers;
-    EXPECT_EQ(timers, 1);
-    EXPECT_EQ(msg.wParam, 7u);
+        ids.push_back(msg.wParam);
+    return ids;
+}
+
+// Waits until a WM_TIMER can be retrieved for hwnd, leaving it queued.
+bool WaitForTimer(HWND hwnd)
+{
+    MSG msg;
+    return WaitUntil([&] { return PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_NOREMOVE) != FALSE; });
+}
+
+TEST_F(WindowTest, ATimerThatFellBehindIsDeliveredOnce)
+{
+    // The periods are long enough that no new one ends while the test takes
+    // the messages of the ones missed.
+    HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+    SetTimer(hwnd, 7, 50, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // eight periods go by unserved
+    EXPECT_EQ(TakeTimers(hwnd), (std::vector<UINT_PTR> { 7 }));
+
     // Resetting an existing timer replaces it rather than adding another.
-    SetTimer(hwnd, 7, 10, nullptr);
-    SetTimer(hwnd, 7, 10, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    timers = 0;
-    while (PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE))
-        ++timers;
-    EXPECT_EQ(timers, 1);
+    SetTimer(hwnd, 7, 50, nullptr);
+    SetTimer(hwnd, 7, 50, nullptr);
+    ASSERT_TRUE(WaitForTimer(hwnd));
+    EXPECT_EQ(TakeTimers(hwnd), (std::vector<UINT_PTR> { 7 }));
+
+    // Killed, it is never delivered again: a later timer, due after it would
+    // have been, comes alone.
     KillTimer(hwnd, 7);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_FALSE(PeekMessageW(&msg, hwnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+    SetTimer(hwnd, 8, 100, nullptr);
+    ASSERT_TRUE(WaitForTimer(hwnd));
+    EXPECT_EQ(TakeTimers(hwnd), (std::vector<UINT_PTR> { 8 }));
+    KillTimer(hwnd, 8);
 }
 
 int g_timerCalls = 0;
@@ -102,9 +121,14 @@ TEST_F(WindowTest, DestroyingAWindowKillsItsTimers)
     HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
     SetTimer(hwnd, 1, 10, nullptr);
     DestroyWindow(hwnd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A thread timer due after the window's would have been comes alone.
+    UINT_PTR later = SetTimer(nullptr, 0, 50, nullptr);
+    ASSERT_TRUE(WaitForTimer(nullptr));
     MSG msg;
-    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_EQ(msg.wParam, later);
+    KillTimer(nullptr, later);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kestrova::test;
 
 namespace {
@@ -78,7 +80,9 @@ TEST_F(WindowTest, SuperclassKeepsTheBaseProcedureReachable)
     EXPECT_STREQ(name, L"KestrovaSuperclass");
 }
 
-TEST_F(WindowTest, OverlappedCreationSequence)
+// The sequences below are the ones tests/wine/message_sequences.cpp settles
+// under Wine; here they are checked message for message.
+TEST_F(WindowTest, OverlappedCreationSequenceAndItsFirstShowing)
 {
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 100, 50, 400, 300);
     ASSERT_NE(hwnd, nullptr);
@@ -87,15 +91,29 @@ TEST_F(WindowTest, OverlappedCreationSequence)
     // The frame of an overlapped window: 8 pixels each side, 31 on top.
     EXPECT_EQ(client.right, 400 - 16);
     EXPECT_EQ(client.bottom, 300 - 39);
-    EXPECT_TRUE(Log().Contains({
+    EXPECT_TRUE(Log().Matches({
         { WM_GETMINMAXINFO },
         { WM_NCCREATE },
         { WM_NCCALCSIZE, D::Sent, FALSE },
         { WM_CREATE },
+    }));
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+
+    // Its first size and place come when it is first shown, after it is
+    // activated and has heard where it is.
+    Log().Clear();
+    ShowWindow(hwnd, SW_SHOW);
+    EXPECT_TRUE(Log().Matches({
+        { WM_SHOWWINDOW, D::Sent, TRUE, 0 },
+        { WM_WINDOWPOSCHANGING },
+        { WM_ACTIVATEAPP, D::Sent, TRUE },
+        { WM_NCACTIVATE, D::Sent, TRUE },
+        { WM_ACTIVATE, D::Sent, WA_ACTIVE, 0 },
+        { WM_SETFOCUS, D::Sent, 0 },
+        { WM_WINDOWPOSCHANGED },
         { WM_SIZE, D::Sent, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom) },
         { WM_MOVE, D::Sent, 0, MAKELPARAM(108, 81) },
     }));
-    EXPECT_FALSE(IsWindowVisible(hwnd));
 }
 
 TEST_F(WindowTest, ChildCreationSequenceHasNoMinMaxInfoAndNotifiesTheParent)
@@ -104,15 +122,14 @@ TEST_F(WindowTest, ChildCreationSequenceHasNoMinMaxInfoAndNotifiesTheParent)
     Log().Clear();
     HWND child = Create(WS_CHILD | WS_VISIBLE, 10, 20, 50, 40, parent, L"KestrovaTestWindow", 0, 5);
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(Log().Count(WM_GETMINMAXINFO, child), 0u);
-    EXPECT_TRUE(Log().Contains({
+    EXPECT_TRUE(Log().Matches({
         { WM_NCCREATE, D::Sent, {}, {}, child },
         { WM_NCCALCSIZE, D::Sent, FALSE, {}, child },
         { WM_CREATE, D::Sent, {}, {}, child },
         { WM_SIZE, D::Sent, SIZE_RESTORED, MAKELPARAM(50, 40), child },
         { WM_MOVE, D::Sent, 0, MAKELPARAM(10, 20), child },
         { WM_PARENTNOTIFY, D::Sent, MAKEWPARAM(WM_CREATE, 5), reinterpret_cast<LPARAM>(child), parent },
-        { WM_SHOWWINDOW, D::Sent, TRUE, {}, child },
+        { WM_SHOWWINDOW, D::Sent, TRUE, 0, child },
         { WM_WINDOWPOSCHANGING, D::Sent, {}, {}, child },
         { WM_WINDOWPOSCHANGED, D::Sent, {}, {}, child },
     }));
@@ -122,12 +139,17 @@ TEST_F(WindowTest, ChildCreationSequenceHasNoMinMaxInfoAndNotifiesTheParent)
 
 TEST_F(WindowTest, RefusedCreationDestroysTheWindow)
 {
-    // Table: the message that refuses, and its answer.
+    // Table: the message that refuses, its answer, and the whole sequence.
     struct Case {
         UINT message;
         LRESULT answer;
+        std::vector<Expected> sequence;
     };
-    for (Case c : { Case { WM_CREATE, -1 }, Case { WM_NCCREATE, FALSE } }) {
+    const Case cases[] = {
+        { WM_CREATE, -1, { { WM_GETMINMAXINFO }, { WM_NCCREATE }, { WM_NCCALCSIZE }, { WM_CREATE }, { WM_NCDESTROY } } },
+        { WM_NCCREATE, FALSE, { { WM_GETMINMAXINFO }, { WM_NCCREATE }, { WM_NCDESTROY } } },
+    };
+    for (const Case& c : cases) {
         Log().Clear();
         HWND created = nullptr;
         CurrentHook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
@@ -138,9 +160,7 @@ TEST_F(WindowTest, RefusedCreationDestroysTheWindow)
         };
         EXPECT_EQ(Create(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100), nullptr) << std::hex << c.message;
         CurrentHook() = nullptr;
-        ASSERT_FALSE(Log().Entries().empty());
-        EXPECT_EQ(Log().Entries().back().message, static_cast<UINT>(WM_NCDESTROY));
-        EXPECT_EQ(Log().Count(WM_DESTROY), 0u);
+        EXPECT_TRUE(Log().Matches(c.sequence)) << std::hex << c.message;
         EXPECT_FALSE(IsWindow(created));
     }
 }
@@ -152,7 +172,15 @@ TEST_F(WindowTest, DestructionOrderAndStaleHandles)
     HWND grandchild = Create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, child);
     Log().Clear();
     ASSERT_TRUE(DestroyWindow(parent));
-    EXPECT_TRUE(Log().Contains({
+    // The active window is hidden, gives up the activation and the focus,
+    // then hears of its destruction before its children do.
+    EXPECT_TRUE(Log().Matches({
+        { WM_WINDOWPOSCHANGING, D::Sent, {}, {}, parent },
+        { WM_WINDOWPOSCHANGED, D::Sent, {}, {}, parent },
+        { WM_NCACTIVATE, D::Sent, FALSE, {}, parent },
+        { WM_ACTIVATE, D::Sent, WA_INACTIVE, 0, parent },
+        { WM_ACTIVATEAPP, D::Sent, FALSE, {}, parent },
+        { WM_KILLFOCUS, D::Sent, 0, {}, parent },
         { WM_DESTROY, D::Sent, {}, {}, parent },
         { WM_DESTROY, D::Sent, {}, {}, child },
         { WM_DESTROY, D::Sent, {}, {}, grandchild },

@@ -48,7 +48,7 @@ TEST_F(WindowTest, SetWindowPosSendsChangingAndChangedWithMoveAndSize)
     HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     Log().Clear();
     ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 10, 20, 150, 120, SWP_NOZORDER | SWP_NOACTIVATE));
-    EXPECT_TRUE(Log().Contains({
+    EXPECT_TRUE(Log().Matches({
         { WM_WINDOWPOSCHANGING },
         { WM_NCCALCSIZE, D::Sent, TRUE },
         { WM_WINDOWPOSCHANGED },
@@ -82,33 +82,43 @@ TEST_F(WindowTest, SetWindowPosSendsChangingAndChangedWithMoveAndSize)
 TEST_F(WindowTest, ShowAndHideSequences)
 {
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
-    Log().Clear();
-    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+    ShowWindow(hwnd, SW_SHOW);
     EXPECT_TRUE(IsWindowVisible(hwnd));
-    EXPECT_TRUE(Log().Contains({
-        { WM_SHOWWINDOW, D::Sent, TRUE },
-        { WM_WINDOWPOSCHANGING },
-        { WM_WINDOWPOSCHANGED },
-        { WM_NCACTIVATE, D::Sent, TRUE },
-        { WM_ACTIVATE, D::Sent, WA_ACTIVE },
-        { WM_SETFOCUS },
-    }));
     EXPECT_EQ(GetActiveWindow(), hwnd);
     EXPECT_EQ(GetFocus(), hwnd);
 
+    // Hidden, the window hears of it, then gives up the activation and the
+    // focus.
     Log().Clear();
     EXPECT_TRUE(ShowWindow(hwnd, SW_HIDE));
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_TRUE(Log().Contains({
-        { WM_SHOWWINDOW, D::Sent, FALSE },
+    EXPECT_TRUE(Log().Matches({
+        { WM_SHOWWINDOW, D::Sent, FALSE, 0 },
         { WM_WINDOWPOSCHANGING },
         { WM_WINDOWPOSCHANGED },
+        { WM_NCACTIVATE, D::Sent, FALSE },
+        { WM_ACTIVATE, D::Sent, WA_INACTIVE, 0 },
+        { WM_ACTIVATEAPP, D::Sent, FALSE },
+        { WM_KILLFOCUS, D::Sent, 0 },
     }));
     EXPECT_NE(GetActiveWindow(), hwnd);
     // Hiding a hidden window does nothing.
     Log().Clear();
     EXPECT_FALSE(ShowWindow(hwnd, SW_HIDE));
     EXPECT_TRUE(Log().Entries().empty());
+
+    // Shown again, it is activated before it hears where it is, and its
+    // size and place are not told again.
+    EXPECT_FALSE(ShowWindow(hwnd, SW_SHOW));
+    EXPECT_TRUE(Log().Matches({
+        { WM_SHOWWINDOW, D::Sent, TRUE, 0 },
+        { WM_WINDOWPOSCHANGING },
+        { WM_ACTIVATEAPP, D::Sent, TRUE },
+        { WM_NCACTIVATE, D::Sent, TRUE },
+        { WM_ACTIVATE, D::Sent, WA_ACTIVE, 0 },
+        { WM_SETFOCUS, D::Sent, 0 },
+        { WM_WINDOWPOSCHANGED },
+    }));
 }
 
 TEST_F(WindowTest, MinimiseMaximiseRestoreThroughSystemCommands)
@@ -158,18 +168,45 @@ TEST_F(WindowTest, CloseThroughDefWindowProcDestroys)
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200);
     Log().Clear();
     SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-    EXPECT_TRUE(Log().Contains({ { WM_SYSCOMMAND }, { WM_CLOSE }, { WM_DESTROY }, { WM_NCDESTROY } }));
+    EXPECT_TRUE(Log().Matches({
+        { WM_SYSCOMMAND, D::Sent, SC_CLOSE },
+        { WM_CLOSE },
+        { WM_WINDOWPOSCHANGING },
+        { WM_WINDOWPOSCHANGED },
+        { WM_NCACTIVATE, D::Sent, FALSE },
+        { WM_ACTIVATE, D::Sent, WA_INACTIVE, 0 },
+        { WM_ACTIVATEAPP, D::Sent, FALSE },
+        { WM_KILLFOCUS, D::Sent, 0 },
+        { WM_DESTROY },
+        { WM_NCDESTROY },
+    }));
     EXPECT_FALSE(IsWindow(hwnd));
 }
 
 TEST_F(WindowTest, EnableWindowReportsThePreviousState)
 {
-    HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    HWND child = Create(WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, hwnd);
+    SetFocus(child);
+    SetCapture(child);
+    // Disabled, a window is told to end its modes first, then loses the
+    // focus and the capture held in it.
+    Log().Clear();
     EXPECT_FALSE(EnableWindow(hwnd, FALSE));
     EXPECT_FALSE(IsWindowEnabled(hwnd));
-    EXPECT_TRUE(Log().Contains({ { WM_ENABLE, D::Sent, FALSE } }));
+    EXPECT_TRUE(Log().Matches({
+        { WM_CANCELMODE, D::Sent, 0, 0, hwnd },
+        { WM_KILLFOCUS, D::Sent, 0, 0, child },
+        { WM_CAPTURECHANGED, D::Sent, 0, 0, child },
+        { WM_ENABLE, D::Sent, FALSE, 0, hwnd },
+    }));
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Log().Clear();
     EXPECT_TRUE(EnableWindow(hwnd, TRUE));
     EXPECT_TRUE(IsWindowEnabled(hwnd));
+    EXPECT_TRUE(Log().Matches({ { WM_ENABLE, D::Sent, TRUE, 0, hwnd } }));
+    EXPECT_FALSE(EnableWindow(hwnd, TRUE));
 }
 
 TEST(WindowMetrics, HeadlessScreenIsOneFullHdMonitorWithAWorkArea)

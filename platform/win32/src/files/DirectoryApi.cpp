@@ -1,6 +1,8 @@
 // Creating, removing, inspecting, moving and copying directory entries.
 #include "kernel/ErrnoMapping.h"
+#include "files/PathErrors.h"
 #include "files/FileAttributes.h"
+#include "files/PathComponents.h"
 #include "kernel/FileTime.h"
 
 #include <layer/PathMapping.h>
@@ -17,12 +19,6 @@
 #include <cstring>
 
 namespace {
-
-std::string BaseName(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 BOOL CreateMappedDirectory(const std::string& path)
 {
@@ -86,7 +82,7 @@ DWORD MappedAttributes(const std::string& path)
     struct stat st;
     if (!StatMapped(path, st))
         return INVALID_FILE_ATTRIBUTES;
-    return win32::AttributesOf(st, BaseName(path));
+    return win32::AttributesOf(st, win32::LinuxBaseName(path));
 }
 
 BOOL MappedAttributesEx(const std::string& path, GET_FILEEX_INFO_LEVELS level, LPVOID information)
@@ -99,7 +95,7 @@ BOOL MappedAttributesEx(const std::string& path, GET_FILEEX_INFO_LEVELS level, L
     if (!StatMapped(path, st))
         return FALSE;
     auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
-    data->dwFileAttributes = win32::AttributesOf(st, BaseName(path));
+    data->dwFileAttributes = win32::AttributesOf(st, win32::LinuxBaseName(path));
     data->ftCreationTime = win32::TimespecToFileTime(st.st_ctim);
     data->ftLastAccessTime = win32::TimespecToFileTime(st.st_atim);
     data->ftLastWriteTime = win32::TimespecToFileTime(st.st_mtim);

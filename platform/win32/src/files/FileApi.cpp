@@ -1,6 +1,7 @@
 // Opening, reading and writing files.
 #include "kernel/ErrnoMapping.h"
 #include "files/FileAttributes.h"
+#include "files/PathErrors.h"
 #include "files/FileObject.h"
 #include "kernel/FileTime.h"
 

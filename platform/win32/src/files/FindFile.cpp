@@ -3,6 +3,7 @@
 #include "files/FileAttributes.h"
 #include "kernel/FileTime.h"
 #include "files/FindObject.h"
+#include "files/PathComponents.h"
 #include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
@@ -53,16 +54,13 @@ HANDLE FindFirst(const std::string& windowsPattern, const win32::FindObject::Ent
                  std::shared_ptr<win32::FindObject>& object)
 {
     // Pass 1: split the pattern into its folder and its last component.
-    size_t separator = windowsPattern.find_last_of("\\/");
-    std::string folder;
-    std::string pattern;
-    if (separator == std::string::npos) {
+    std::string pattern = win32::LastPathComponent(windowsPattern);
+    std::string folder = windowsPattern.substr(0, windowsPattern.size() - pattern.size());
+    if (folder.empty()) {
+        // "C:name" is looked for in the drive's root, a bare name here.
         bool driveOnly = windowsPattern.size() >= 2 && windowsPattern[1] == ':';
         folder = driveOnly ? windowsPattern.substr(0, 2) + "\\" : ".";
         pattern = driveOnly ? windowsPattern.substr(2) : windowsPattern;
-    } else {
-        folder = windowsPattern.substr(0, separator + 1);
-        pattern = windowsPattern.substr(separator + 1);
     }
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -1,5 +1,6 @@
 // GetFullPathName and GetTempPath: Windows-form paths built from the
 // current directory and the temporary folder.
+#include "files/PathComponents.h"
 #include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>
@@ -11,14 +12,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <vector>
 
 namespace {
-
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 std::string CurrentWindowsDirectory()
 {
@@ -37,49 +32,30 @@ std::string FullWindowsPath(const std::string& path)
     std::string current = CurrentWindowsDirectory();
     std::string root;
     std::string rest;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    if (win32::HasDriveLetter(path)) {
         root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":\\";
         rest = path.substr(2);
-        if (rest.empty() || !IsSeparator(rest[0])) {
+        if (rest.empty() || !win32::IsPathSeparator(rest[0])) {
             // "C:name" is relative to the current directory when it is on
             // that drive, else to the drive's root.
             if (std::toupper(static_cast<unsigned char>(current[0])) == root[0])
                 rest = current.substr(2) + "\\" + rest;
         }
-    } else if (IsSeparator(path[0])) {
+    } else if (win32::IsPathSeparator(path[0])) {
         root = current.substr(0, 2) + "\\";
         rest = path;
     } else {
         root = current.substr(0, 2) + "\\";
         rest = current.substr(2) + "\\" + path;
     }
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i <= rest.size()) {
-        size_t end = i;
-        while (end < rest.size() && !IsSeparator(rest[end]))
-            ++end;
-        std::string part = rest.substr(i, end - i);
-        i = end + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-            continue;
-        }
-        size_t keep = part.find_last_not_of(". ");
-        if (keep != std::string::npos)
-            part.resize(keep + 1);
-        parts.push_back(part);
-    }
+    std::vector<std::string> parts = win32::SplitPathComponents(rest, true);
     std::string result = root;
     for (size_t k = 0; k < parts.size(); ++k) {
         if (k)
             result += '\\';
         result += parts[k];
     }
-    if (IsSeparator(path.back()) && result.back() != '\\')
+    if (win32::IsPathSeparator(path.back()) && result.back() != '\\')
         result += '\\';
     return result;
 }

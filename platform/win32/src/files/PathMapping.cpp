@@ -1,5 +1,6 @@
 #include <layer/PathMapping.h>
 
+#include "files/PathComponents.h"
 #include "text/TextCodec.h"
 
 #include <errhandlingapi.h>
@@ -17,11 +18,6 @@
 namespace win32 {
 
 namespace {
-
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
 
 bool IsDirectory(const std::string& path)
 {
@@ -44,13 +40,6 @@ std::string Environment(const char* name)
 std::string HomeFolder()
 {
     return Environment("HOME");
-}
-
-std::string WithoutTrailingSlash(std::string folder)
-{
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
 }
 
 // The Wine prefix whose drive_c serves as C:, if any.
@@ -126,36 +115,6 @@ std::string CurrentDirectory()
     return error ? std::string("/") : path.string();
 }
 
-// Splits the part after the drive into components, dropping empty ones and
-// "." and resolving ".." textually, as Windows does before it looks at the
-// disk. Trailing dots and spaces of a name are ignored by Windows too.
-std::vector<std::string> SplitComponents(const std::string& rest, bool absolute)
-{
-    std::vector<std::string> parts;
-    size_t i = 0;
-    while (i < rest.size()) {
-        size_t end = i;
-        while (end < rest.size() && !IsSeparator(rest[end]))
-            ++end;
-        std::string part = rest.substr(i, end - i);
-        i = end + 1;
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.push_back(part);
-            continue;
-        }
-        size_t keep = part.find_last_not_of(". ");
-        if (keep != std::string::npos)
-            part.resize(keep + 1);
-        parts.push_back(part);
-    }
-    return parts;
-}
-
 // Looks a name up in a folder: the exact name when it exists, else the first
 // entry that matches it ignoring case, else the name as written.
 std::string ResolveComponent(const std::string& folder, const std::string& name)
@@ -201,7 +160,7 @@ std::string MapWindowsPath(const char* windowsPath)
     // Pass 1: strip the long-path prefix and reject what has no folder here.
     if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("//?/", 0) == 0)
         path = path.substr(4);
-    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
         SetLastError(ERROR_BAD_PATHNAME);
         return {};
     }
@@ -211,10 +170,10 @@ std::string MapWindowsPath(const char* windowsPath)
     std::string base;
     std::string rest;
     bool absolute = true;
-    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+    if (HasDriveLetter(path)) {
         base = DriveFolderOf(path[0], true);
         rest = path.substr(2);
-    } else if (IsSeparator(path[0])) {
+    } else if (IsPathSeparator(path[0])) {
         base = DriveFolderOf(CurrentDrive(), true);
         rest = path;
     } else {
@@ -229,7 +188,7 @@ std::string MapWindowsPath(const char* windowsPath)
     // Pass 3: walk the components, matching existing entries ignoring case.
     std::string result = absolute ? base : std::string();
     bool existing = true;
-    for (const std::string& part : SplitComponents(rest, absolute)) {
+    for (const std::string& part : SplitPathComponents(rest, absolute)) {
         std::string name = existing ? ResolveComponent(result, part) : part;
         std::string next = result.empty() ? name : (result == "/" ? "/" + name : result + "/" + name);
         existing = existing && Exists(next);

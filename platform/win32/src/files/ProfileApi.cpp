@@ -6,6 +6,7 @@
 // the new file, never half of one; one lock serialises all profile calls of
 // the process, so concurrent writers never lose each other's changes.
 #include "kernel/ErrnoMapping.h"
+#include "files/PathErrors.h"
 #include "files/ProfileFile.h"
 #include "text/TextCodec.h"
 

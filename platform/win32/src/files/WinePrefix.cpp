@@ -1,4 +1,5 @@
 #include "files/WinePrefix.h"
+#include "files/PathComponents.h"
 
 #include <layer/PathMapping.h>
 
@@ -17,28 +18,14 @@ bool IsRegularFile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string ParentFolder(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos || slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string LastComponent(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 std::string WinePrefixOfDriveC()
 {
     std::string driveC = DriveFolder('C');
-    if (driveC.empty() || LastComponent(driveC) != "drive_c")
+    if (driveC.empty() || LinuxBaseName(driveC) != "drive_c")
         return {};
-    std::string prefix = ParentFolder(driveC);
+    std::string prefix = LinuxParentFolder(driveC);
     return IsRegularFile(prefix + "/system.reg") ? prefix : std::string();
 }
 
@@ -49,9 +36,7 @@ std::string EmulatedWinePrefix()
         return prefix;
     const char* variable = std::getenv("WINEPREFIX");
     if (variable && *variable) {
-        std::string fromEnvironment = variable;
-        while (fromEnvironment.size() > 1 && fromEnvironment.back() == '/')
-            fromEnvironment.pop_back();
+        std::string fromEnvironment = WithoutTrailingSlash(variable);
         if (IsRegularFile(fromEnvironment + "/system.reg"))
             return fromEnvironment;
     }

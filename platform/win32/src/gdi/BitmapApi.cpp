@@ -3,6 +3,7 @@
 #include "StockObjects.h"
 
 #include <errhandlingapi.h>
+#include <layer/ImageBounds.h>
 #include <winerror.h>
 #include <wingdi.h>
 
@@ -12,12 +13,12 @@ using namespace win32;
 
 namespace {
 
-// Bitmaps larger than this are refused rather than risking an overflow.
-constexpr long long kMaxPixels = 1LL << 28;
-
+// Bitmaps hold no more than a decoded image may: the one image-size policy
+// of the layer (layer/ImageBounds.h), which also keeps every size clear of
+// overflow.
 bool AcceptableSize(long long width, long long height)
 {
-    return width > 0 && height > 0 && width * height <= kMaxPixels;
+    return CheckImageSize(width, height) == ImageCheck::Fits;
 }
 
 // Accepts the one pixel layout the layer draws: 32 bpp B,G,R,A, either plain

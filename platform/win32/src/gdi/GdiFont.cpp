@@ -1,4 +1,6 @@
-#include "GdiFont.h"
+#include "gdi/GdiFont.h"
+
+#include "text/TextCodec.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -37,30 +39,6 @@ constexpr FaceAlias kFaceAliases[] = {
     {L"Consolas", "monospace"},           {L"Times New Roman", "serif"},
 };
 
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool EqualNoCase(const wchar_t* a, const wchar_t* b)
 {
     for (; *a && *b; ++a, ++b)
@@ -75,7 +53,7 @@ std::string FamilyFor(const LOGFONTW& font)
         if (EqualNoCase(font.lfFaceName, alias.windowsName))
             return alias.family;
     if (font.lfFaceName[0])
-        return ToUtf8(font.lfFaceName);
+        return WideToUtf8(font.lfFaceName);
     switch (font.lfPitchAndFamily & 0xF0) {
     case FF_ROMAN:
         return "serif";

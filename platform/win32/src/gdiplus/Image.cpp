@@ -3,6 +3,7 @@
 // shows them), so selecting a frame only picks pixels.
 #include "GpImage.h"
 
+#include <layer/ImageBounds.h>
 #include <stb_image.h>
 
 #include <cstring>
@@ -11,63 +12,26 @@ namespace Gdiplus {
 
 namespace {
 
-// Reads a stream from its current position to its end.
-bool ReadAll(IStream* stream, std::vector<unsigned char>& bytes)
+// Reads a stream from its current position to its end. A stream longer
+// than any image file the layer reads is refused as soon as it is seen to
+// be, without reading the rest.
+enum class ReadResult { Ok, Failed, TooLarge };
+ReadResult ReadAll(IStream* stream, std::vector<unsigned char>& bytes)
 {
     constexpr ULONG kChunk = 64 * 1024;
     for (;;) {
         size_t used = bytes.size();
+        if (used > win32::kImageMaxFileBytes)
+            return ReadResult::TooLarge;
         bytes.resize(used + kChunk);
         ULONG read = 0;
         HRESULT hr = stream->Read(bytes.data() + used, kChunk, &read);
         bytes.resize(used + read);
         if (FAILED(hr))
-            return false;
+            return ReadResult::Failed;
         if (read < kChunk)
-            return true;
+            return bytes.size() > win32::kImageMaxFileBytes ? ReadResult::TooLarge : ReadResult::Ok;
     }
-}
-
-// The largest image decoded: 16384 pixels a side and 32 million pixels (a
-// 128 MB frame).
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 1LL << 25;
-
-enum class Format { Unknown, Png, Gif, Jpeg, Bmp };
-
-// The formats GDI+ reads, by their signatures; stb's other decoders are
-// never reached.
-Format FormatOf(const unsigned char* bytes, size_t size)
-{
-    auto startsWith = [&](const char* magic, size_t length) {
-        return size >= length && std::memcmp(bytes, magic, length) == 0;
-    };
-    if (startsWith("\x89PNG\r\n\x1a\n", 8))
-        return Format::Png;
-    if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6))
-        return Format::Gif;
-    if (startsWith("\xFF\xD8\xFF", 3))
-        return Format::Jpeg;
-    if (startsWith("BM", 2))
-        return Format::Bmp;
-    return Format::Unknown;
-}
-
-// Every PNG chunk must lie inside the bytes: a chunk length that points
-// past the end would otherwise make the decoder reserve memory for it.
-bool PngChunksFit(const unsigned char* bytes, size_t size)
-{
-    size_t at = 8;
-    while (at + 8 <= size) {
-        size_t length = static_cast<size_t>(bytes[at]) << 24 | static_cast<size_t>(bytes[at + 1]) << 16
-                        | static_cast<size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
-        if (length > size - at - 8 || size - at - 8 - length < 4)
-            return false;
-        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0)
-            return true;
-        at += 12 + length;
-    }
-    return false;
 }
 
 // stb's RGBA bytes as straight ARGB values.
@@ -89,7 +53,10 @@ GpImage* ImageFromStream(IStream* stream, Status& status)
     if (!stream)
         return nullptr;
     status = UnknownImageFormat;
-    if (!ReadAll(stream, bytes) || bytes.empty())
+    ReadResult read = ReadAll(stream, bytes);
+    if (read == ReadResult::TooLarge)
+        status = OutOfMemory;
+    if (read != ReadResult::Ok || bytes.empty())
         return nullptr;
     return GpImage::Decode(bytes.data(), bytes.size(), status);
 }
@@ -103,37 +70,40 @@ GpImage::~GpImage()
 
 GpImage* GpImage::Decode(const unsigned char* bytes, size_t size, Status& status)
 {
+    // Pass: the header, read and judged by the layer's image-size policy
+    // before any pixel memory is taken, so a few bytes cannot ask for
+    // gigabytes. GDI+ reads the four formats the header reader knows.
     status = UnknownImageFormat;
-    if (size > 0x7FFFFFFF)
+    win32::ImageHeader header;
+    switch (win32::CheckImageBytes(bytes, size, &header)) {
+    case win32::ImageCheck::Fits:
+        break;
+    case win32::ImageCheck::TooLarge:
+        status = OutOfMemory;
         return nullptr;
-    Format format = FormatOf(bytes, size);
-    if (format == Format::Unknown || (format == Format::Png && !PngChunksFit(bytes, size)))
+    case win32::ImageCheck::Unrecognised:
+    case win32::ImageCheck::Malformed:
         return nullptr;
-    int length = static_cast<int>(size);
-    int width = 0, height = 0, components = 0;
-    // The header's size is checked before any pixel memory is taken, so a
-    // few bytes cannot ask for gigabytes.
-    if (!stbi_info_from_memory(bytes, length, &width, &height, &components) || width <= 0 || height <= 0)
-        return nullptr;
-    if (width > kMaxSide || height > kMaxSide
-        || static_cast<long long>(width) * height > kMaxPixels) {
+    }
+    // Every frame of an animation is kept, so all of them count.
+    if (win32::CheckImageSize(header.width, header.height, header.frames) != win32::ImageCheck::Fits) {
         status = OutOfMemory;
         return nullptr;
     }
-    if (format == Format::Gif) {
+
+    // Pass: decode. The decoder reads the sides again; an image is kept only
+    // when they are the ones judged.
+    int length = static_cast<int>(size);
+    int width = 0, height = 0, components = 0;
+    if (header.format == win32::ImageFormat::Gif) {
         int* delays = nullptr;
         int count = 0;
         stbi_uc* pixels = stbi_load_gif_from_memory(bytes, length, &delays, &width, &height, &count, &components, 4);
-        if (!pixels || count <= 0 || width <= 0 || height <= 0) {
+        // The decoder stops at the same place the frame count did, or
+        // earlier at a frame it cannot read; never later.
+        if (!pixels || count <= 0 || count > header.frames || width != header.width || height != header.height) {
             stbi_image_free(pixels);
             stbi_image_free(delays);
-            return nullptr;
-        }
-        // Every frame is kept, so the whole animation is bounded too.
-        if (static_cast<long long>(width) * height * count > kMaxPixels * 4) {
-            stbi_image_free(pixels);
-            stbi_image_free(delays);
-            status = OutOfMemory;
             return nullptr;
         }
         auto* image = new GpImage;
@@ -151,7 +121,7 @@ GpImage* GpImage::Decode(const unsigned char* bytes, size_t size, Status& status
         return image;
     }
     stbi_uc* pixels = stbi_load_from_memory(bytes, length, &width, &height, &components, 4);
-    if (!pixels || width <= 0 || height <= 0) {
+    if (!pixels || width != header.width || height != header.height) {
         stbi_image_free(pixels);
         return nullptr;
     }

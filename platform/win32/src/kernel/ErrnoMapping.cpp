@@ -3,8 +3,6 @@
 #include <errhandlingapi.h>
 #include <winerror.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 namespace win32 {
@@ -54,19 +52,6 @@ DWORD ErrorFromErrno(int error)
     default:
         return ERROR_INVALID_FUNCTION;
     }
-}
-
-void SetLastErrorForPath(int error, const std::string& linuxPath)
-{
-    if (error == ENOENT) {
-        size_t slash = linuxPath.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : linuxPath.substr(0, slash));
-        struct stat st;
-        bool folderExists = stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        SetLastError(folderExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-        return;
-    }
-    SetLastError(ErrorFromErrno(error));
 }
 
 } // namespace win32

@@ -14,6 +14,7 @@ protected:
     // waiter is released per SetEvent.
     void ConsumeLocked() override
     {
+        ASSERT_LOCK_HELD(DispatcherLock());
         if (!m_manualReset)
             m_signalled = false;
     }

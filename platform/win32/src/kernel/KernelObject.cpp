@@ -1,28 +1,20 @@
 #include "kernel/KernelObject.h"
+#include "kernel/HandleTable.h"
 
 #include <winerror.h>
 #include <errhandlingapi.h>
 #include <handleapi.h>
 #include <minwinbase.h>
 
-#include <mutex>
-#include <unordered_map>
-
 namespace win32 {
 
 namespace {
 
-struct HandleTable {
-    std::mutex lock;
-    std::unordered_map<UINT_PTR, std::shared_ptr<KernelObject>> objects;
-    UINT_PTR next = 0x100;
-};
-
-HandleTable& Table()
+HandleTable<KernelObject>& Table()
 {
     // Never destroyed: detached threads may still close handles while the
     // process exits.
-    static HandleTable* table = new HandleTable;
+    static auto* table = new HandleTable<KernelObject>(0x100);
     return *table;
 }
 
@@ -36,41 +28,17 @@ DWORD KernelObject::Wait(DWORD)
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object)
 {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    UINT_PTR value = table.next;
-    table.next += 4;
-    table.objects.emplace(value, std::move(object));
-    return reinterpret_cast<HANDLE>(value);
+    return reinterpret_cast<HANDLE>(Table().Insert(std::move(object)));
 }
 
 std::shared_ptr<KernelObject> ReferenceHandle(HANDLE handle)
 {
-    auto& table = Table();
-    std::lock_guard guard(table.lock);
-    auto it = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
-    if (it == table.objects.end()) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return it->second;
+    return Table().Reference(reinterpret_cast<UINT_PTR>(handle));
 }
 
 bool RemoveHandle(HANDLE handle)
 {
-    std::shared_ptr<KernelObject> doomed;
-    auto& table = Table();
-    {
-        std::lock_guard guard(table.lock);
-        auto it = table.objects.find(reinterpret_cast<UINT_PTR>(handle));
-        if (it == table.objects.end())
-            return false;
-        doomed = std::move(it->second);
-        table.objects.erase(it);
-    }
-    // The object is released outside the lock: its destructor may close
-    // other handles.
-    return true;
+    return Table().Remove(reinterpret_cast<UINT_PTR>(handle));
 }
 
 } // namespace win32

@@ -1,4 +1,5 @@
-// Kernel objects and the process's handle table.
+// Kernel objects and the process's handle table (a HandleTable, see
+// HandleTable.h).
 //
 // Every HANDLE the layer gives out (files, threads, processes, events,
 // snapshots, internet handles) names a KernelObject in one process-wide

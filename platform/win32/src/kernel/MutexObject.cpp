@@ -24,6 +24,7 @@ bool MutexObject::Release()
 
 bool MutexObject::IsSignalledLocked() const
 {
+    ASSERT_LOCK_HELD(DispatcherLock());
     // A mutex is free when nobody owns it, and always "signalled" for its
     // owner, which may acquire it again.
     return m_count == 0 || m_owner == std::this_thread::get_id();
@@ -31,6 +32,7 @@ bool MutexObject::IsSignalledLocked() const
 
 void MutexObject::ConsumeLocked()
 {
+    ASSERT_LOCK_HELD(DispatcherLock());
     m_owner = std::this_thread::get_id();
     ++m_count;
 }

@@ -4,30 +4,30 @@
 #include <winerror.h>
 
 #include <chrono>
-#include <condition_variable>
 
 namespace win32 {
 
 namespace {
 
-std::condition_variable& Dispatcher()
+CheckedCondition& Dispatcher()
 {
     // Never destroyed: detached threads may still wait while the process
     // exits.
-    static auto* condition = new std::condition_variable;
+    static auto* condition = new CheckedCondition;
     return *condition;
 }
 
 } // namespace
 
-std::mutex& WaitableObject::DispatcherLock()
+CheckedMutex& WaitableObject::DispatcherLock()
 {
-    static auto* lock = new std::mutex;
+    static auto* lock = new CheckedMutex;
     return *lock;
 }
 
 void WaitableObject::WakeWaitersLocked()
 {
+    ASSERT_LOCK_HELD(DispatcherLock());
     Dispatcher().notify_all();
 }
 

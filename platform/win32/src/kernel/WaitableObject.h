@@ -8,10 +8,10 @@
 // cheap at the handful of threads this layer's programs run.
 #pragma once
 
+#include "kernel/CheckedMutex.h"
 #include "kernel/KernelObject.h"
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace win32 {
@@ -29,13 +29,17 @@ public:
     bool IsSignalled() const;
 
     // The lock every state change and every wait check takes.
-    static std::mutex& DispatcherLock();
+    static CheckedMutex& DispatcherLock();
 
 protected:
     // Both run with the dispatcher lock held. A satisfied wait calls
     // ConsumeLocked on each object it was satisfied by, so that an
     // auto-reset event resets and a mutex records its owner.
-    virtual bool IsSignalledLocked() const { return m_signalled; }
+    virtual bool IsSignalledLocked() const
+    {
+        ASSERT_LOCK_HELD(DispatcherLock());
+        return m_signalled;
+    }
     virtual void ConsumeLocked() {}
 
     // Wakes every waiting thread to re-check its objects; call it with the

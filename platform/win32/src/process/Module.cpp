@@ -4,6 +4,8 @@
 // Module handles are addresses of records the layer owns (the main module and
 // the built-in ones) or dlopen handles, which the layer keeps in a registry so
 // that each kind of handle is told apart without dereferencing a stranger.
+#include "files/PathComponents.h"
+#include "kernel/CheckedMutex.h"
 #include "text/TextCodec.h"
 
 #include <layer/ModuleExports.h>
@@ -100,9 +102,9 @@ std::vector<BuiltinModule>& BuiltinModules()
 }
 
 // Guards the hidden flags and the registry of loaded libraries.
-std::mutex& ModuleLock()
+win32::CheckedMutex& ModuleLock()
 {
-    static auto* lock = new std::mutex;
+    static auto* lock = new win32::CheckedMutex;
     return *lock;
 }
 
@@ -134,18 +136,11 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-// The last component of a Windows or Linux path.
-std::string BaseName(const std::string& path)
-{
-    auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 // A built-in module named like "kernel32", "KERNEL32.DLL" or
 // "C:\windows\system32\kernel32.dll"; null when there is none.
 BuiltinModule* FindBuiltin(const std::string& name)
 {
-    std::string key = LowerAscii(BaseName(name));
+    std::string key = LowerAscii(win32::LastPathComponent(name));
     if (key.size() > 4 && key.compare(key.size() - 4, 4, ".dll") == 0)
         key.resize(key.size() - 4);
     for (auto& module : BuiltinModules())
@@ -164,6 +159,7 @@ BuiltinModule* BuiltinOfHandle(HMODULE handle)
 
 LoadedLibrary* LoadedOfHandleLocked(HMODULE handle)
 {
+    ASSERT_LOCK_HELD(ModuleLock());
     for (auto& library : LoadedLibraries())
         if (library.handle == handle)
             return &library;
@@ -288,13 +284,13 @@ HMODULE ModuleHandleUtf8(const std::string& name)
 {
     if (auto* builtin = FindBuiltin(name))
         return reinterpret_cast<HMODULE>(builtin);
-    std::string key = LowerAscii(BaseName(name));
+    std::string key = LowerAscii(win32::LastPathComponent(name));
     std::string exe = ExecutableLinuxPath();
-    if (key == LowerAscii(BaseName(exe)))
+    if (key == LowerAscii(win32::LastPathComponent(exe)))
         return MainModuleHandle();
     std::lock_guard guard(ModuleLock());
     for (auto& library : LoadedLibraries())
-        if (LowerAscii(BaseName(library.linuxPath)) == key)
+        if (LowerAscii(win32::LastPathComponent(library.linuxPath)) == key)
             return reinterpret_cast<HMODULE>(library.handle);
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

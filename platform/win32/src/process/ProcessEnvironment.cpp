@@ -1,5 +1,6 @@
 // Environment variables, the current directory and the command line.
 #include "kernel/ErrnoMapping.h"
+#include "files/PathErrors.h"
 #include "text/TextCodec.h"
 
 #include <layer/PathMapping.h>

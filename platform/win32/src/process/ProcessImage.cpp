@@ -1,5 +1,7 @@
 #include "process/ProcessImage.h"
 
+#include "files/PathComponents.h"
+
 #include <layer/PathMapping.h>
 
 #include <algorithm>
@@ -55,12 +57,6 @@ std::vector<std::string> SplitNulTerminated(const std::string& bytes)
     return parts;
 }
 
-std::string BaseName(const std::string& path)
-{
-    auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 bool IsWineLoader(const std::string& name)
 {
     return name.rfind("wine", 0) == 0;
@@ -100,7 +96,7 @@ std::string InterpretedFile(const std::string& interpreter, const std::vector<st
 {
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (IsWineLoader(BaseName(argument)))
+        if (IsWineLoader(LastPathComponent(argument)))
             continue;
         if (IsInlineCodeOption(interpreter, argument))
             return {};
@@ -165,7 +161,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
         if (recordedParent > 0)
             entry.parentPid = recordedParent;
         entry.imagePath = launched;
-        entry.imageName = BaseName(launched);
+        entry.imageName = LastPathComponent(launched);
         return true;
     }
 
@@ -182,7 +178,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
         return true;
     }
     entry.imagePath = executable;
-    entry.imageName = BaseName(executable);
+    entry.imageName = LastPathComponent(executable);
     if (IsInterpreter(entry.imageName)) {
         auto arguments = SplitNulTerminated(ReadSmallFile(ProcPath(pid, "cmdline"), 1 << 16));
         std::string file = InterpretedFile(entry.imageName, arguments);
@@ -190,7 +186,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
             if (!IsWindowsPath(file) && file[0] != '/')
                 file = ReadLink(ProcPath(pid, "cwd")) + "/" + file;
             entry.imagePath = file;
-            entry.imageName = BaseName(file);
+            entry.imageName = LastPathComponent(file);
         }
     }
     return true;

@@ -22,6 +22,7 @@ std::map<UINT_PTR, InputContext>& Contexts()
 
 InputContext* ContextLocked(HIMC himc)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto it = Contexts().find(reinterpret_cast<UINT_PTR>(himc));
     return it == Contexts().end() ? nullptr : &it->second;
 }

@@ -1,6 +1,9 @@
 // Message queues: sending, posting, retrieval in the system's order (sent,
-// posted, input, quit, paint, timer), dispatching and translation.
+// posted, input, quit, paint, timer), dispatching and translation. Timers
+// live in Timers.cpp.
 #include "user/UserState.h"
+#include "user/MessageFilter.h"
+#include "user/Timers.h"
 #include "user/display/Display.h"
 #include "user/display/X11Display.h"
 
@@ -14,30 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool RangeMatches(UINT message, UINT first, UINT last)
-{
-    if (first == 0 && last == 0)
-        return true;
-    return message >= first && message <= last;
-}
-
-bool WindowMatchesLocked(HWND hwnd, HWND filter)
-{
-    if (!filter)
-        return true;
-    if (filter == reinterpret_cast<HWND>(-1))
-        return hwnd == nullptr;
-    if (hwnd == filter)
-        return true;
-    Window* window = hwnd ? WindowLocked(hwnd) : nullptr;
-    for (; window && window->parent; window = window->parent)
-        if (window->handle == filter)
-            return true;
-    return false;
-}
-
 void UpdateKeyStateLocked(MessageQueue& queue, const QueuedInput& input)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto setButton = [&](int vk, bool down) {
         if (down) {
             if (!(queue.keyState[vk] & 0x80))
@@ -106,22 +88,9 @@ bool PrepareInputMessage(const QueuedInput& input)
     return keep;
 }
 
-Timer* DueTimerLocked(MessageQueue& queue, HWND filter, UINT first, UINT last, Clock::time_point now)
-{
-    if (!RangeMatches(WM_TIMER, first, last))
-        return nullptr;
-    Timer* best = nullptr;
-    for (Timer& timer : queue.timers) {
-        if (timer.due > now || !WindowMatchesLocked(timer.hwnd, filter))
-            continue;
-        if (!best || timer.due < best->due || (timer.due == best->due && timer.order < best->order))
-            best = &timer;
-    }
-    return best;
-}
-
 void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
 {
+    ASSERT_LOCK_HELD(UserLock());
     InputState& input = InputLocked();
     if (!input.hoverPending || now < input.hoverDue)
         return;
@@ -145,6 +114,7 @@ void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
 // with the lock held; it may release it to run sends and input preparation.
 bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT first, UINT last, UINT flags)
 {
+    ASSERT_LOCK_HELD(UserLock());
     bool remove = flags & PM_REMOVE;
     for (;;) {
         // Pass 1: sent messages are handled, never returned.
@@ -212,15 +182,9 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
 
         // Pass 6: timers; a timer that fell behind is delivered once.
         if (Timer* timer = DueTimerLocked(queue, filter, first, last, now)) {
-            *out = MSG {};
-            out->hwnd = timer->hwnd;
-            out->message = WM_TIMER;
-            out->wParam = timer->id;
-            out->lParam = reinterpret_cast<LPARAM>(timer->proc);
-            out->time = TickCount();
-            out->pt = InputLocked().cursor;
+            *out = TimerMessageLocked(*timer);
             if (remove)
-                timer->due = now + std::chrono::milliseconds(timer->interval);
+                RestartTimer(*timer, now);
             return true;
         }
         return false;
@@ -230,9 +194,8 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
 // The earliest moment a generated message (timer or hover) becomes due.
 Clock::time_point NextDeadlineLocked(MessageQueue& queue)
 {
-    Clock::time_point deadline = Clock::time_point::max();
-    for (const Timer& timer : queue.timers)
-        deadline = std::min(deadline, timer.due);
+    ASSERT_LOCK_HELD(UserLock());
+    Clock::time_point deadline = NextTimerDueLocked(queue);
     InputState& input = InputLocked();
     if (input.hoverPending) {
         Window* window = WindowLocked(input.trackWindow);
@@ -244,6 +207,7 @@ Clock::time_point NextDeadlineLocked(MessageQueue& queue)
 
 void WaitForWorkLocked(Guard& guard, MessageQueue& queue, Clock::time_point limit)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Clock::time_point deadline = std::min(limit, NextDeadlineLocked(queue));
     if (deadline == Clock::time_point::max())
         queue.wake.wait(guard);
@@ -253,6 +217,7 @@ void WaitForWorkLocked(Guard& guard, MessageQueue& queue, Clock::time_point limi
 
 bool HasWorkLocked(MessageQueue& queue, DWORD mask)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if ((mask & QS_SENDMESSAGE) && !queue.sent.empty())
         return true;
     if ((mask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!queue.posted.empty() || queue.quitPosted))
@@ -262,13 +227,7 @@ bool HasWorkLocked(MessageQueue& queue, DWORD mask)
     HWND paint = nullptr;
     if ((mask & QS_PAINT) && FindPaintWindowLocked(queue, nullptr, &paint))
         return true;
-    if (mask & QS_TIMER) {
-        Clock::time_point now = Clock::now();
-        for (const Timer& timer : queue.timers)
-            if (timer.due <= now)
-                return true;
-    }
-    return false;
+    return (mask & QS_TIMER) && HasDueTimerLocked(queue, Clock::now());
 }
 
 } // namespace
@@ -288,6 +247,7 @@ LRESULT CallWindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue)
 {
+    ASSERT_LOCK_HELD(UserLock());
     while (!queue.sent.empty()) {
         std::shared_ptr<SentMessage> sent = queue.sent.front();
         queue.sent.pop_front();
@@ -308,6 +268,7 @@ void ProcessSentMessagesLocked(Guard& guard, MessageQueue& queue)
 
 bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Window* window = WindowLocked(hwnd);
     if (!window)
         return false;
@@ -616,11 +577,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* lpMsg)
         TIMERPROC proc = nullptr;
         {
             Guard guard(UserLock());
-            auto queue = CurrentQueueLocked();
-            for (const Timer& timer : queue->timers)
-                if (timer.hwnd == lpMsg->hwnd && timer.id == lpMsg->wParam &&
-                    reinterpret_cast<LPARAM>(timer.proc) == lpMsg->lParam)
-                    proc = timer.proc;
+            proc = LiveTimerProcedureLocked(*CurrentQueueLocked(), *lpMsg);
         }
         if (proc)
             proc(lpMsg->hwnd, WM_TIMER, lpMsg->wParam, TickCount());
@@ -649,64 +606,6 @@ BOOL WINAPI TranslateMessage(const MSG* lpMsg)
         queue->posted.push_front(msg);
     }
     return TRUE;
-}
-
-UINT_PTR WINAPI SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
-{
-    Guard guard(UserLock());
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        Window* window = WindowLocked(hWnd);
-        if (!window)
-            return 0;
-        queue = window->queue;
-        if (queue != CurrentQueueLocked()) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
-    } else {
-        queue = CurrentQueueLocked();
-    }
-    uElapse = std::clamp<UINT>(uElapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-    UINT_PTR id = nIDEvent;
-    if (!hWnd) {
-        // Thread timers get an identifier of the system's choosing unless an
-        // existing one is being reset.
-        bool existing = false;
-        for (const Timer& timer : queue->timers)
-            existing |= !timer.hwnd && timer.id == nIDEvent;
-        if (!existing || !nIDEvent)
-            id = ++queue->nextThreadTimerId;
-    }
-    std::erase_if(queue->timers, [&](const Timer& timer) { return timer.hwnd == hWnd && timer.id == id; });
-    Timer timer;
-    timer.hwnd = hWnd;
-    timer.id = id;
-    timer.interval = uElapse;
-    timer.proc = lpTimerFunc;
-    timer.due = Clock::now() + std::chrono::milliseconds(uElapse);
-    timer.order = queue->nextTimerOrder++;
-    queue->timers.push_back(timer);
-    WakeLocked(*queue);
-    return id ? id : 1;
-}
-
-BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent)
-{
-    Guard guard(UserLock());
-    std::shared_ptr<MessageQueue> queue;
-    if (hWnd) {
-        Window* window = WindowLocked(hWnd);
-        if (!window)
-            return FALSE;
-        queue = window->queue;
-    } else {
-        queue = CurrentQueueLocked();
-    }
-    size_t removed = std::erase_if(queue->timers, [&](const Timer& timer) {
-        return timer.hwnd == hWnd && timer.id == uIDEvent;
-    });
-    return removed > 0;
 }
 
 UINT WINAPI RegisterWindowMessageW(LPCWSTR lpString)

@@ -40,6 +40,7 @@ void Unite(RECT& into, const RECT& other)
 
 void ValidateLocked(Window* window, const RECT* rect, bool children)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!rect) {
         window->hasUpdate = false;
         window->update = {};
@@ -75,6 +76,7 @@ void ValidateLocked(Window* window, const RECT* rect, bool children)
 // coordinates: its ancestors' client areas and the surface cut it.
 RECT VisibleClientLocked(const Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     RECT visible = ClientBounds(window);
     POINT origin = ClientOriginOnScreenLocked(window);
     for (const Window* up = window->parent; up && up->parent; up = up->parent) {
@@ -104,6 +106,7 @@ std::vector<WindowDC>& WindowDCs()
 // into the top-level surface.
 HDC CreateWindowDCLocked(Window* window, bool wholeWindow, const RECT* clip)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Window* top = TopLevelLocked(window);
     if (top->pixels.empty())
         return nullptr;
@@ -131,6 +134,7 @@ HDC CreateWindowDCLocked(Window* window, bool wholeWindow, const RECT* clip)
 
 bool ReleaseWindowDCLocked(HDC hdc)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& dcs = WindowDCs();
     auto it = std::find_if(dcs.begin(), dcs.end(), [&](const WindowDC& dc) { return dc.hdc == hdc; });
     if (it == dcs.end())
@@ -145,6 +149,7 @@ bool ReleaseWindowDCLocked(HDC hdc)
 
 void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool children)
 {
+    ASSERT_LOCK_HELD(UserLock());
     RECT area = ClientBounds(window);
     if (rect && !Intersect(area, *rect))
         return;
@@ -175,6 +180,7 @@ void InvalidateLocked(Window* window, const RECT* rect, bool erase, bool childre
 
 bool FindPaintWindowLocked(MessageQueue& queue, HWND filter, HWND* found)
 {
+    ASSERT_LOCK_HELD(UserLock());
     // Parents paint before their children, windows on top before those below.
     std::function<bool(Window*)> visit = [&](Window* window) {
         if (!(window->style & WS_VISIBLE))

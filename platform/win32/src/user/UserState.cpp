@@ -38,6 +38,7 @@ QueueTable& Queues()
 
 void InitialiseMonitorsLocked(InputState& input)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Monitor primary;
     primary.monitor = { 0, 0, 1920, 1080 };
     // The work area leaves room for a 40-pixel task bar at the bottom.
@@ -79,14 +80,15 @@ thread_local QueueHolder t_queue;
 
 } // namespace
 
-std::mutex& UserLock()
+win32::CheckedMutex& UserLock()
 {
-    static std::mutex* lock = new std::mutex;
+    static auto* lock = new win32::CheckedMutex;
     return *lock;
 }
 
 InputState& InputLocked()
 {
+    ASSERT_LOCK_HELD(UserLock());
     static InputState* input = [] {
         auto* state = new InputState;
         InitialiseMonitorsLocked(*state);
@@ -97,6 +99,7 @@ InputState& InputLocked()
 
 std::shared_ptr<MessageQueue> CurrentQueueLocked()
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!t_queue.queue) {
         auto queue = std::make_shared<MessageQueue>();
         queue->threadId = static_cast<DWORD>(gettid());
@@ -108,6 +111,7 @@ std::shared_ptr<MessageQueue> CurrentQueueLocked()
 
 std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& queues = Queues().queues;
     auto it = queues.find(threadId);
     return it == queues.end() ? nullptr : it->second;
@@ -115,6 +119,7 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId)
 
 Window* DesktopLocked()
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& table = Windows();
     if (!table.desktop) {
         auto desktop = std::make_shared<Window>();
@@ -132,6 +137,7 @@ Window* DesktopLocked()
 
 Window* WindowLocked(HWND hwnd)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& table = Windows();
     if (!hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -146,8 +152,16 @@ Window* WindowLocked(HWND hwnd)
     return it->second.get();
 }
 
+HWND ThreadWindowLocked(HWND hwnd)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    Window* window = WindowLocked(hwnd);
+    return window && window->queue == CurrentQueueLocked() ? window->handle : nullptr;
+}
+
 HWND InsertWindowLocked(std::shared_ptr<Window> window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& table = Windows();
     DesktopLocked();
     HWND hwnd = reinterpret_cast<HWND>(table.next);
@@ -159,11 +173,13 @@ HWND InsertWindowLocked(std::shared_ptr<Window> window)
 
 void RemoveWindowLocked(HWND hwnd)
 {
+    ASSERT_LOCK_HELD(UserLock());
     Windows().windows.erase(reinterpret_cast<UINT_PTR>(hwnd));
 }
 
 std::vector<HWND> AllWindowsLocked()
 {
+    ASSERT_LOCK_HELD(UserLock());
     std::vector<HWND> handles;
     for (auto& [value, window] : Windows().windows)
         if (!window->destroyed && window.get() != Windows().desktop.get())
@@ -173,6 +189,7 @@ std::vector<HWND> AllWindowsLocked()
 
 void ForgetWindowsOfThreadLocked(DWORD threadId)
 {
+    ASSERT_LOCK_HELD(UserLock());
     auto& table = Windows();
     std::vector<std::shared_ptr<Window>> victims;
     for (auto& [value, window] : table.windows)
@@ -208,6 +225,7 @@ bool IsTopLevel(const Window* window)
 
 Window* TopLevelLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     while (window->parent && window->parent->parent)
         window = window->parent;
     return window;
@@ -215,6 +233,7 @@ Window* TopLevelLocked(Window* window)
 
 POINT ClientOriginOnScreenLocked(const Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     POINT origin { window->clientRect.left, window->clientRect.top };
     for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent) {
         origin.x += parent->clientRect.left;
@@ -225,6 +244,7 @@ POINT ClientOriginOnScreenLocked(const Window* window)
 
 POINT WindowOriginOnScreenLocked(const Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     POINT origin { window->windowRect.left, window->windowRect.top };
     for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent) {
         origin.x += parent->clientRect.left;
@@ -235,6 +255,7 @@ POINT WindowOriginOnScreenLocked(const Window* window)
 
 bool IsVisibleLocked(const Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     for (; window && window->parent; window = window->parent)
         if (!(window->style & WS_VISIBLE))
             return false;
@@ -250,6 +271,7 @@ DWORD TickCount()
 
 void WakeLocked(MessageQueue& queue)
 {
+    ASSERT_LOCK_HELD(UserLock());
     queue.wake.notify_all();
 }
 
@@ -269,6 +291,7 @@ uint64_t SurfaceChangeCount()
 
 void KeepTopmostBandLocked(Window* parent)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!parent || parent->parent)
         return;
     std::stable_partition(parent->children.begin(), parent->children.end(),
@@ -277,6 +300,7 @@ void KeepTopmostBandLocked(Window* parent)
 
 void ResizeSurfaceLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     assert(IsTopLevel(window));
     int width = std::max<LONG>(0, window->windowRect.right - window->windowRect.left);
     int height = std::max<LONG>(0, window->windowRect.bottom - window->windowRect.top);

@@ -4,7 +4,8 @@
 // One lock (UserLock) guards all of it, as a window server would. Window
 // procedures are never called with the lock held: every entry point copies
 // what it needs under the lock, releases it, and then calls out. Helpers named
-// ...Locked expect the caller to hold the lock.
+// ...Locked expect the caller to hold the lock, and assert so in debug builds
+// (ASSERT_LOCK_HELD(UserLock())).
 //
 // Windows are named by HWND values that are never reused, looked up in a
 // table: a stale or foreign HWND simply fails the lookup (and the entry point
@@ -13,9 +14,10 @@
 
 #include <windows.h>
 
+#include "kernel/CheckedMutex.h"
+
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -82,6 +84,10 @@ struct Window {
     bool destroying = false;
     bool destroyed = false;
 
+    // An overlapped window gets its first WM_SIZE and WM_MOVE when it is
+    // first shown, not when it is created.
+    bool needsSize = false;
+
     // Top-level windows draw into a surface the size of their window rectangle
     // (B,G,R,A bytes); child windows are composed into their top-level's one.
     std::vector<uint32_t> pixels;
@@ -132,7 +138,7 @@ struct Timer {
 struct MessageQueue {
     DWORD threadId = 0;
     bool alive = true;
-    std::condition_variable wake;
+    win32::CheckedCondition wake;
 
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
@@ -197,8 +203,8 @@ struct InputState {
     std::vector<Monitor> monitors;
 };
 
-std::mutex& UserLock();
-using Guard = std::unique_lock<std::mutex>;
+win32::CheckedMutex& UserLock();
+using Guard = std::unique_lock<win32::CheckedMutex>;
 
 InputState& InputLocked();
 
@@ -209,6 +215,10 @@ std::shared_ptr<MessageQueue> QueueOfThreadLocked(DWORD threadId);
 // Window lookups. WindowLocked sets ERROR_INVALID_WINDOW_HANDLE on failure.
 Window* WindowLocked(HWND hwnd);
 Window* DesktopLocked();
+
+// The window when it lives and belongs to the calling thread, else null: how
+// GetFocus, GetActiveWindow and GetCapture report the process-wide state.
+HWND ThreadWindowLocked(HWND hwnd);
 HWND InsertWindowLocked(std::shared_ptr<Window> window);
 void RemoveWindowLocked(HWND hwnd);
 std::vector<HWND> AllWindowsLocked();
@@ -260,6 +270,10 @@ void ForgetWindowsOfThreadLocked(DWORD threadId);
 // The widths of the non-client edges a style gives a window: left, top
 // (caption included), right and bottom.
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu);
+
+// A window's size limits: the defaults for its style, as its WM_GETMINMAXINFO
+// answer changes them. The lock must not be held.
+MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 
 // The window under a screen point, with its WM_NCHITTEST answer; the lock
 // must not be held.

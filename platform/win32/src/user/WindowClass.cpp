@@ -32,6 +32,7 @@ bool NameMatches(const WindowClass& windowClass, LPCWSTR name)
 
 std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR name, HINSTANCE instance)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (!name)
         return nullptr;
     // A class of the given instance wins over one registered by another

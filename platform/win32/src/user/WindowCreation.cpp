@@ -24,6 +24,7 @@ bool NeedsMinMaxInfo(DWORD style)
 
 void LinkWindowLocked(Window* window, Window* parent)
 {
+    ASSERT_LOCK_HELD(UserLock());
     window->parent = parent;
     // Children are placed below their siblings, so that z-order is creation
     // order (as dialog tab order relies on); top-level windows come on top.
@@ -36,6 +37,7 @@ void LinkWindowLocked(Window* window, Window* parent)
 
 void UnlinkWindowLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (window->parent)
         std::erase(window->parent->children, window);
 }
@@ -44,6 +46,7 @@ void UnlinkWindowLocked(Window* window)
 // the input state that named it.
 void FreeWindowLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     InputState& input = InputLocked();
     for (HWND* slot : { &input.focus, &input.active, &input.foreground, &input.capture, &input.trackWindow,
                         &input.caretWindow, &input.lastMouseWindow, &input.lastClickWindow })
@@ -268,17 +271,24 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
     if (!IsWindow(hwnd))
         return nullptr;
 
-    // Pass 5: the first size and place.
-    RECT clientRect {};
-    GetClientRect(hwnd, &clientRect);
-    POINT origin {};
-    {
+    // Pass 5: the first size and place, which an overlapped window hears
+    // only when it is first shown.
+    if (!(dwStyle & (WS_CHILD | WS_POPUP))) {
         Guard guard(UserLock());
-        Window* window = WindowLocked(hwnd);
-        origin = { window->clientRect.left, window->clientRect.top };
+        if (Window* window = WindowLocked(hwnd))
+            window->needsSize = true;
+    } else {
+        RECT clientRect {};
+        GetClientRect(hwnd, &clientRect);
+        POINT origin {};
+        {
+            Guard guard(UserLock());
+            if (Window* window = WindowLocked(hwnd))
+                origin = { window->clientRect.left, window->clientRect.top };
+        }
+        SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(clientRect.right, clientRect.bottom));
+        SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     }
-    SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(clientRect.right, clientRect.bottom));
-    SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 
     // Pass 6: the parent hears of its new child.
     if ((dwStyle & WS_CHILD) && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
@@ -335,8 +345,11 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         SendMessageW(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<UINT_PTR>(id)),
                      reinterpret_cast<LPARAM>(hWnd));
 
-    // Pass 2: hide it; focus, activation and capture leave it.
-    if (visible)
+    // Pass 2: hide it (only a child hears WM_SHOWWINDOW); focus, activation
+    // and capture leave it.
+    if (visible && parent)
+        ShowWindow(hWnd, SW_HIDE);
+    else if (visible)
         SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND focus = GetFocus();

@@ -32,6 +32,32 @@ RECT NonClientInsets(DWORD style, DWORD exStyle, bool menu)
     return insets;
 }
 
+MINMAXINFO QueryMinMaxInfo(HWND hwnd)
+{
+    MINMAXINFO info {};
+    DWORD style = 0, exStyle = 0;
+    {
+        Guard guard(UserLock());
+        if (Window* window = WindowLocked(hwnd)) {
+            style = window->style;
+            exStyle = window->exStyle;
+        }
+    }
+    RECT insets = NonClientInsets(style, exStyle, false);
+    RECT work {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    // A maximised window puts its frame just outside the work area.
+    LONG frameX = insets.left;
+    LONG frameY = insets.bottom;
+    info.ptMaxSize = { work.right - work.left + 2 * frameX, work.bottom - work.top + 2 * frameY };
+    info.ptMaxPosition = { work.left - frameX, work.top - frameY };
+    info.ptMinTrackSize = { GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK) };
+    info.ptMaxTrackSize = { GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK) };
+    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
+
 } // namespace win32::user
 
 using namespace win32::user;
@@ -68,31 +94,6 @@ void ActivateOtherWindow(HWND leaving)
         }
     }
     SetActiveWindow(next);
-}
-
-MINMAXINFO QueryMinMaxInfo(HWND hwnd)
-{
-    MINMAXINFO info {};
-    DWORD style = 0, exStyle = 0;
-    {
-        Guard guard(UserLock());
-        if (Window* window = WindowLocked(hwnd)) {
-            style = window->style;
-            exStyle = window->exStyle;
-        }
-    }
-    RECT insets = NonClientInsets(style, exStyle, false);
-    RECT work {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    // A maximised window puts its frame just outside the work area.
-    LONG frameX = insets.left;
-    LONG frameY = insets.bottom;
-    info.ptMaxSize = { work.right - work.left + 2 * frameX, work.bottom - work.top + 2 * frameY };
-    info.ptMaxPosition = { work.left - frameX, work.top - frameY };
-    info.ptMinTrackSize = { GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK) };
-    info.ptMaxTrackSize = { GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK) };
-    SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-    return info;
 }
 
 } // namespace
@@ -185,11 +186,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         oldClient = window->clientRect;
         bool visible = window->style & WS_VISIBLE;
 
-        // Pass 1: drop the parts of the request that change nothing.
-        if (!(uFlags & SWP_NOMOVE) && X == oldWindow.left && Y == oldWindow.top)
-            uFlags |= SWP_NOMOVE;
-        if (!(uFlags & SWP_NOSIZE) && cx == oldWindow.right - oldWindow.left && cy == oldWindow.bottom - oldWindow.top)
-            uFlags |= SWP_NOSIZE;
+        // Pass 1: the request as the window will see it.
         if (visible)
             uFlags &= ~SWP_SHOWWINDOW;
         else
@@ -205,9 +202,15 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pos.flags = uFlags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
     }
 
-    // Pass 2: the window may change the request.
+    // Pass 2: the window may change the request. What then changes nothing
+    // is dropped from it: the window is told about what really moved.
     if (!(pos.flags & SWP_NOSENDCHANGING))
         SendMessageW(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+    if (!(pos.flags & SWP_NOMOVE) && pos.x == oldWindow.left && pos.y == oldWindow.top)
+        pos.flags |= SWP_NOMOVE;
+    if (!(pos.flags & SWP_NOSIZE) && pos.cx == oldWindow.right - oldWindow.left &&
+        pos.cy == oldWindow.bottom - oldWindow.top)
+        pos.flags |= SWP_NOSIZE;
 
     // Pass 3: the new client area.
     RECT newWindow { pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy };
@@ -273,17 +276,21 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
             InvalidateLocked(window, nullptr, true, true);
     }
 
-    // Pass 5: the window hears what happened; DefWindowProcW turns it into
+    // Pass 5: a window shown or placed without SWP_NOACTIVATE is activated
+    // before it hears where it went.
+    if (!(pos.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsWindowVisible(hWnd))
+        SetActiveWindow(hWnd);
+
+    // Pass 6: the window hears what happened; DefWindowProcW turns it into
     // WM_MOVE and WM_SIZE.
     SendMessageW(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 
-    if ((pos.flags & SWP_HIDEWINDOW)) {
+    // Pass 7: a hidden window gives up the activation, then the focus.
+    if (pos.flags & SWP_HIDEWINDOW) {
+        ActivateOtherWindow(hWnd);
         HWND focus = GetFocus();
         if (focus && (focus == hWnd || IsChild(hWnd, focus)))
             SetFocus(GetParent(hWnd));
-        ActivateOtherWindow(hWnd);
-    } else if (!(pos.flags & SWP_NOACTIVATE) && IsWindowVisible(hWnd)) {
-        SetActiveWindow(hWnd);
     }
     return TRUE;
 }
@@ -301,7 +308,31 @@ BOOL WINAPI BringWindowToTop(HWND hWnd)
     return SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
+namespace {
+
+// An overlapped window hears its first size and place when it is first
+// shown rather than when it is made: WM_SIZE, then WM_MOVE.
+void SendFirstSizeAndPlace(HWND hwnd)
+{
+    WPARAM kind = SIZE_RESTORED;
+    RECT client {};
+    {
+        Guard guard(UserLock());
+        Window* window = WindowLocked(hwnd);
+        if (!window || !window->needsSize)
+            return;
+        window->needsSize = false;
+        if (window->style & WS_MAXIMIZE)
+            kind = SIZE_MAXIMIZED;
+        else if (window->style & WS_MINIMIZE)
+            kind = SIZE_MINIMIZED;
+        client = window->clientRect;
+    }
+    SendMessageW(hwnd, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+}
+
+BOOL ApplyShowCommand(HWND hWnd, int nCmdShow)
 {
     bool wasVisible = false;
     bool child = false;
@@ -407,6 +438,16 @@ BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
     }
 }
 
+} // namespace
+
+BOOL WINAPI ShowWindow(HWND hWnd, int nCmdShow)
+{
+    BOOL wasVisible = ApplyShowCommand(hWnd, nCmdShow);
+    if (nCmdShow != SW_HIDE)
+        SendFirstSizeAndPlace(hWnd);
+    return wasVisible;
+}
+
 BOOL WINAPI CloseWindow(HWND hWnd)
 {
     if (!IsWindow(hWnd) || (GetWindowLongW(hWnd, GWL_STYLE) & WS_CHILD))
@@ -442,16 +483,27 @@ BOOL WINAPI EnableWindow(HWND hWnd, BOOL bEnable)
         wasDisabled = window->style & WS_DISABLED;
         if (bEnable == !wasDisabled)
             return wasDisabled;
+    }
+    // A window about to be disabled is told to end any mode it is in first.
+    if (!bEnable)
+        SendMessageW(hWnd, WM_CANCELMODE, 0, 0);
+    {
+        Guard guard(UserLock());
+        Window* window = WindowLocked(hWnd);
+        if (!window)
+            return FALSE;
         if (bEnable)
             window->style &= ~WS_DISABLED;
         else
             window->style |= WS_DISABLED;
     }
+    // A disabled window can have neither the focus nor the capture.
     if (!bEnable) {
         HWND focus = GetFocus();
         if (focus && (focus == hWnd || IsChild(hWnd, focus)))
             SetFocus(nullptr);
-        if (GetCapture() == hWnd)
+        HWND capture = GetCapture();
+        if (capture && (capture == hWnd || IsChild(hWnd, capture)))
             ReleaseCapture();
     }
     SendMessageW(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);

@@ -47,6 +47,7 @@ bool IsLayered(const Window* window)
 // surface, before the region.
 uint32_t ShownPixelLocked(const Window* window, int x, int y)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (IsLayered(window) && window->layeredContent) {
         if (x >= window->layeredWidth || y >= window->layeredHeight)
             return 0;
@@ -72,6 +73,7 @@ std::shared_ptr<GdiRegion> RegionOf(const Window* window)
 
 void ComposeSurfaceLocked(const Window* window, std::vector<uint32_t>& out)
 {
+    ASSERT_LOCK_HELD(UserLock());
     int width = window->surfaceWidth;
     int height = window->surfaceHeight;
     out.assign(static_cast<size_t>(width) * height, 0);
@@ -97,6 +99,7 @@ void ComposeSurfaceLocked(const Window* window, std::vector<uint32_t>& out)
 
 bool TakesPointLocked(const Window* window, POINT screen)
 {
+    ASSERT_LOCK_HELD(UserLock());
     POINT origin = WindowOriginOnScreenLocked(window);
     int x = screen.x - origin.x;
     int y = screen.y - origin.y;
@@ -113,6 +116,7 @@ bool TakesPointLocked(const Window* window, POINT screen)
 
 void ResetLayeredStateLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     NoteSurfaceChange();
     window->layeredAttributesSet = false;
     window->layeredKey = 0;
@@ -125,6 +129,7 @@ void ResetLayeredStateLocked(Window* window)
 
 void FreeShapeLocked(Window* window)
 {
+    ASSERT_LOCK_HELD(UserLock());
     if (window->region)
         DeleteObject(window->region);
     window->region = nullptr;

@@ -1,0 +1,357 @@
+// Input routing: injected mouse and keyboard events become input messages in
+// the queue of the window they are for (the capture, the window under the
+// pointer, the focus), and the key state they leave behind.
+#include "user/UserState.h"
+#include "user/CaptureTracking.h"
+#include "user/KeyboardLayout.h"
+
+#include "layer/InputInjection.h"
+
+using namespace win32::user;
+
+namespace {
+
+RECT ScreenWindowRectLocked(const Window* window)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    POINT origin = WindowOriginOnScreenLocked(window);
+    return { origin.x, origin.y, origin.x + window->windowRect.right - window->windowRect.left,
+             origin.y + window->windowRect.bottom - window->windowRect.top };
+}
+
+// Whether a visible window takes a screen point: inside its rectangle and
+// its shape.
+bool UnderPointLocked(const Window* window, POINT p)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    RECT rect = ScreenWindowRectLocked(window);
+    return (window->style & WS_VISIBLE) && !window->destroying && PtInRect(&rect, p) && TakesPointLocked(window, p);
+}
+
+// The deepest visible window under a screen point, before hit testing.
+Window* WindowUnderPointLocked(POINT p)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    Window* found = nullptr;
+    for (Window* top : DesktopLocked()->children) {
+        if (UnderPointLocked(top, p)) {
+            found = top;
+            break;
+        }
+    }
+    while (found && !(found->style & WS_DISABLED)) {
+        POINT origin = ClientOriginOnScreenLocked(found);
+        RECT client { origin.x, origin.y, origin.x + found->clientRect.right - found->clientRect.left,
+                      origin.y + found->clientRect.bottom - found->clientRect.top };
+        if (!PtInRect(&client, p))
+            break;
+        Window* next = nullptr;
+        for (Window* child : found->children) {
+            // A disabled child leaves the point to its parent.
+            if (!(child->style & WS_DISABLED) && UnderPointLocked(child, p)) {
+                next = child;
+                break;
+            }
+        }
+        if (!next)
+            break;
+        found = next;
+    }
+    return found;
+}
+
+WPARAM MouseKeyFlagsLocked()
+{
+    ASSERT_LOCK_HELD(UserLock());
+    const BYTE* keys = InputLocked().asyncKeyState;
+    WPARAM flags = 0;
+    if (keys[VK_LBUTTON] & 0x80) flags |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80) flags |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80) flags |= MK_MBUTTON;
+    if (keys[VK_SHIFT] & 0x80) flags |= MK_SHIFT;
+    if (keys[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
+    return flags;
+}
+
+void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    auto& queue = window->queue->input;
+    // Moves are merged: only the latest position of a run is kept.
+    if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&
+        queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd) {
+        queue.back().msg = msg;
+        queue.back().hitTest = hitTest;
+    } else {
+        queue.push_back({ msg, hitTest, character });
+    }
+    WakeLocked(*window->queue);
+}
+
+UINT ButtonMessage(UINT button, bool down, bool doubleClick)
+{
+    switch (button) {
+    case VK_RBUTTON: return doubleClick ? WM_RBUTTONDBLCLK : down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case VK_MBUTTON: return doubleClick ? WM_MBUTTONDBLCLK : down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return doubleClick ? WM_LBUTTONDBLCLK : down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    }
+}
+
+// Routes one mouse event. `message` is WM_MOUSEMOVE, a client button message
+// or WM_MOUSEWHEEL / WM_MOUSEHWHEEL; it becomes the non-client form outside
+// client areas.
+void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
+{
+    POINT point {};
+    HWND capture = nullptr;
+    {
+        Guard guard(UserLock());
+        InputState& input = InputLocked();
+        point = input.cursor;
+        capture = input.capture;
+        if (!move && wheel == 0) {
+            BYTE& state = input.asyncKeyState[button];
+            state = down ? static_cast<BYTE>(state | 0x80) : static_cast<BYTE>(state & ~0x80);
+        }
+    }
+
+    // Pass 1: find the window, asking WM_NCHITTEST where it is not captured.
+    int hitTest = HTCLIENT;
+    HWND target = capture;
+    if (!target)
+        target = HitTestScreenPoint(point, &hitTest);
+    if (wheel != 0) {
+        // The wheel goes to the focus window, as on classic Windows.
+        HWND focus = nullptr;
+        {
+            Guard guard(UserLock());
+            focus = InputLocked().focus;
+        }
+        if (focus)
+            target = focus;
+    }
+
+    const UINT doubleClickTime = GetDoubleClickTime();
+    const int doubleClickWidth = GetSystemMetrics(SM_CXDOUBLECLK);
+    const int doubleClickHeight = GetSystemMetrics(SM_CYDOUBLECLK);
+    Guard guard(UserLock());
+    InputState& input = InputLocked();
+
+    // Pass 2: a tracked window the pointer has left hears of it once.
+    TrackPointerLocked(target, hitTest, point, move);
+
+    Window* window = WindowLocked(target);
+    if (!window)
+        return;
+    if (hitTest == HTERROR || hitTest == HTNOWHERE) {
+        if (!move)
+            return;
+    }
+
+    // Pass 3: the message itself.
+    MSG msg {};
+    msg.hwnd = target;
+    msg.time = TickCount();
+    msg.pt = point;
+    bool client = hitTest == HTCLIENT || capture;
+    POINT origin = ClientOriginOnScreenLocked(window);
+    if (wheel != 0) {
+        msg.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(MouseKeyFlagsLocked(), static_cast<short>(wheel));
+        msg.lParam = MAKELPARAM(point.x, point.y);
+        QueueInputLocked(window, msg, hitTest);
+        return;
+    }
+    UINT message = WM_MOUSEMOVE;
+    if (!move) {
+        bool doubleClick = false;
+        if (down) {
+            DWORD elapsed = msg.time - input.lastClickTime;
+            doubleClick = (window->windowClass->style & CS_DBLCLKS) && input.lastClickWindow == target &&
+                          input.lastClickButton == button && elapsed <= doubleClickTime &&
+                          std::abs(point.x - input.lastClickPoint.x) <= doubleClickWidth / 2 &&
+                          std::abs(point.y - input.lastClickPoint.y) <= doubleClickHeight / 2 &&
+                          !input.lastClickWasDouble;
+            input.lastClickWindow = target;
+            input.lastClickButton = button;
+            input.lastClickTime = msg.time;
+            input.lastClickPoint = point;
+            input.lastClickWasDouble = doubleClick;
+        }
+        message = ButtonMessage(button, down, doubleClick);
+    }
+    if (client) {
+        msg.message = message;
+        msg.wParam = MouseKeyFlagsLocked();
+        msg.lParam = MAKELPARAM(point.x - origin.x, point.y - origin.y);
+    } else {
+        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        msg.wParam = static_cast<WPARAM>(hitTest);
+        msg.lParam = MAKELPARAM(point.x, point.y);
+    }
+    QueueInputLocked(window, msg, hitTest);
+}
+
+} // namespace
+
+namespace win32::user {
+
+HWND HitTestScreenPoint(POINT screen, int* hitTest)
+{
+    *hitTest = HTNOWHERE;
+    HWND candidate = nullptr;
+    bool disabled = false;
+    {
+        Guard guard(UserLock());
+        Window* window = WindowUnderPointLocked(screen);
+        if (!window)
+            return nullptr;
+        candidate = window->handle;
+        disabled = window->style & WS_DISABLED;
+    }
+    if (disabled) {
+        *hitTest = HTERROR;
+        return candidate;
+    }
+    // A window answering HTTRANSPARENT passes the point to its parent.
+    while (candidate) {
+        LRESULT answer = SendMessageW(candidate, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (answer != HTTRANSPARENT) {
+            *hitTest = static_cast<int>(answer);
+            return candidate;
+        }
+        Guard guard(UserLock());
+        Window* window = WindowLocked(candidate);
+        candidate = window && window->parent && window->parent->parent ? window->parent->handle : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace win32::user
+
+void win32::InjectMouseMove(int x, int y)
+{
+    {
+        Guard guard(UserLock());
+        InputLocked().cursor = { x, y };
+    }
+    RouteMouse(0, false, true, 0, false);
+}
+
+void win32::InjectMouseButton(UINT virtualButton, bool down)
+{
+    RouteMouse(virtualButton, down, false, 0, false);
+}
+
+void win32::InjectMouseWheel(int delta, bool horizontal)
+{
+    if (delta != 0)
+        RouteMouse(0, false, false, delta, horizontal);
+}
+
+void win32::InjectClick(int x, int y, UINT virtualButton)
+{
+    InjectMouseMove(x, y);
+    InjectMouseButton(virtualButton, true);
+    InjectMouseButton(virtualButton, false);
+}
+
+void win32::InjectKey(UINT virtualKey, bool down, wchar_t character)
+{
+    Guard guard(UserLock());
+    InputState& input = InputLocked();
+    BYTE* keys = input.asyncKeyState;
+    virtualKey &= 0xff;
+    bool wasDown = keys[virtualKey] & 0x80;
+    auto set = [&](UINT vk) {
+        if (down) {
+            if (!(keys[vk] & 0x80))
+                keys[vk] ^= 0x01;
+            keys[vk] |= 0x80;
+        } else {
+            keys[vk] &= ~0x80;
+        }
+    };
+    set(virtualKey);
+    if (virtualKey == VK_SHIFT || virtualKey == VK_LSHIFT || virtualKey == VK_RSHIFT) set(VK_SHIFT);
+    if (virtualKey == VK_CONTROL || virtualKey == VK_LCONTROL || virtualKey == VK_RCONTROL) set(VK_CONTROL);
+    if (virtualKey == VK_MENU || virtualKey == VK_LMENU || virtualKey == VK_RMENU) set(VK_MENU);
+
+    // Keys go to the focus window; with no focus, to the active window as
+    // system keys.
+    Window* window = WindowLocked(input.focus);
+    bool system = (keys[VK_MENU] & 0x80) && !(keys[VK_CONTROL] & 0x80);
+    if (virtualKey == VK_MENU || virtualKey == VK_F10)
+        system = true;
+    if (!window) {
+        window = WindowLocked(input.active);
+        system = true;
+    }
+    if (!window)
+        return;
+    if (down && !character)
+        character = UsCharacter(virtualKey, keys);
+    MSG msg {};
+    msg.hwnd = window->handle;
+    msg.message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+    msg.wParam = virtualKey;
+    DWORD flags = 1 | (ScanCode(virtualKey) << 16);
+    if (IsExtendedKey(virtualKey))
+        flags |= 1u << 24;
+    if (keys[VK_MENU] & 0x80)
+        flags |= 1u << 29;
+    if (wasDown || !down)
+        flags |= 1u << 30;
+    if (!down)
+        flags |= 1u << 31;
+    msg.lParam = static_cast<LPARAM>(static_cast<LONG>(flags));
+    msg.time = TickCount();
+    msg.pt = input.cursor;
+    QueueInputLocked(window, msg, HTCLIENT, down ? character : 0);
+}
+
+HWND WINAPI WindowFromPoint(POINT Point)
+{
+    int hitTest = HTNOWHERE;
+    return HitTestScreenPoint(Point, &hitTest);
+}
+
+HWND WINAPI ChildWindowFromPoint(HWND hWndParent, POINT Point)
+{
+    Guard guard(UserLock());
+    Window* parent = WindowLocked(hWndParent);
+    if (!parent)
+        return nullptr;
+    RECT client { 0, 0, parent->clientRect.right - parent->clientRect.left,
+                  parent->clientRect.bottom - parent->clientRect.top };
+    if (!PtInRect(&client, Point))
+        return nullptr;
+    for (Window* child : parent->children)
+        if (PtInRect(&child->windowRect, Point))
+            return child->handle;
+    return hWndParent;
+}
+
+SHORT WINAPI GetKeyState(int nVirtKey)
+{
+    Guard guard(UserLock());
+    BYTE state = CurrentQueueLocked()->keyState[nVirtKey & 0xff];
+    return static_cast<SHORT>(((state & 0x80) ? 0xFF80 : 0) | (state & 0x01));
+}
+
+SHORT WINAPI GetAsyncKeyState(int vKey)
+{
+    Guard guard(UserLock());
+    BYTE state = InputLocked().asyncKeyState[vKey & 0xff];
+    return static_cast<SHORT>((state & 0x80) ? 0x8000 : 0);
+}
+
+BOOL WINAPI GetKeyboardState(PBYTE lpKeyState)
+{
+    if (!lpKeyState)
+        return FALSE;
+    Guard guard(UserLock());
+    std::copy_n(CurrentQueueLocked()->keyState, 256, lpKeyState);
+    return TRUE;
+}
+
