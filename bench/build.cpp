@@ -11,6 +11,8 @@
 // growth).
 //
 // It also prints the memory of one control in such a tree.
+#include "bench/BenchWindow.h"
+
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
@@ -39,26 +41,13 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kRowLength = 100;
 
-class BenchWindow : public CWindowWnd {
-public:
-    LPCWSTR GetWindowClassName() const override { return L"KestrovaBenchBuild"; }
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (uMsg == WM_CREATE)
-            pm.Init(m_hWnd);
-        LRESULT lRes = 0;
-        if (pm.GetPaintWindow() && pm.MessageHandler(uMsg, wParam, lParam, lRes))
-            return lRes;
-        return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-    }
-    CPaintManagerUI pm;
-};
+using kestrova::bench::BenchWindow;
 
 BenchWindow& TheWindow()
 {
     static BenchWindow* window = [] {
         CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-        auto* created = new BenchWindow;
+        auto* created = new BenchWindow(L"KestrovaBenchBuild");
         created->Create(nullptr, L"build", WS_POPUP | WS_VISIBLE, 0, 0, 0, kWidth, kHeight);
         return created;
     }();

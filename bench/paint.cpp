@@ -12,6 +12,8 @@
 // nothing with them. Goal >= 0.3.
 //
 // It also prints the memory of one control and of the whole window.
+#include "bench/BenchWindow.h"
+
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/render/RenderEngine.h"
@@ -88,20 +90,7 @@ HBITMAP MakeImage()
     return bitmap;
 }
 
-class BenchWindow : public CWindowWnd {
-public:
-    LPCWSTR GetWindowClassName() const override { return L"KestrovaBenchPaint"; }
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (uMsg == WM_CREATE)
-            pm.Init(m_hWnd);
-        LRESULT lRes = 0;
-        if (pm.GetPaintWindow() && pm.MessageHandler(uMsg, wParam, lParam, lRes))
-            return lRes;
-        return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-    }
-    CPaintManagerUI pm;
-};
+using kestrova::bench::BenchWindow;
 
 // The controls sit in rows, as a skin's layouts hold them: ten floating
 // row containers of twenty floating controls each.
@@ -159,7 +148,7 @@ struct Scene {
         windowDc = ::GetDC(window);
     }
     std::vector<Cell> cells;
-    BenchWindow window;
+    BenchWindow window{L"KestrovaBenchPaint"};
     HBITMAP image = nullptr;
     HDC windowDc = nullptr;
     size_t treeBytes = 0;

@@ -3,6 +3,7 @@
 #include "SkinUI/control/ContainerUI.h"
 
 #include "SkinUI/control/ScrollBarUI.h"
+#include "SkinUI/control/src/LayoutMath.h"
 #include "SkinUI/core/AttributeValue.h"
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/window/PaintManagerUI.h"
@@ -405,40 +406,44 @@ void CContainerUI::SetFloatPos(int iIndex)
         return;
 
     // Pass 1: the fixed place, anchored to the left and top edges, or to the
-    // right and bottom ones for negative positions.
+    // right and bottom ones for negative positions. Sums are made in 64
+    // bits: a skin may give any position and size.
     const SIZE szXY = pControl->GetFixedXY();
-    const SIZE sz = {pControl->GetFixedWidth(), pControl->GetFixedHeight()};
-    RECT rcCtrl = {0, 0, 0, 0};
+    const long long cx = pControl->GetFixedWidth();
+    const long long cy = pControl->GetFixedHeight();
+    long long left = 0, top = 0, right = 0, bottom = 0;
     if (szXY.cx >= 0) {
-        rcCtrl.left = m_rcItem.left + szXY.cx;
-        rcCtrl.right = rcCtrl.left + sz.cx;
+        left = static_cast<long long>(m_rcItem.left) + szXY.cx;
+        right = left + cx;
     } else {
-        rcCtrl.left = m_rcItem.right + szXY.cx - sz.cx;
-        rcCtrl.right = m_rcItem.right + szXY.cx;
+        right = static_cast<long long>(m_rcItem.right) + szXY.cx;
+        left = right - cx;
     }
     if (szXY.cy >= 0) {
-        rcCtrl.top = m_rcItem.top + szXY.cy;
-        rcCtrl.bottom = rcCtrl.top + sz.cy;
+        top = static_cast<long long>(m_rcItem.top) + szXY.cy;
+        bottom = top + cy;
     } else {
-        rcCtrl.top = m_rcItem.bottom + szXY.cy - sz.cy;
-        rcCtrl.bottom = m_rcItem.bottom + szXY.cy;
+        bottom = static_cast<long long>(m_rcItem.bottom) + szXY.cy;
+        top = bottom - cy;
     }
 
     // Pass 2: a relative child moves and grows by its share of the change
     // of the container's size since the last layout.
     if (pControl->IsRelativePos()) {
         const TRelativePosUI tRelativePos = pControl->GetRelativePos();
-        const SIZE szParent = {m_rcItem.right - m_rcItem.left, m_rcItem.bottom - m_rcItem.top};
+        const SIZE szParent = {layout::ClampToInt(layout::Width(m_rcItem)),
+                               layout::ClampToInt(layout::Height(m_rcItem))};
         if (tRelativePos.szParent.cx != 0) {
-            const int nIncrementX = szParent.cx - tRelativePos.szParent.cx;
-            const int nIncrementY = szParent.cy - tRelativePos.szParent.cy;
-            rcCtrl.left += nIncrementX * tRelativePos.nMoveXPercent / 100;
-            rcCtrl.top += nIncrementY * tRelativePos.nMoveYPercent / 100;
-            rcCtrl.right = rcCtrl.left + sz.cx + nIncrementX * tRelativePos.nZoomXPercent / 100;
-            rcCtrl.bottom = rcCtrl.top + sz.cy + nIncrementY * tRelativePos.nZoomYPercent / 100;
+            const long long nIncrementX = static_cast<long long>(szParent.cx) - tRelativePos.szParent.cx;
+            const long long nIncrementY = static_cast<long long>(szParent.cy) - tRelativePos.szParent.cy;
+            left += nIncrementX * tRelativePos.nMoveXPercent / 100;
+            top += nIncrementY * tRelativePos.nMoveYPercent / 100;
+            right = left + cx + nIncrementX * tRelativePos.nZoomXPercent / 100;
+            bottom = top + cy + nIncrementY * tRelativePos.nZoomYPercent / 100;
         }
         pControl->SetRelativeParentSize(szParent);
     }
+    const RECT rcCtrl = layout::MakeRect(left, top, right, bottom);
     pControl->SetPos(rcCtrl);
 }
 

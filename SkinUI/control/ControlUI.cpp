@@ -2,6 +2,7 @@
 // event handling.
 #include "SkinUI/control/ControlUI.h"
 
+#include "SkinUI/control/src/LayoutMath.h"
 #include "SkinUI/core/SkinRect.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
@@ -98,6 +99,11 @@ CPaintManagerUI* CControlUI::GetManager() const
 
 void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
 {
+    // A control that leaves a manager is forgotten by it: the dialog
+    // builder lends its manager while attributes are applied, and an
+    // attribute may give the control the focus or a timer.
+    if (m_pManager && m_pManager != pManager)
+        m_pManager->ReapObjects(this);
     m_pManager = pManager;
     m_pParent = pParent;
     if (bInit && m_pParent)
@@ -251,11 +257,14 @@ void CControlUI::SetPos(RECT rc)
 
     // Pass 3: a floating control keeps its anchoring to the parent's edges.
     if (m_bFloat && m_pParent) {
+        // In 64 bits and saturated: a skin may place a control anywhere.
         const RECT& rcParent = m_pParent->GetPos();
-        m_cXY.cx = m_cXY.cx >= 0 ? m_rcItem.left - rcParent.left : m_rcItem.right - rcParent.right;
-        m_cXY.cy = m_cXY.cy >= 0 ? m_rcItem.top - rcParent.top : m_rcItem.bottom - rcParent.bottom;
-        m_cxyFixed.cx = m_rcItem.right - m_rcItem.left;
-        m_cxyFixed.cy = m_rcItem.bottom - m_rcItem.top;
+        m_cXY.cx = layout::ClampToInt(m_cXY.cx >= 0 ? static_cast<long long>(m_rcItem.left) - rcParent.left
+                                                    : static_cast<long long>(m_rcItem.right) - rcParent.right);
+        m_cXY.cy = layout::ClampToInt(m_cXY.cy >= 0 ? static_cast<long long>(m_rcItem.top) - rcParent.top
+                                                    : static_cast<long long>(m_rcItem.bottom) - rcParent.bottom);
+        m_cxyFixed.cx = layout::ClampToInt(layout::Width(m_rcItem));
+        m_cxyFixed.cy = layout::ClampToInt(layout::Height(m_rcItem));
     }
 
     m_bUpdateNeeded = false;

@@ -1,6 +1,7 @@
 // The control's look setters and its skin attributes.
 #include "SkinUI/control/ControlUI.h"
 
+#include "SkinUI/control/src/LayoutMath.h"
 #include "SkinUI/core/AttributeValue.h"
 
 #include <cwchar>
@@ -129,8 +130,9 @@ void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         RECT rc = ParseAttributeRect(pstrValue);
         SIZE szXY = {rc.left >= 0 ? rc.left : rc.right, rc.top >= 0 ? rc.top : rc.bottom};
         SetFixedXY(szXY);
-        SetFixedWidth(rc.right - rc.left);
-        SetFixedHeight(rc.bottom - rc.top);
+        // Saturated: a skin may write any two numbers.
+        SetFixedWidth(layout::ClampToInt(layout::Width(rc)));
+        SetFixedHeight(layout::ClampToInt(layout::Height(rc)));
     } else if (is(L"relativepos")) {
         LONG values[4];
         ParseAttributeNumbers(pstrValue, values, 4);

@@ -81,10 +81,10 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg)
             continue;
         switch (pFound->nSig) {
         case SkinSig_lwl:
-            (this->*pFound->pfnWl)(msg.wParam, msg.lParam);
+            pFound->pfnWl(this, msg.wParam, msg.lParam);
             return true;
         case SkinSig_vn:
-            (this->*pFound->pfn)(msg);
+            pFound->pfn(this, msg);
             return true;
         default:
             return false;

@@ -24,10 +24,34 @@ namespace SkinUI {
 
 class CNotifyPump;
 
-// Handlers, as members of the pumping object: of the whole notification,
-// or of its two parameters.
-typedef void (CNotifyPump::*SKIN_PMSG)(TNotifyUI& msg);
-typedef void (CNotifyPump::*SKIN_PMSG_WPARAM_LPARAM)(WPARAM wParam, LPARAM lParam);
+// Handlers, called on the pumping object: of the whole notification, or of
+// its two parameters. An entry holds a small function that turns the
+// pumping object back into the class that declared the handler and calls
+// the handler on it.
+typedef void (*SKIN_PMSG)(CNotifyPump* pPump, TNotifyUI& msg);
+typedef void (*SKIN_PMSG_WPARAM_LPARAM)(CNotifyPump* pPump, WPARAM wParam, LPARAM lParam);
+
+// The class of a member function.
+template <class>
+struct SkinMemberClass;
+template <class C, class R, class... A>
+struct SkinMemberClass<R (C::*)(A...)> {
+    using type = C;
+};
+
+template <auto Handler>
+void SkinCallNotifyHandler(CNotifyPump* pPump, TNotifyUI& msg)
+{
+    using Class = typename SkinMemberClass<decltype(Handler)>::type;
+    (static_cast<Class*>(pPump)->*Handler)(msg);
+}
+
+template <auto Handler>
+void SkinCallParamHandler(CNotifyPump* pPump, WPARAM wParam, LPARAM lParam)
+{
+    using Class = typename SkinMemberClass<decltype(Handler)>::type;
+    (static_cast<Class*>(pPump)->*Handler)(wParam, lParam);
+}
 
 // What an entry's handler takes; 0 ends a table.
 enum SkinSig : UINT {
@@ -105,13 +129,13 @@ private:
 
 // A handler of the whole notification, for any control or for one control.
 #define SKIN_ON_MSGTYPE(msgType, memberFxn)                                                                            \
-    {msgType, L"", ::SkinUI::SkinSig_vn, static_cast<::SkinUI::SKIN_PMSG>(memberFxn), nullptr},
+    {msgType, L"", ::SkinUI::SkinSig_vn, &::SkinUI::SkinCallNotifyHandler<memberFxn>, nullptr},
 #define SKIN_ON_MSGTYPE_CTRNAME(msgType, ctrName, memberFxn)                                                           \
-    {msgType, ctrName, ::SkinUI::SkinSig_vn, static_cast<::SkinUI::SKIN_PMSG>(memberFxn), nullptr},
+    {msgType, ctrName, ::SkinUI::SkinSig_vn, &::SkinUI::SkinCallNotifyHandler<memberFxn>, nullptr},
 #define SKIN_ON_CLICK_CTRNAME(ctrName, memberFxn) SKIN_ON_MSGTYPE_CTRNAME(L"click", ctrName, memberFxn)
 // A handler of the notification's two parameters.
 #define SKIN_ON_WPARAM_LPARAM(msgType, ctrName, memberFxn)                                                             \
-    {msgType, ctrName, ::SkinUI::SkinSig_lwl, nullptr, static_cast<::SkinUI::SKIN_PMSG_WPARAM_LPARAM>(memberFxn)},
+    {msgType, ctrName, ::SkinUI::SkinSig_lwl, nullptr, &::SkinUI::SkinCallParamHandler<memberFxn>},
 
 #define SKIN_END_MESSAGE_MAP()                                                                                         \
     {nullptr, nullptr, ::SkinUI::SkinSig_end, nullptr, nullptr}                                                        \

@@ -107,7 +107,10 @@ void WindowImplBase::OnFinalMessage(HWND)
 {
     m_pm.RemovePreMessageFilter(this);
     m_pm.RemoveNotifier(this);
-    m_pm.ReapObjects(m_pm.GetRoot());
+    // The tree goes with its window. Reaping the root alone would leave it
+    // to nobody: the manager forgets a reaped root, so it would not delete
+    // it either.
+    delete m_pm.GetRoot();
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -285,3 +285,45 @@ TEST_F(TabLayoutTest, SelectionFollowsThePagesAsTheyComeAndGo)
 }
 
 } // namespace
+
+namespace {
+
+// Skins may give any size a 32-bit number holds; the sums saturate (the
+// sanitizer build checks that nothing overflows on the way).
+TEST(LayoutArithmeticTest, HugeSizesSaturateInsteadOfOverflowing)
+{
+    CVerticalLayoutUI vertical;
+    vertical.ApplyAttributeList(L"vscrollbar=\"true\" childpadding=\"2147483647\"");
+    CHorizontalLayoutUI* row = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        auto* child = new CControlUI;
+        child->ApplyAttributeList(L"height=\"2147483647\" width=\"2147483647\" padding=\"-2147483648,5,2147483647,5\"");
+        vertical.Add(child);
+    }
+    row = new CHorizontalLayoutUI;
+    row->ApplyAttributeList(L"hscrollbar=\"true\" childpadding=\"-2147483648\"");
+    for (int i = 0; i < 3; ++i) {
+        auto* child = new CControlUI;
+        child->ApplyAttributeList(L"float=\"true\" pos=\"-2147483648,-2147483648,2147483647,2147483647\" "
+                                  L"relativepos=\"2147483647,2147483647,2147483647,2147483647\"");
+        row->Add(child);
+        row->Add(new CControlUI);
+    }
+    vertical.Add(row);
+    for (const RECT& rc : {RECT{0, 0, 100, 100}, RECT{-2147483647, -2147483647, 2147483647, 2147483647},
+                           RECT{0, 0, 300, 400}}) {
+        vertical.SetPos(rc);
+        vertical.SetScrollPos(SIZE{2147483647, 2147483647});
+        vertical.LineDown();
+        vertical.PageDown();
+        vertical.EndDown();
+    }
+    // Every rectangle stays well-formed.
+    for (int i = 0; i < vertical.GetCount(); ++i) {
+        const RECT& rc = vertical.GetItemAt(i)->GetPos();
+        EXPECT_LE(rc.left, rc.right);
+        EXPECT_LE(rc.top, rc.bottom);
+    }
+}
+
+} // namespace

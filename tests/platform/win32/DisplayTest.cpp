@@ -1,124 +1,19 @@
 // The X11 display across processes: on a display server of the test's own,
 // one process finds another's window by class and posts it a message, and
 // keys typed on the display answer a message box.
+#include "support/ChildProcess.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-std::string FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, end - start) + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
-// A child process whose standard output (or another descriptor) the test
-// reads line by line.
-class Child {
-public:
-    // Starts `argv` with `extraEnv` added to this process's environment; the
-    // child's descriptor `readFd` (1 for standard output) comes back to us.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int readFd = 1)
-    {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], readFd);
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        std::vector<std::string> envStrings(extraEnv);
-        for (char** e = environ; *e; ++e)
-            envStrings.emplace_back(*e);
-        std::vector<char*> env;
-        for (auto& entry : envStrings)
-            env.push_back(entry.data());
-        env.push_back(nullptr);
-        int failed = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_out = fds[0];
-        return failed == 0;
-    }
-
-    ~Child()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    // The next line of output, or empty after `seconds` or at its end.
-    std::string ReadLine(int seconds)
-    {
-        auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;) {
-            size_t newline = m_buffer.find('\n');
-            if (newline != std::string::npos) {
-                std::string line = m_buffer.substr(0, newline);
-                m_buffer.erase(0, newline + 1);
-                return line;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return {};
-            pollfd fd { m_out, POLLIN, 0 };
-            if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
-                return {};
-            char chunk[256];
-            ssize_t got = read(m_out, chunk, sizeof(chunk));
-            if (got <= 0)
-                return {};
-            m_buffer.append(chunk, static_cast<size_t>(got));
-        }
-    }
-
-    // Waits for the exit and returns its status (-1 when killed).
-    int Wait()
-    {
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_buffer;
-};
+using kestrova::test::ChildProcess;
+using kestrova::test::FindProgram;
 
 TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
 {
@@ -128,17 +23,17 @@ TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
                         "the cross-process display test needs it";
 
     // A display of our own: Xvfb picks a free number and tells it on fd 3.
-    Child server;
+    ChildProcess server;
     ASSERT_TRUE(server.Start({ xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp" }, {}, 3));
     std::string number = server.ReadLine(20);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     std::vector<std::string> env = { "DISPLAY=:" + number, "KESTROVA_DISPLAY=x11" };
 
-    Child host;
+    ChildProcess host;
     ASSERT_TRUE(host.Start({ KESTROVA_DISPLAY_PEER, "host" }, env));
     ASSERT_EQ(host.ReadLine(20), "ready");
 
-    Child notify;
+    ChildProcess notify;
     ASSERT_TRUE(notify.Start({ KESTROVA_DISPLAY_PEER, "notify" }, env));
     EXPECT_EQ(notify.Wait(), 0);
 
@@ -147,7 +42,7 @@ TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
 
     // The host's message box is a real window on the display: keys typed
     // into it move to "No" and press it.
-    Child press;
+    ChildProcess press;
     ASSERT_TRUE(press.Start({ KESTROVA_DISPLAY_PEER, "press" }, env));
     EXPECT_EQ(press.Wait(), 0);
     EXPECT_EQ(host.ReadLine(20), "answer 7");
