@@ -12,5 +12,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int)
 
 int main()
 {
-    return wWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWDEFAULT);
+    int exitCode = wWinMain(::GetModuleHandleW(nullptr), nullptr, ::GetCommandLineW(), SW_SHOWDEFAULT);
+    // Install workers and installer tasks are detached and may still be
+    // downloading or waiting when the window closes. The process ends with
+    // them still running, so the program's statics must not be torn down
+    // under them: ExitProcess flushes the streams and leaves at once.
+    ::ExitProcess(static_cast<UINT>(exitCode));
 }
