@@ -156,6 +156,10 @@ TEST_F(IndexPageTest, ShowsTheBandTheSixVersionsAndTheButtons)
         EXPECT_LE(box.x + box.w, kWidth) << i;
     }
     EXPECT_EQ(ButtonColour("install"), kButton);
+    // Uninstall is outlined: white inside a border of the band's colour.
+    EXPECT_EQ(ButtonColour("uninstall"), kUnchecked);
+    Area uninstall = page.BoxOf("uninstall");
+    EXPECT_EQ(page.Pixel(uninstall.x, uninstall.y + uninstall.h / 2), kButton);
     EXPECT_EQ(Text("install"), "\u5b89\u88c5");
     EXPECT_EQ(Text("uninstall"), "\u5378\u8f7d");
     EXPECT_EQ(page.Run("document.getElementById('progress').className"), "") << "no progress before a run";
