@@ -107,7 +107,6 @@ export KESTROVA_DRIVE_C=$prefix/drive_c
 export KESTROVA_TOOLS_SERVER=http://127.0.0.1:$port
 export KESTROVA_STATS_PAGE=http://127.0.0.1:$port/client/page
 export KESTROVA_DISPLAY=x11
-unset KESTROVA_WINE
 
 # The page is found relative to the current folder, so the tool runs from its
 # own.
