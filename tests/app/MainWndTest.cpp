@@ -237,6 +237,18 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         { "CloseWnd twice", "CloseWnd(); CloseWnd()", { "6/1", "6/1" }, "" },
         { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" }, "50 正在下载.NET Framework 3.5，请稍后..." },
     };
+    // Two runs report in the order their steps come: calls are compared
+    // sorted.
+    auto sorted = [](std::string text) {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+            parts.push_back(text.substr(start, bar - start));
+        if (!text.empty())
+            parts.push_back(text.substr(start));
+        std::sort(parts.begin(), parts.end());
+        return parts;
+    };
     RecordingProgram browser("xdg-open");
     for (const Case& c : cases) {
         AppServer().Reset();
@@ -248,36 +260,19 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         tool->Run(c.script);
         bool runs = std::string(c.script).find("Install('") != std::string::npos;
         bool closes = std::string(c.script).find("CloseWnd") != std::string::npos;
-        if (runs && !closes) {
-            size_t finishes = std::string(c.script).find("Install('6'); Install") != std::string::npos ? 2 : 1;
-            tool->PumpUntil(
-                [&] {
-                    std::string calls = tool->PageCalls();
-                    size_t count = 0;
-                    for (size_t at = calls.find("finish"); at != std::string::npos; at = calls.find("finish", at + 1))
-                        ++count;
-                    return count == finishes;
-                },
-                60s);
-        } else {
+        if (c.pageCalls.empty()) {
+            // Nothing should reach the page: give it a moment to go wrong.
             tool->Pump(300ms);
+        } else {
+            // The page calls come from a worker; a slow (sanitizer) build
+            // takes longer to get there.
+            tool->PumpUntil([&] { return sorted(tool->PageCalls()) == sorted(c.pageCalls); }, 60s);
         }
         std::vector<std::string> events = ReportedEvents();
         ASSERT_FALSE(events.empty()) << c.what;
         events.erase(events.begin());
         EXPECT_EQ(events, c.events) << c.what;
         std::string calls = tool->PageCalls();
-        // Two runs report in the order their steps come: compare them sorted.
-        auto sorted = [](std::string text) {
-            std::vector<std::string> parts;
-            size_t start = 0;
-            for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
-                parts.push_back(text.substr(start, bar - start));
-            if (!text.empty())
-                parts.push_back(text.substr(start));
-            std::sort(parts.begin(), parts.end());
-            return parts;
-        };
         EXPECT_EQ(sorted(calls), sorted(c.pageCalls)) << c.what << ": " << calls;
         EXPECT_EQ(tool->QuitPosted(), closes) << c.what;
 
