@@ -16,11 +16,19 @@ namespace {
 
 constexpr DWORD kPollMilliseconds = 1000;
 
+// What a task thread receives: its own copy of the file name, and the run
+// it belongs to, if any.
+struct InstallerTaskStart {
+    std::string fileName;
+    std::shared_ptr<InstallRunTasks> run;
+};
+
 DWORD WINAPI InstallerTaskThread(LPVOID parameter)
 {
-    std::string* fileName = static_cast<std::string*>(parameter);
-    ProcessCtrl::GetInstance().RunInstallerTask(*fileName);
-    delete fileName;
+    std::unique_ptr<InstallerTaskStart> start(static_cast<InstallerTaskStart*>(parameter));
+    ProcessCtrl::GetInstance().RunInstallerTask(start->fileName);
+    if (start->run)
+        start->run->TaskEnded();
     return 0;
 }
 
@@ -32,15 +40,19 @@ ProcessCtrl& ProcessCtrl::GetInstance()
     return instance;
 }
 
-void ProcessCtrl::StartInstallerTask(const std::string& fileName)
+void ProcessCtrl::StartInstallerTask(const std::string& fileName, std::shared_ptr<InstallRunTasks> run)
 {
-    auto* copy = new std::string(fileName);
-    HANDLE thread = CreateThread(nullptr, 0, InstallerTaskThread, copy, 0, nullptr);
+    if (run)
+        run->TaskStarted();
+    auto* start = new InstallerTaskStart { fileName, run };
+    HANDLE thread = CreateThread(nullptr, 0, InstallerTaskThread, start, 0, nullptr);
     if (!thread) {
         // Without a thread the task still has to end and be counted, or the
         // install run would wait for it for ever.
-        delete copy;
+        delete start;
         FinishedInstallers.fetch_add(1, std::memory_order_seq_cst);
+        if (run)
+            run->TaskEnded();
         return;
     }
     // The task is detached: nobody waits on its handle.

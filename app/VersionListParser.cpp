@@ -60,6 +60,8 @@ VersionListResult ParseVersionList(const std::string& list, std::vector<int>& po
         VersionListResult result = ParseElement(element, position);
         if (result != VersionListResult::Ok)
             return result;
+        if (parsed.size() == static_cast<size_t>(kVersionCount))
+            return VersionListResult::TooLong;
         parsed.push_back(position);
         if (comma == std::string::npos)
             break;

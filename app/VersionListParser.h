@@ -7,7 +7,9 @@
 //
 // The whole list is rejected, with no position returned, when any element
 // holds no number (an empty list, "1,,3", a trailing comma, letters, or
-// digits followed by other text such as "3a"), or a number outside 1 to 6.
+// digits followed by other text such as "3a"), or a number outside 1 to 6,
+// or when it names more positions than the catalogue has: every position is
+// a download and an installer run, and a page names each version once.
 // A rejected list starts nothing, so the page can be told at once instead of
 // the run installing part of what was asked.
 #pragma once
@@ -20,6 +22,7 @@ enum class VersionListResult {
     EmptyElement,     // an element without any digit
     NotANumber,       // an element with text other than a number
     OutOfCatalog,     // a number outside 1 to 6
+    TooLong,          // more than kVersionCount positions
 };
 
 // Parses narrow text in the ANSI code page. On success fills positions in

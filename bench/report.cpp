@@ -2,6 +2,8 @@
 // POST made with libcurl alone, in the same run. The difference of their
 // median times is what the client itself adds to a report, which blocks the
 // UI thread: the goal is under one millisecond.
+#include "LocalToolsServer.h"
+
 #include "services/EventRecord.h"
 #include "services/ToolLogReporter.h"
 
@@ -21,50 +23,12 @@
 
 namespace {
 
-// The local tools server, started once for the whole run.
-class LocalToolsServer {
-public:
-    LocalToolsServer()
-    {
-        std::filesystem::path root = std::filesystem::temp_directory_path() / "kestrova-bench-report";
-        std::filesystem::create_directories(root);
-        std::string command = "echo $$; exec python3 '" KESTROVA_SOURCE_DIR "/tools/tools_server.py' --root '"
-            + root.string() + "' --port 0";
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe || std::fscanf(m_pipe, "%d PORT %d", &m_pid, &m_port) != 2) {
-            std::fprintf(stderr, "report bench: the tools server did not start\n");
-            std::exit(1);
-        }
-        m_baseUrl = "http://127.0.0.1:" + std::to_string(m_port);
-    }
-    ~LocalToolsServer()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGTERM);
-        if (m_pipe)
-            pclose(m_pipe);
-    }
-    const std::string& BaseUrl() const { return m_baseUrl; }
-
-private:
-    FILE* m_pipe = nullptr;
-    pid_t m_pid = -1;
-    int m_port = 0;
-    std::string m_baseUrl;
-};
+using kestrova::bench::LocalToolsServer;
+using kestrova::bench::Median;
 
 LocalToolsServer* g_server = nullptr;
 std::vector<double> g_reportMs;
 std::vector<double> g_bareMs;
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 size_t DiscardBody(char*, size_t size, size_t count, void*)
 {
@@ -140,7 +104,7 @@ int main(int argc, char** argv)
     setenv("KESTROVA_DRIVE_C", drive.c_str(), 0);
     win32::InitialiseCurl();
 
-    LocalToolsServer server;
+    LocalToolsServer server(std::filesystem::temp_directory_path() / "kestrova-bench-report");
     g_server = &server;
     // The reporter reads the server address when it is first used.
     setenv("KESTROVA_TOOLS_SERVER", server.BaseUrl().c_str(), 1);

@@ -12,11 +12,14 @@ packages=(
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev
-  # Tests and benchmarks.
+  # Tests and benchmarks; the run command too starts the tools server and,
+  # without a display, Xvfb (xdpyinfo, of x11-utils, tells whether a display
+  # answers).
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  python3 curl iproute2 xvfb xauth xdotool
-  # Windows programs (the installers) run under Wine.
-  wine64
+  python3 curl iproute2 xvfb xauth xdotool x11-utils
+  # Windows programs (the installers) run under Wine; the stand-in installers
+  # are Windows programs built with the MinGW-w64 cross compiler.
+  wine64 g++-mingw-w64-x86-64-posix
 )
 
 missing=()

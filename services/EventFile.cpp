@@ -5,8 +5,13 @@
 
 #include <cassert>
 #include <cstdio>
+#include <string>
 
 namespace {
+
+// The numbered section names of one second go up to this; beyond it the last
+// one is replaced.
+constexpr int kMaxEventsPerSecond = 100;
 
 // One line of the section: the field's name, where its value lives, and the
 // size of the line's buffer (name, "=", value and the terminating NUL).
@@ -84,5 +89,14 @@ void WriteEventSection(const EventRecord& record)
     SYSTEMTIME now;
     GetSystemTime(&now);
     std::string body = BuildEventSectionBody(record);
-    WritePrivateProfileSectionA(EventSectionName(now).c_str(), body.c_str(), file.c_str());
+    // Events recorded within one second, such as the close event and the
+    // finished event, would share a section name and the later would
+    // replace the earlier: each one after the first gets a numbered name.
+    std::string name = EventSectionName(now);
+    char existing[4] = {};
+    for (int n = 2; GetPrivateProfileSectionA(name.c_str(), existing, sizeof existing, file.c_str()) > 0
+         && n <= kMaxEventsPerSecond;
+         ++n)
+        name = EventSectionName(now) + "_" + std::to_string(n);
+    WritePrivateProfileSectionA(name.c_str(), body.c_str(), file.c_str());
 }

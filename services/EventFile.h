@@ -19,6 +19,8 @@ std::string EventSectionName(const SYSTEMTIME& utc);
 // 12999, remarks 1299), never inside a character.
 std::string BuildEventSectionBody(const EventRecord& record);
 
-// Writes the record as the section of the current moment, replacing a
-// section of the same name. Failures are ignored.
+// Writes the record as the section of the current moment. When the file
+// already has a section of that name (an event earlier in the same second),
+// the name gets "_2", "_3" and so on, so no event replaces another. Failures
+// are ignored.
 void WriteEventSection(const EventRecord& record);

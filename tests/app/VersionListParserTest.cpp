@@ -54,6 +54,8 @@ TEST(VersionListParser, AnyBadElementRejectsTheWholeList)
         { "-1", VersionListResult::OutOfCatalog },
         { "1,7", VersionListResult::OutOfCatalog },
         { "99999999999999999999", VersionListResult::OutOfCatalog },
+        { "1,2,3,4,5,6,1", VersionListResult::TooLong },
+        { "3,3,3,3,3,3,3,x", VersionListResult::TooLong },
     };
     for (const auto& c : cases) {
         std::vector<int> positions { 9 };

@@ -91,9 +91,9 @@ TEST_F(EventFileTest, WritesTheRecordAsOneSection)
     EXPECT_EQ(EventFileLines(), expected);
 }
 
-// Two events in the same second share a section name: the later replaces
-// the earlier. Other sections stay.
-TEST_F(EventFileTest, SameSecondReplacesOtherSecondsStay)
+// Two events in the same second would share a section name: the later one
+// gets a numbered name, so neither replaces the other. Other sections stay.
+TEST_F(EventFileTest, SameSecondGetsANumberedSectionOtherSecondsStay)
 {
     EventRecord first = SampleRecord();
     EventRecord second = SampleRecord();
@@ -105,13 +105,18 @@ TEST_F(EventFileTest, SameSecondReplacesOtherSecondsStay)
     WriteEventSection(first);
     WriteEventSection(second);
 
+    WriteEventSection(second);
+
     std::vector<std::string> lines = EventFileLines();
-    ASSERT_EQ(lines.size(), 20u);
+    ASSERT_EQ(lines.size(), 40u);
     EXPECT_EQ(lines[0], "[sec_20240305_263000]");
     EXPECT_EQ(lines[5], "state=6");
     EXPECT_EQ(lines[10], "[sec_20240305_183000]");
-    EXPECT_EQ(lines[15], "state=5");
-    EXPECT_EQ(lines[16], "data=");
+    EXPECT_EQ(lines[15], "state=6");
+    EXPECT_EQ(lines[20], "[sec_20240305_183000_2]");
+    EXPECT_EQ(lines[25], "state=5");
+    EXPECT_EQ(lines[26], "data=");
+    EXPECT_EQ(lines[30], "[sec_20240305_183000_3]");
 }
 
 // A value with a line break (a launcher file name may hold one) cannot add

@@ -1,0 +1,221 @@
+#include "app/MainWnd.h"
+
+#include "app/ClientPageAddress.h"
+#include "app/MainWindowMessages.h"
+#include "app/PageBridge.h"
+#include "app/ProcessCtrl.h"
+#include "app/ToolState.h"
+
+#include "services/PathConfig.h"
+#include "services/TextConversion.h"
+#include "services/ToolLogReporter.h"
+
+#include "webview/WbkWebkitUI.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using SkinUI::CControlUI;
+using SkinUI::CSkinString;
+using SkinUI::CWbkWebkitUI;
+
+namespace {
+
+constexpr wchar_t kWebViewName[] = L"wbkWnd";
+
+// The page's documentReady callback: the page has painted its first picture.
+// The debug line lets a start-up measurement see that moment from outside.
+void ShowMainWindow(wbkPageCallbacks*, const wchar_t*)
+{
+    if (HWND window = MainWindowHandle.load())
+        ShowWindow(window, SW_SHOW);
+    OutputDebugStringA("Kestrova: page shown\n");
+}
+
+DWORD WINAPI InstallThreadProc(LPVOID parameter)
+{
+    std::unique_ptr<std::wstring> versionList(static_cast<std::wstring*>(parameter));
+    ProcessCtrl::GetInstance().InstallVersions(*versionList);
+    return 0;
+}
+
+std::wstring TextOrEmpty(LPCWSTR text)
+{
+    return text ? std::wstring(text) : std::wstring();
+}
+
+} // namespace
+
+MainWnd::MainWnd()
+    : m_pWebView(nullptr)
+    , m_pageCallbacks {}
+{
+}
+
+MainWnd::~MainWnd()
+{
+    HWND self = m_hWnd;
+    MainWindowHandle.compare_exchange_strong(self, nullptr);
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        ::DestroyWindow(m_hWnd);
+}
+
+LPCWSTR MainWnd::GetWindowClassName() const
+{
+    return L"MainWnd";
+}
+
+CSkinString MainWnd::GetLayoutFileName()
+{
+    return L"main_wnd.xml";
+}
+
+LRESULT MainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case UM_DRAG_MOVE:
+        OnDragMove(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
+        return 1;
+    case UM_CALL_PAGE:
+        OnCallPage(reinterpret_cast<LPCWSTR>(wParam), reinterpret_cast<LPCWSTR>(lParam));
+        return 1;
+    case UM_OPEN_CLIENT_PAGE:
+        OpenClientPage(static_cast<int>(static_cast<INT_PTR>(wParam)));
+        return 1;
+    case UM_INSTALL_FINISHED:
+        OnInstallFinished(static_cast<int>(static_cast<INT_PTR>(wParam)));
+        return 1;
+    case UM_START_INSTALL:
+        OnStartInstall(reinterpret_cast<LPCWSTR>(wParam));
+        return 1;
+    default:
+        return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    }
+}
+
+void MainWnd::InitWindow()
+{
+    RecordEvent("0", "", "");
+    MainWindowHandle.store(m_hWnd);
+
+    m_pWebView = FindWebView();
+    if (!m_pWebView)
+        return;
+
+    // The functions exist before the page's scripts run.
+    BindPageFunctions();
+    m_pageCallbacks.documentReady = &ShowMainWindow;
+    m_pWebView->SetPageCallbacks(&m_pageCallbacks);
+
+    std::string page;
+    GetConfigPath("mainhtml", page);
+    m_pWebView->OpenDocument(AnsiToWide(page).c_str());
+}
+
+LRESULT MainWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    char result[16];
+    std::snprintf(result, sizeof result, "%d", ToolResultCode.load());
+    RecordEvent("6", result, "");
+    NotifyHostClosing(InstallFinishedFlag.load());
+    ::PostQuitMessage(0);
+    // The default processing would destroy the window.
+    bHandled = TRUE;
+    return 1;
+}
+
+LRESULT MainWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    POINT point = { static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)) };
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    POINT topLeft = { client.left, client.top };
+    POINT bottomRight = { client.right, client.bottom };
+    ::ClientToScreen(m_hWnd, &topLeft);
+    ::ClientToScreen(m_hWnd, &bottomRight);
+    RECT screen = { topLeft.x, topLeft.y, bottomRight.x, bottomRight.y };
+    bHandled = TRUE;
+    return ::PtInRect(&screen, point) ? HTCAPTION : HTNOWHERE;
+}
+
+LRESULT MainWnd::HandleCustomMessage(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    bHandled = FALSE;
+    return 0;
+}
+
+void MainWnd::Notify(SkinUI::TNotifyUI& msg)
+{
+    WindowImplBase::Notify(msg);
+}
+
+CControlUI* MainWnd::CreateControl(LPCWSTR pstrClass)
+{
+    if (pstrClass && CSkinString(pstrClass).CompareNoCase(L"wbkWebkit") == 0)
+        return new CWbkWebkitUI;
+    return nullptr;
+}
+
+CWbkWebkitUI* MainWnd::FindWebView()
+{
+    CControlUI* control = m_pm.FindControl(kWebViewName);
+    if (!control || !control->GetInterface(L"WbkWebkit"))
+        return nullptr;
+    return static_cast<CWbkWebkitUI*>(control);
+}
+
+void MainWnd::OnDragMove(int dx, int dy)
+{
+    RECT window = {};
+    ::GetWindowRect(m_hWnd, &window);
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    // The drag band is the window's top strip, so a drag that has slipped
+    // below it moves nothing.
+    RECT band = { window.left, window.top, window.right, window.top + kDragBandHeight };
+    if (!::PtInRect(&band, cursor))
+        return;
+    ::MoveWindow(m_hWnd, window.left + dx, window.top + dy, window.right - window.left, window.bottom - window.top,
+                 TRUE);
+}
+
+void MainWnd::OnCallPage(LPCWSTR pstrFunction, LPCWSTR pstrArgument)
+{
+    // The sender waits for this handler, so its texts are valid here; they
+    // are copied before anything else runs.
+    std::wstring function = TextOrEmpty(pstrFunction);
+    std::wstring argument = TextOrEmpty(pstrArgument);
+    m_pWebView = FindWebView();
+    if (!m_pWebView)
+        return;
+    // A line break would end the statement inside the page's script.
+    std::erase(argument, L'\n');
+    std::erase(argument, L'\r');
+    m_pWebView->RunScript((function + L"(" + argument + L");").c_str());
+}
+
+void MainWnd::OnInstallFinished(int code)
+{
+    m_pWebView = FindWebView();
+    if (!m_pWebView)
+        return;
+    CSkinString script;
+    script.Format(L"%s(%d);", L"NotifyFinish", code);
+    m_pWebView->RunScript(script);
+}
+
+void MainWnd::OnStartInstall(LPCWSTR pstrVersionList)
+{
+    // The list belongs to the sender; the worker gets a copy of its own.
+    auto* versionList = new std::wstring(TextOrEmpty(pstrVersionList));
+    HANDLE thread = ::CreateThread(nullptr, 0, &InstallThreadProc, versionList, 0, nullptr);
+    if (!thread) {
+        delete versionList;
+        return;
+    }
+    // Detached: the run is never waited for.
+    ::CloseHandle(thread);
+}

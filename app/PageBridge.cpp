@@ -1,0 +1,92 @@
+#include "app/PageBridge.h"
+
+#include "app/MainWindowMessages.h"
+#include "app/ToolState.h"
+#include "app/UninstallWorkflow.h"
+
+#include "services/ToolLogReporter.h"
+
+#include <wbk.h>
+
+#include <cstdio>
+#include <string>
+
+POINT DragAnchor = { 0, 0 };
+
+namespace {
+
+jsValue JsNCHitTest(jsExecState es)
+{
+    DragStep(jsToInt(es, jsArg(es, 0)), jsToInt(es, jsArg(es, 1)));
+    return jsTrue();
+}
+
+jsValue JsNCHitEnd(jsExecState)
+{
+    DragAnchor = { 0, 0 };
+    return jsTrue();
+}
+
+jsValue JsCloseWnd(jsExecState)
+{
+    // Sent, not posted: the close event is recorded and the quit message
+    // posted before the page's script goes on.
+    SendToMainWindow(WM_CLOSE, 0, 0);
+    return jsTrue();
+}
+
+jsValue JsFeedBack(jsExecState es)
+{
+    int page = jsToInt(es, jsArg(es, 0));
+    PostToMainWindow(UM_OPEN_CLIENT_PAGE, static_cast<WPARAM>(static_cast<INT_PTR>(page)), 0);
+    return jsTrue();
+}
+
+jsValue JsUninstall(jsExecState)
+{
+    RunUninstall();
+    return jsTrue();
+}
+
+jsValue JsInstall(jsExecState es)
+{
+    // The engine's text lives only until its next conversion.
+    std::wstring versionList = jsToStringW(es, jsArg(es, 0));
+    // The request is recorded before anything can fail.
+    RecordEvent("2", "inst", "");
+    // The main window copies the list before it starts the run, so the text
+    // need only outlive the send.
+    SendToMainWindow(UM_START_INSTALL, reinterpret_cast<WPARAM>(versionList.c_str()), 0);
+    return jsTrue();
+}
+
+} // namespace
+
+void BindPageFunctions()
+{
+    jsBindFunction("NCHitTest", &JsNCHitTest, 2);
+    jsBindFunction("NCHitEnd", &JsNCHitEnd, 0);
+    jsBindFunction("CloseWnd", &JsCloseWnd, 0);
+    jsBindFunction("FeedBack", &JsFeedBack, 1);
+    jsBindFunction("Uninstall", &JsUninstall, 0);
+    jsBindFunction("Install", &JsInstall, 1);
+}
+
+void DragStep(int x, int y)
+{
+    // Only differences between successive points are used, so an offset
+    // between the page's and the window's coordinates cancels out.
+    POINT point = { x, y };
+    ClientToScreen(MainWindowHandle.load(), &point);
+    if (DragAnchor.x == 0 && DragAnchor.y == 0) {
+        DragAnchor = point;
+        return;
+    }
+    int dx = point.x - DragAnchor.x;
+    int dy = point.y - DragAnchor.y;
+    char line[64];
+    std::snprintf(line, sizeof line, "offset_x: %d offset_y : %d \n", dx, dy);
+    OutputDebugStringA(line);
+    PostToMainWindow(UM_DRAG_MOVE, static_cast<WPARAM>(static_cast<INT_PTR>(dx)), static_cast<LPARAM>(dy));
+    DragAnchor = point;
+}

@@ -1,0 +1,292 @@
+// The tool's main window in the test's own process, headless, against the
+// local tools server, played the way a person plays it: the layer's input
+// injection clicks the page's check boxes and buttons.
+#include "AppServer.h"
+#include "MainWindowRecorder.h"
+#include "ToolWindow.h"
+
+#include "app/MainWindowMessages.h"
+#include "app/ToolState.h"
+
+#include "services/HostPlatformWindow.h"
+
+#include "support/TempDir.h"
+
+#include <layer/InputInjection.h>
+#include <layer/PathMapping.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kUserAgent[] = "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                          "Chrome/46.0.2490.80 Safari/537.36 Holvane";
+
+// The host tools platform's main window, which hears of the tool's close.
+class HostWindow {
+public:
+    HostWindow()
+    {
+        WNDCLASSW wc {};
+        wc.lpfnWndProc = &HostWindow::Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"ZarvelToolsMainWnd";
+        RegisterClassW(&wc);
+        m_hwnd = CreateWindowExW(0, L"ZarvelToolsMainWnd", L"host", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        Notices().clear();
+    }
+    ~HostWindow() { DestroyWindow(m_hwnd); }
+
+    // The wParam of each closing notice received.
+    static std::vector<WPARAM>& Notices()
+    {
+        static std::vector<WPARAM> notices;
+        return notices;
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == kHostClosingMessage)
+            Notices().push_back(wParam);
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    HWND m_hwnd = nullptr;
+};
+
+// A stand-in for a desktop program on the PATH, noting its arguments.
+class RecordingProgram {
+public:
+    RecordingProgram(const std::string& name)
+    {
+        WriteExecutableFile(m_dir.File(name), "#!/bin/sh\necho \"$@\" >> '" + m_dir.File("calls") + "'\n");
+        m_oldPath = std::getenv("PATH");
+        setenv("PATH", (m_dir.Path() + ":" + m_oldPath).c_str(), 1);
+    }
+    ~RecordingProgram() { setenv("PATH", m_oldPath.c_str(), 1); }
+    std::string Calls() const { return ReadFileBytes(m_dir.File("calls")); }
+
+private:
+    TempDir m_dir { "program" };
+    std::string m_oldPath;
+};
+
+class MainWndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppServer().Reset();
+        ToolResultCode.store(1);
+        InstallFinishedFlag.store(0);
+        std::filesystem::remove_all(win32::MapWindowsPath("C:\\zarvel_tools"));
+        tool = std::make_unique<ToolWindow>();
+        ASSERT_TRUE(tool->PumpUntil([&] { return tool->PageShown(); }, 20s));
+        tool->RecordPageCalls();
+    }
+    void TearDown() override { tool.reset(); }
+
+    void Click(PagePoint point) { tool->ClickAt(point.x, point.y); }
+
+    bool WaitForPageCall(const std::string& text, std::chrono::milliseconds limit = 60s)
+    {
+        return tool->PumpUntil([&] { return tool->PageCalls().find(text) != std::string::npos; }, limit);
+    }
+
+    HostWindow host;
+    std::unique_ptr<ToolWindow> tool;
+};
+
+TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
+{
+    WriteFileBytes(AppServerRoot().File("NetFx20SP2_x64.exe"), "package 2.0");
+    WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), "package 3.5");
+    EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "0/" });
+
+    Click(CheckBoxPoint(1));
+    Click(CheckBoxPoint(3));
+    Click(kInstallPoint);
+    ASSERT_TRUE(WaitForPageCall("finish 0")) << tool->PageCalls();
+
+    EXPECT_EQ(tool->PageCalls(), "33 正在下载.NET Framework 2.0，请稍后...|"
+                                 "66 正在下载.NET Framework 3.5，请稍后...|"
+                                 "98 正在等待安装完成，请稍后...|"
+                                 "100 安装完成，建议重启电脑后测试是否解决问题|"
+                                 "finish 0");
+    EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst" }));
+    EXPECT_EQ(ReceivedGets(), (std::vector<std::string> {
+                                  "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kUserAgent),
+                                  "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kUserAgent),
+                              }));
+    // The finished state, as the window shows it.
+    EXPECT_TRUE(tool->PumpUntil([&] { return tool->PixelAt(kFinishedEdgePoint.x, kFinishedEdgePoint.y)
+                                          == kFinishedEdgeColour; },
+                                5s));
+
+    Click(kClosePoint);
+    EXPECT_TRUE(tool->PumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+    EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 1 });
+}
+
+TEST_F(MainWndTest, ClosingBeforeAnyInstallRecordsOne)
+{
+    Click(kClosePoint);
+    EXPECT_TRUE(tool->PumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "6/1" }));
+    EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 0 });
+}
+
+TEST_F(MainWndTest, UninstallStartsTheCleanupProgramOncePerClick)
+{
+    RecordingProgram cleanup("cleanup_tool.exe");
+    Click(kUninstallPoint);
+    Click(kUninstallPoint);
+    EXPECT_TRUE(tool->PumpUntil([&] { return cleanup.Calls() == "/Q\n/Q\n"; }, 10s)) << cleanup.Calls();
+    EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/uninst", "2/uninst" }));
+    EXPECT_EQ(tool->PageCalls(), "") << "no progress for an uninstall";
+}
+
+TEST_F(MainWndTest, FeedBackOpensTheClientPageInTheBrowser)
+{
+    RecordingProgram browser("xdg-open");
+    Click(kFeedbackPoint);
+    ASSERT_TRUE(tool->PumpUntil([&] { return !browser.Calls().empty(); }, 10s));
+    // The test's executable, test_app, names the tool "test".
+    std::string expected = AppServer().BaseUrl() + "/client/page?pag=1&name=test&macid=";
+    EXPECT_EQ(browser.Calls().substr(0, expected.size()), expected) << browser.Calls();
+}
+
+TEST_F(MainWndTest, DraggingInTheBandMovesTheWindowAndBelowItDoesNot)
+{
+    struct Case {
+        const char* what;
+        int dx, dy;
+        int moveX, moveY;
+    };
+    const Case cases[] = {
+        { "a drag inside the band", 40, 30, 40, 30 },
+        { "a drag that slips more than 150 pixels below the window's top", 10, 200, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        RECT before = {};
+        GetWindowRect(tool->Handle(), &before);
+        POINT start = tool->ScreenPoint(200, 20);
+        win32::InjectMouseMove(start.x, start.y);
+        tool->Pump(30ms);
+        win32::InjectMouseButton(VK_LBUTTON, true);
+        tool->Pump(30ms);
+        win32::InjectMouseMove(start.x + c.dx, start.y + c.dy);
+        tool->Pump(100ms);
+        win32::InjectMouseButton(VK_LBUTTON, false);
+        tool->Pump(100ms);
+        RECT after = {};
+        GetWindowRect(tool->Handle(), &after);
+        EXPECT_EQ(after.left - before.left, c.moveX) << c.what;
+        EXPECT_EQ(after.top - before.top, c.moveY) << c.what;
+        EXPECT_EQ(after.right - after.left, before.right - before.left) << c.what;
+    }
+}
+
+TEST_F(MainWndTest, PageCallsLoseTheirLineBreaks)
+{
+    SendMessageW(tool->Handle(), UM_CALL_PAGE, reinterpret_cast<WPARAM>(L"initProgress"),
+                 reinterpret_cast<LPARAM>(L"{\"progress_tip\":\"a\r\nb\",\r\n\"progress_value\":7}\r\n"));
+    EXPECT_EQ(tool->PageCalls(), "7 ab");
+}
+
+} // namespace
+} // namespace kestrova::test
+
+namespace kestrova::test {
+namespace {
+
+// Calls the page should never make, each made to a fresh tool: none may
+// crash it or lose an event, and a run the tool starts still ends.
+TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
+{
+    const std::string rejected = "0 所选版本无效，未开始安装|finish 1";
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<std::string> events;
+        std::string pageCalls;
+    };
+    const Case cases[] = {
+        { "a number for the list", "Install(12345678901234567890)", { "2/inst" }, rejected },
+        { "an object for the list", "Install({})", { "2/inst" }, rejected },
+        { "no list", "Install()", { "2/inst" }, rejected },
+        { "a huge text", "Install(new Array(1000001).join('x'))", { "2/inst" }, rejected },
+        { "an overlong list", "Install(new Array(200001).join('1,') + '1')", { "2/inst" }, rejected },
+        { "a malformed list", "Install('1,,3')", { "2/inst" }, rejected },
+        { "wrong drag arguments", "NCHitTest('x'); NCHitTest({}, []); NCHitEnd('y')", {}, "" },
+        { "wrong feedback arguments", "FeedBack(null); FeedBack(new Array(100001).join('9'))", {}, "" },
+        { "Install again during a run", "Install('6'); Install('6')", { "2/inst", "2/inst" },
+          "50 正在下载.NET Framework 4.6，请稍后...|50 正在下载.NET Framework 4.6，请稍后...|"
+          "98 正在等待安装完成，请稍后...|98 正在等待安装完成，请稍后...|"
+          "100 安装完成，建议重启电脑后测试是否解决问题|100 安装完成，建议重启电脑后测试是否解决问题|"
+          "finish 0|finish 0" },
+        { "CloseWnd twice", "CloseWnd(); CloseWnd()", { "6/1", "6/1" }, "" },
+        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" }, "50 正在下载.NET Framework 3.5，请稍后..." },
+    };
+    // Two runs report in the order their steps come: calls are compared
+    // sorted.
+    auto sorted = [](std::string text) {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1)
+            parts.push_back(text.substr(start, bar - start));
+        if (!text.empty())
+            parts.push_back(text.substr(start));
+        std::sort(parts.begin(), parts.end());
+        return parts;
+    };
+    RecordingProgram browser("xdg-open");
+    for (const Case& c : cases) {
+        AppServer().Reset();
+        ToolResultCode.store(1);
+        InstallFinishedFlag.store(0);
+        auto tool = std::make_unique<ToolWindow>();
+        ASSERT_TRUE(tool->PumpUntil([&] { return tool->PageShown(); }, 20s)) << c.what;
+        tool->RecordPageCalls();
+        tool->Run(c.script);
+        bool runs = std::string(c.script).find("Install('") != std::string::npos;
+        bool closes = std::string(c.script).find("CloseWnd") != std::string::npos;
+        if (c.pageCalls.empty()) {
+            // Nothing should reach the page: give it a moment to go wrong.
+            tool->Pump(300ms);
+        } else {
+            // The page calls come from a worker; a slow (sanitizer) build
+            // takes longer to get there.
+            tool->PumpUntil([&] { return sorted(tool->PageCalls()) == sorted(c.pageCalls); }, 60s);
+        }
+        std::vector<std::string> events = ReportedEvents();
+        ASSERT_FALSE(events.empty()) << c.what;
+        events.erase(events.begin());
+        EXPECT_EQ(events, c.events) << c.what;
+        std::string calls = tool->PageCalls();
+        EXPECT_EQ(sorted(calls), sorted(c.pageCalls)) << c.what << ": " << calls;
+        EXPECT_EQ(tool->QuitPosted(), closes) << c.what;
+
+        // The window goes, as after the loop; a run still going drops its
+        // page calls and ends all the same.
+        tool.reset();
+        if (runs && closes) {
+            auto deadline = std::chrono::steady_clock::now() + 60s;
+            while (ToolResultCode.load() != 5 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_EQ(ToolResultCode.load(), 5) << c.what << ": the run outlived its window to its end";
+        }
+    }
+}
+
+} // namespace
+} // namespace kestrova::test

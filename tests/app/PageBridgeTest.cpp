@@ -1,0 +1,203 @@
+// The six functions the tool binds into its page, called by the real page
+// (tpl/index.html) in the engine, with a recording window in place of the
+// main window and the local tools server taking the events.
+#include "AppServer.h"
+#include "MainWindowRecorder.h"
+
+#include "app/MainWindowMessages.h"
+#include "app/PageBridge.h"
+#include "app/ToolState.h"
+
+#include "platform/wbk/PageView.h"
+#include "support/TempDir.h"
+
+#include <layer/DebugOutput.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestrova::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PageBridgeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppServer().Reset();
+        DragAnchor = { 0, 0 };
+        BindPageFunctions();
+        ASSERT_NE(page.View(), nullptr);
+        ASSERT_TRUE(page->LoadFile(WindowsPathOf(std::string(KESTROVA_SOURCE_DIR) + "/tpl/index.html").c_str()));
+        page.Update();
+        win32::TakeDebugOutput();
+    }
+
+    void Click(int x, int y)
+    {
+        page->MouseEvent(WM_MOUSEMOVE, x, y, 0);
+        page->MouseEvent(WM_LBUTTONDOWN, x, y, WBK_LBUTTON);
+        page->MouseEvent(WM_LBUTTONUP, x, y, 0);
+    }
+
+    void ClickSelector(const std::string& selector, int n = 0)
+    {
+        std::string text = page.Run("(function () { var r = document.querySelectorAll('" + selector + "')["
+                                    + std::to_string(n) + "].getBoundingClientRect();"
+                                    "return (r.left + r.width / 2) + ' ' + (r.top + r.height / 2); })()");
+        int x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(text.c_str(), "%d %d", &x, &y), 2) << text;
+        Click(x, y);
+    }
+
+    // The messages recorded so far, as "<number> <text or wParam,lParam>".
+    std::vector<std::string> Recorded()
+    {
+        std::vector<std::string> out;
+        for (const RecordedMessage& m : recorder.Messages()) {
+            if (m.message == UM_START_INSTALL)
+                out.push_back("start " + m.text);
+            else
+                out.push_back(std::to_string(m.message) + " " + std::to_string(m.wParam) + ","
+                              + std::to_string(m.lParam));
+        }
+        return out;
+    }
+
+    void Pump() { recorder.PumpUntil([] { return false; }, 50ms); }
+
+    MainWindowRecorder recorder;
+    PageView page { 620, 400 };
+};
+
+TEST_F(PageBridgeTest, InstallRecordsItsEventAndThenStartsTheRunWithTheList)
+{
+    size_t eventsAtStart = 99;
+    recorder.onMessage = [&](const RecordedMessage& m) {
+        if (m.message == UM_START_INSTALL)
+            eventsAtStart = ReportedEvents().size();
+    };
+    ClickSelector(".check", 0);
+    ClickSelector(".check", 2);
+    ClickSelector("#install");
+    EXPECT_EQ(Recorded(), std::vector<std::string> { "start 1,3" });
+    EXPECT_EQ(eventsAtStart, 1u) << "the event is reported before the run starts";
+    EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "2/inst" });
+}
+
+TEST_F(PageBridgeTest, CloseWndClosesBeforeTheScriptGoesOn)
+{
+    EXPECT_EQ(page.Run("CloseWnd(); 'after'"), "after");
+    EXPECT_EQ(Recorded(), std::vector<std::string> { "16 0,0" });
+}
+
+TEST_F(PageBridgeTest, FeedBackPostsThePageNumber)
+{
+    ClickSelector("#feedback");
+    page.Run("FeedBack(-7)");
+    Pump();
+    EXPECT_EQ(Recorded(), (std::vector<std::string> { "1130 1,0", "1130 -7,0" }));
+}
+
+TEST_F(PageBridgeTest, DraggingPostsTheDifferencesBetweenSteps)
+{
+    page->MouseEvent(WM_MOUSEMOVE, 100, 20, 0);
+    page->MouseEvent(WM_LBUTTONDOWN, 100, 20, WBK_LBUTTON);
+    page->MouseEvent(WM_MOUSEMOVE, 130, 25, WBK_LBUTTON);
+    page->MouseEvent(WM_MOUSEMOVE, 130, 25, WBK_LBUTTON);
+    page->MouseEvent(WM_MOUSEMOVE, 120, -15, WBK_LBUTTON);
+    page->MouseEvent(WM_LBUTTONUP, 120, -15, 0);
+    EXPECT_EQ(DragAnchor.x, 0);
+    // After the end, the next step only sets the anchor again.
+    page.Run("NCHitTest(10, 10)");
+    page.Run("NCHitTest(13, 8)");
+    Pump();
+    EXPECT_EQ(Recorded(), (std::vector<std::string> { "1125 30,5", "1125 0,0", "1125 -10,-40", "1125 3,-2" }));
+    std::vector<std::string> debug = win32::TakeDebugOutput();
+    ASSERT_FALSE(debug.empty());
+    EXPECT_EQ(debug.front(), "offset_x: 30 offset_y : 5 \n");
+}
+
+TEST_F(PageBridgeTest, UninstallRecordsItsEventAndStartsTheCleanupProgramEachTime)
+{
+    TempDir folder("cleanup");
+    std::string marks = folder.File("marks.txt");
+    struct Case {
+        const char* what;
+        bool present;
+        std::string marks;
+    };
+    const Case cases[] = {
+        { "a cleanup program on the search path", true, "/Q\n/Q\n" },
+        { "no cleanup program anywhere", false, "" },
+    };
+    std::string oldPath = getenv("PATH");
+    for (const Case& c : cases) {
+        AppServer().Reset();
+        std::filesystem::remove(marks);
+        std::filesystem::remove(folder.File("cleanup_tool.exe"));
+        if (c.present) {
+            ASSERT_TRUE(WriteExecutableFile(folder.File("cleanup_tool.exe"),
+                                            "#!/bin/sh\necho \"$@\" >> '" + marks + "'\n"));
+        }
+        setenv("PATH", (folder.Path() + ":" + oldPath).c_str(), 1);
+        EXPECT_EQ(page.Run("Uninstall()"), "true") << c.what;
+        ClickSelector("#uninstall");
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "2/uninst", "2/uninst" })) << c.what;
+        if (c.present)
+            recorder.PumpUntil([&] { return ReadFileBytes(marks) == c.marks; }, 10s);
+        else
+            Pump();
+        EXPECT_EQ(ReadFileBytes(marks), c.marks) << c.what;
+    }
+    EXPECT_TRUE(recorder.Messages().empty()) << "nothing reaches the main window";
+}
+
+// Calls the page makes with what the page should never send: each returns
+// true, records the events it owns and hands on what the engine made of it.
+TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
+{
+    struct Case {
+        const char* script;
+        std::vector<std::string> recorded;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        { "Install()", { "start " }, { "2/inst" } },
+        { "Install(null, 3, 4)", { "start " }, { "2/inst" } },
+        { "Install(13)", { "start 13" }, { "2/inst" } },
+        { "Install({ toString: function () { throw 1; } })", { "start " }, { "2/inst" } },
+        { "Install([1, 3])", { "start 1,3" }, { "2/inst" } },
+        { "FeedBack('x')", { "1130 0,0" }, {} },
+        { "FeedBack(1e12)", { "1130 -727379968,0" }, {} },
+        { "NCHitTest('a', {}), NCHitTest(5e9, -5e9)", { "1125 705032704,-705032704" }, {} },
+        { "NCHitEnd(1, 2, 3)", {}, {} },
+    };
+    for (const Case& c : cases) {
+        AppServer().Reset();
+        size_t before = recorder.Messages().size();
+        DragAnchor = { 0, 0 };
+        EXPECT_EQ(page.Run(std::string("(") + c.script + ") === undefined ? 'no' : 'true'"), "true") << c.script;
+        Pump();
+        std::vector<std::string> recorded = Recorded();
+        recorded.erase(recorded.begin(), recorded.begin() + static_cast<long>(before));
+        EXPECT_EQ(recorded, c.recorded) << c.script;
+        EXPECT_EQ(ReportedEvents(), c.events) << c.script;
+    }
+}
+
+TEST_F(PageBridgeTest, AHugeVersionListReachesTheRunWhole)
+{
+    page.Run("Install(new Array(500001).join('1,') + '1')");
+    ASSERT_EQ(recorder.Messages().size(), 1u);
+    EXPECT_EQ(recorder.Messages()[0].text.size(), 1000001u);
+    EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "2/inst" });
+}
+
+} // namespace
+} // namespace kestrova::test
