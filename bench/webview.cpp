@@ -1,5 +1,5 @@
-// The web view engine against its peers, on the stand-in for the tool's
-// page (tests/platform/wbk/pages/tool_page.html) at 800x600:
+// The web view engine against its peers, on the tool's own page
+// (tpl/index.html) at 800x600:
 //   update-vs-litehtml  a script changes one element's text and the view
 //                       updates (restyle, layout, repaint of what changed,
 //                       buffer-handler calls), against litehtml laying out
@@ -42,7 +42,7 @@ constexpr int kHeight = 600;
 
 const std::string& PageLinuxPath()
 {
-    static const std::string path = std::string(KESTROVA_SOURCE_DIR) + "/tests/platform/wbk/pages/tool_page.html";
+    static const std::string path = std::string(KESTROVA_SOURCE_DIR) + "/tpl/index.html";
     return path;
 }
 
