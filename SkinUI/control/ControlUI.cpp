@@ -29,8 +29,7 @@ CControlUI::CControlUI()
       m_cxyFixed{0, 0},
       m_cxyMin{0, 0},
       m_cxyMax{9999, 9999},
-      m_chShortcut(L'\0'),
-      m_pTag(0),
+      m_rcPaint{0, 0, 0, 0},
       m_dwBackColor(0),
       m_dwBackColor2(0),
       m_dwBackColor3(0),
@@ -39,10 +38,11 @@ CControlUI::CControlUI()
       m_bColorHSL(false),
       m_nBorderSize(0),
       m_nBorderStyle(0),
-      m_nTooltipWidth(300),
       m_cxyBorderRound{0, 0},
-      m_rcPaint{0, 0, 0, 0},
-      m_rcBorderSize{0, 0, 0, 0}
+      m_rcBorderSize{0, 0, 0, 0},
+      m_chShortcut(L'\0'),
+      m_nTooltipWidth(300),
+      m_pTag(0)
 {
 }
 

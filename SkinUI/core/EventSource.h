@@ -32,16 +32,24 @@ public:
     bool operator()(void* param);
 
 private:
+    // The handler list and the bookkeeping of running calls. Most controls
+    // never get a handler for most of their sources, so a source is one
+    // pointer until its first handler comes.
+    struct TState {
+        CStdPtrArray aDelegates;
+        // Delegates removed while a call was running, freed when it ends.
+        CStdPtrArray aRemoved;
+        // How many calls of this source are running (handlers may call it
+        // again).
+        int nDispatchDepth = 0;
+        // Set by the destructor so a running call stops touching the source.
+        bool* pDestroyed = nullptr;
+    };
+
     // Drops the slots of delegates removed during a call and frees them.
     void Compact();
 
-    CStdPtrArray m_aDelegates;
-    // Delegates removed while a call was running, freed when it ends.
-    CStdPtrArray m_aRemoved;
-    // How many calls of this source are running (handlers may call it again).
-    int m_nDispatchDepth;
-    // Set by the destructor so a running call stops touching the source.
-    bool* m_pDestroyed;
+    TState* m_pState;
 };
 
 } // namespace SkinUI
