@@ -522,7 +522,9 @@ void CControlUI::SetFloat(bool bFloat)
 
 void CControlUI::Invalidate()
 {
-    if (!IsVisible())
+    // A control not laid out yet has nothing on the screen to repaint: an
+    // empty area stops here, as a clipped one does below.
+    if (!IsVisible() || IsRectEmpty(&m_rcItem))
         return;
     RECT area = m_rcItem;
     if (ClipToAncestors(area) && m_pManager)

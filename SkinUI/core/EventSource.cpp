@@ -4,12 +4,8 @@
 
 namespace SkinUI {
 
-CEventSource::CEventSource() : m_pState(nullptr) {}
-
-CEventSource::~CEventSource()
+void CEventSource::Release()
 {
-    if (!m_pState)
-        return;
     if (m_pState->pDestroyed)
         *m_pState->pDestroyed = true;
     for (int i = 0; i < m_pState->aDelegates.GetSize(); ++i)
@@ -17,12 +13,11 @@ CEventSource::~CEventSource()
     for (int i = 0; i < m_pState->aRemoved.GetSize(); ++i)
         delete static_cast<CDelegateBase*>(m_pState->aRemoved[i]);
     delete m_pState;
+    m_pState = nullptr;
 }
 
-CEventSource::operator bool() const
+bool CEventSource::HasHandlers() const
 {
-    if (!m_pState)
-        return false;
     for (int i = 0; i < m_pState->aDelegates.GetSize(); ++i) {
         if (m_pState->aDelegates[i])
             return true;

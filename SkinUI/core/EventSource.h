@@ -16,12 +16,19 @@ class CEventSource {
     typedef bool (*FnType)(void*);
 
 public:
-    CEventSource();
-    ~CEventSource();
+    CEventSource() : m_pState(nullptr) {}
+    ~CEventSource()
+    {
+        if (m_pState)
+            Release();
+    }
     CEventSource(const CEventSource&) = delete;
     CEventSource& operator=(const CEventSource&) = delete;
 
-    operator bool() const;
+    // True when a handler is attached. Asked on every placement and
+    // event, and a source without handlers has no state: that answer is
+    // given here.
+    operator bool() const { return m_pState && HasHandlers(); }
     // Appends a copy of d unless an equal delegate is already there.
     void operator+=(const CDelegateBase& d);
     void operator+=(FnType pFn);
@@ -46,6 +53,9 @@ private:
         bool* pDestroyed = nullptr;
     };
 
+    bool HasHandlers() const;
+    // Frees the delegates and the state, telling a running call.
+    void Release();
     // Drops the slots of delegates removed during a call and frees them.
     void Compact();
 
