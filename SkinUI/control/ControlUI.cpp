@@ -226,10 +226,18 @@ const RECT& CControlUI::GetPos() const
 
 bool CControlUI::ClipToAncestors(RECT& rc) const
 {
-    for (CControlUI* pParent = m_pParent; pParent; pParent = pParent->GetParent()) {
-        RECT rcParent = pParent->GetPos();
-        if (!IntersectRect(&rc, &rc, &rcParent))
+    // Every placement and repaint request walks up here, so the ancestors'
+    // rectangles are read directly, as IntersectRect would intersect them.
+    for (const CControlUI* pParent = m_pParent; pParent; pParent = pParent->m_pParent) {
+        const RECT& rcParent = pParent->m_rcItem;
+        rc.left = rc.left > rcParent.left ? rc.left : rcParent.left;
+        rc.top = rc.top > rcParent.top ? rc.top : rcParent.top;
+        rc.right = rc.right < rcParent.right ? rc.right : rcParent.right;
+        rc.bottom = rc.bottom < rcParent.bottom ? rc.bottom : rcParent.bottom;
+        if (rc.left >= rc.right || rc.top >= rc.bottom) {
+            rc = RECT{0, 0, 0, 0};
             return false;
+        }
     }
     return true;
 }
