@@ -243,6 +243,9 @@ public:
     CEventSource NotifyHandlers;
 
 protected:
+    // The name's first characters share a cache line with the handlers,
+    // which attaching a tree reads for every control too.
+    CSkinString m_sName;
     RECT m_rcPaint;
     DWORD m_dwBackColor;
     DWORD m_dwBackColor2;
@@ -259,7 +262,6 @@ protected:
     int m_nTooltipWidth;
     UINT_PTR m_pTag;
 
-    CSkinString m_sName;
     CLazyString m_sText;
     CLazyString m_sToolTip;
     CLazyString m_sUserData;

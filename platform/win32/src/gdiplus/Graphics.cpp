@@ -178,6 +178,7 @@ cairo_t* GpGraphics::Begin(bool antialias, bool centred)
 
 void GpGraphics::FillWholePixels(const RECT& logical, uint32_t pixel)
 {
+    constexpr int kWideFill = 32;
     win32::GdiRegion area;
     area.SetRect(logical.left + origin.x, logical.top + origin.y, logical.right + origin.x,
                  logical.bottom + origin.y);
@@ -188,8 +189,19 @@ void GpGraphics::FillWholePixels(const RECT& logical, uint32_t pixel)
         const pixman_box32_t& box = boxes[i];
         // A bottom-up bitmap holds the same rows in reverse order.
         const int top = bottomUp ? height - box.y2 : box.y1;
-        pixman_fill(reinterpret_cast<uint32_t*>(bits), strideBytes / 4, 32, box.x1, top, box.x2 - box.x1,
-                    box.y2 - box.y1, pixel);
+        const int boxWidth = box.x2 - box.x1;
+        if (boxWidth >= kWideFill) {
+            pixman_fill(reinterpret_cast<uint32_t*>(bits), strideBytes / 4, 32, box.x1, top, boxWidth,
+                        box.y2 - box.y1, pixel);
+            continue;
+        }
+        // Narrow boxes, such as a row of small controls paints, cost more to
+        // set up in pixman than to write.
+        for (int y = top; y < top + (box.y2 - box.y1); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * strideBytes) + box.x1;
+            for (int x = 0; x < boxWidth; ++x)
+                row[x] = pixel;
+        }
     }
     // cairo reads the pixels afresh on every operation; it is told anyway,
     // as its rules ask of anyone who writes behind its back.
