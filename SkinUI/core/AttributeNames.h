@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cwchar>
 #include <string_view>
 
 namespace SkinUI {
@@ -59,9 +58,12 @@ public:
                 return false;
         }
         for (size_t i = m_first[length]; i < m_first[length + 1]; ++i) {
-            const TEntry& entry = m_entries[i];
-            if (entry.name[0] == pstrName[0] && wmemcmp(entry.name.data(), pstrName, length) == 0) {
-                key = entry.key;
+            const std::wstring_view name = m_entries[i].name;
+            size_t same = 0;
+            while (same < length && name[same] == pstrName[same])
+                ++same;
+            if (same == length) {
+                key = m_entries[i].key;
                 return true;
             }
         }

@@ -104,20 +104,20 @@ TEST(GdiplusFill, WholePixelRectanglesMatchTheSameRectangleAsAPath)
         ARGB color;
     };
     const Fill fills[] = {
-        {0, 0, 9, 7, 0xFF2040C0},   // the whole surface
-        {2, 1, 4, 3, 0xFFFF0000},   // inside
-        {-3, 5, 20, 9, 0xFF00FF00}, // past three edges
+        {0, 0, 40, 7, 0xFF2040C0},   // the whole surface, wide enough for pixman's fill
+        {2, 1, 4, 3, 0xFFFF0000},    // inside, narrow
+        {-3, 5, 50, 9, 0xFF00FF00},  // past three edges
         {1.5f, 2, 3, 2, 0xFF0000FF}, // half a pixel off: the path's own edges
-        {3, 3, 2, 2, 0x80FFFFFF},   // translucent: blended over what is there
-        {4, 0, 0, 5, 0xFFFFFF00},   // empty
+        {3, 3, 2, 2, 0x80FFFFFF},    // translucent: blended over what is there
+        {4, 0, 0, 5, 0xFFFFFF00},    // empty
     };
     for (bool bottomUp : {false, true}) {
         SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
-        DibSurface direct(9, 7, bottomUp, 0x11223344);
-        DibSurface path(9, 7, bottomUp, 0x11223344);
+        DibSurface direct(40, 7, bottomUp, 0x11223344);
+        DibSurface path(40, 7, bottomUp, 0x11223344);
         for (DibSurface* surface : {&direct, &path}) {
             HRGN clip = CreateRectRgn(0, 0, 4, 7);
-            HRGN second = CreateRectRgn(6, 2, 9, 5);
+            HRGN second = CreateRectRgn(6, 2, 40, 5);
             CombineRgn(clip, clip, second, RGN_OR);
             SelectClipRgn(surface->dc, clip);
             DeleteObject(second);
@@ -137,7 +137,7 @@ TEST(GdiplusFill, WholePixelRectanglesMatchTheSameRectangleAsAPath)
             EXPECT_EQ(Ok, pathGraphics.FillPath(&brush, &rectangle));
         }
         for (int y = 0; y < 7; ++y) {
-            for (int x = 0; x < 9; ++x)
+            for (int x = 0; x < 40; ++x)
                 ASSERT_EQ(path.At(x, y), direct.At(x, y)) << "at " << x << "," << y;
         }
         EXPECT_EQ(0xFF2040C0u, direct.At(1, 0)) << "the origin moves the fill";
