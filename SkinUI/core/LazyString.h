@@ -21,6 +21,7 @@ public:
     const CSkinString& Get() const { return m_pString ? *m_pString : Empty(); }
     operator const CSkinString&() const { return Get(); }
     operator LPCWSTR() const { return Get(); }
+    LPCWSTR GetData() const { return Get().GetData(); }
     bool IsEmpty() const { return !m_pString || m_pString->IsEmpty(); }
     int GetLength() const { return m_pString ? m_pString->GetLength() : 0; }
     bool operator==(LPCWSTR text) const { return Get() == text; }

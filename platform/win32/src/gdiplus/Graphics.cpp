@@ -89,6 +89,24 @@ void AppendPath(cairo_t* cr, const GraphicsPath& path)
     }
 }
 
+// Clips to the whole device pixels around a box given in user space, with
+// a pixel to spare on every side, so the clip stays a plain pixel region.
+void ClipToDeviceBox(cairo_t* cr, double x1, double y1, double x2, double y2)
+{
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    const double left = std::floor(std::min(x1, x2)) - 1;
+    const double top = std::floor(std::min(y1, y2)) - 1;
+    const double right = std::ceil(std::max(x1, x2)) + 1;
+    const double bottom = std::ceil(std::max(y1, y2)) + 1;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
 // A rectangle on whole pixels, in an opaque solid colour: what it covers is
 // exactly its pixels, and what lands there is exactly the colour.
 bool FillsWholePixels(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
@@ -398,9 +416,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
         cairo_new_path(cr);
-        cairo_rectangle(cr, std::floor(x1) - 1, std::floor(y1) - 1, std::ceil(x2) - std::floor(x1) + 2,
-                        std::ceil(y2) - std::floor(y1) + 2);
-        cairo_clip(cr);
+        ClipToDeviceBox(cr, x1, y1, x2, y2);
         cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
         AppendPath(cr, *path);
