@@ -207,9 +207,9 @@ public:
 protected:
     // The fields a hit test and a layout read come first, next to the
     // virtual table, so that walking many controls touches one cache line
-    // of each; what painting reads follows. Texts most controls never set
-    // and the background image are made when first set, so a plain control
-    // stays a few hundred bytes.
+    // of each; the handlers, the name and what painting reads follow. Texts
+    // most controls never set and the background image are made when first
+    // set, so a plain control stays a few hundred bytes.
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
     RECT m_rcItem;
