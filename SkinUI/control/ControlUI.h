@@ -207,9 +207,9 @@ public:
 protected:
     // The fields a hit test and a layout read come first, next to the
     // virtual table, so that walking many controls touches one cache line
-    // of each; the handlers, the name and what painting reads follow. Texts
-    // most controls never set and the background image are made when first
-    // set, so a plain control stays a few hundred bytes.
+    // of each; the handlers and what painting reads follow. Texts most
+    // controls never set and the background image are made when first set,
+    // so a plain control stays a few hundred bytes.
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
     RECT m_rcItem;
@@ -243,9 +243,6 @@ public:
     CEventSource NotifyHandlers;
 
 protected:
-    // The name's first characters share a cache line with the handlers,
-    // which attaching a tree reads for every control too.
-    CSkinString m_sName;
     RECT m_rcPaint;
     DWORD m_dwBackColor;
     DWORD m_dwBackColor2;
@@ -268,6 +265,11 @@ protected:
     CLazyString m_sVirtualWnd;
     // Made by the first SetBkImage with a description.
     std::unique_ptr<CImageAttribute> m_pBkImage;
+
+    // Last: the constructor and a short name touch only the first
+    // characters of its buffer, so building a control writes the few cache
+    // lines before it and no more.
+    CSkinString m_sName;
 
 protected:
     // Whether the point lies in the item rectangle (right and bottom

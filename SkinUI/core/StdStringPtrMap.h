@@ -10,11 +10,13 @@
 
 namespace SkinUI {
 
+// A node. The links and the data come before the key, so that walking a
+// chain and comparing a short key reads one cache line of each node.
 struct TITEM {
-    CSkinString Key;
-    LPVOID Data;
     TITEM* pPrev;
     TITEM* pNext;
+    LPVOID Data;
+    CSkinString Key;
 };
 
 class CStdStringPtrMap {
