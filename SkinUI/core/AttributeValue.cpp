@@ -15,15 +15,22 @@ bool IsDecimalDigit(WCHAR ch)
     return ch >= L'0' && ch <= L'9';
 }
 
+// The value of each ASCII hexadecimal digit; -1 for every other character.
+constexpr auto kHexDigits = [] {
+    struct {
+        signed char value[128];
+    } table = {};
+    for (int ch = 0; ch < 128; ++ch)
+        table.value[ch] = static_cast<signed char>(ch >= '0' && ch <= '9'   ? ch - '0'
+                                                   : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                   : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                                            : -1);
+    return table;
+}();
+
 int HexDigitValue(WCHAR ch)
 {
-    if (ch >= L'0' && ch <= L'9')
-        return ch - L'0';
-    if (ch >= L'a' && ch <= L'f')
-        return ch - L'a' + 10;
-    if (ch >= L'A' && ch <= L'F')
-        return ch - L'A' + 10;
-    return -1;
+    return ch >= 0 && ch < 128 ? kHexDigits.value[ch] : -1;
 }
 
 LONG ReadLong(LPCWSTR pstr, LPWSTR* end)
