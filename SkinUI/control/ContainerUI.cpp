@@ -352,7 +352,9 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
             return pControl;
     }
 
-    const RECT rcInner = GetInnerRect();
+    // Only a hit test needs the children's area.
+    const bool bAtPoint = (uFlags & FindAtPoint) != 0;
+    const RECT rcInner = bAtPoint ? GetInnerRect() : RECT{0, 0, 0, 0};
     const int count = m_items.GetSize();
     for (int n = 0; n < count; ++n) {
         // The list may shrink while a visitor runs.
@@ -360,12 +362,12 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
             break;
         int index = (uFlags & FindReverse) ? m_items.GetSize() - 1 - n : n;
         auto* pChild = static_cast<CControlUI*>(m_items[index]);
-        if ((uFlags & FindAtPoint) && !ContainsPoint(pChild, *static_cast<const POINT*>(pData)))
+        if (bAtPoint && !ContainsPoint(pChild, *static_cast<const POINT*>(pData)))
             continue;
         CControlUI* pControl = pChild->FindControl(Proc, pData, uFlags);
         if (!pControl)
             continue;
-        if ((uFlags & FindAtPoint) != 0 && !pControl->IsFloat() &&
+        if (bAtPoint && !pControl->IsFloat() &&
             !::PtInRect(&rcInner, *static_cast<const POINT*>(pData)))
             continue;
         return pControl;

@@ -29,8 +29,7 @@ CControlUI::CControlUI()
       m_cxyFixed{0, 0},
       m_cxyMin{0, 0},
       m_cxyMax{9999, 9999},
-      m_chShortcut(L'\0'),
-      m_pTag(0),
+      m_rcPaint{0, 0, 0, 0},
       m_dwBackColor(0),
       m_dwBackColor2(0),
       m_dwBackColor3(0),
@@ -39,10 +38,11 @@ CControlUI::CControlUI()
       m_bColorHSL(false),
       m_nBorderSize(0),
       m_nBorderStyle(0),
-      m_nTooltipWidth(300),
       m_cxyBorderRound{0, 0},
-      m_rcPaint{0, 0, 0, 0},
-      m_rcBorderSize{0, 0, 0, 0}
+      m_rcBorderSize{0, 0, 0, 0},
+      m_chShortcut(L'\0'),
+      m_nTooltipWidth(300),
+      m_pTag(0)
 {
 }
 
@@ -226,10 +226,18 @@ const RECT& CControlUI::GetPos() const
 
 bool CControlUI::ClipToAncestors(RECT& rc) const
 {
-    for (CControlUI* pParent = m_pParent; pParent; pParent = pParent->GetParent()) {
-        RECT rcParent = pParent->GetPos();
-        if (!IntersectRect(&rc, &rc, &rcParent))
+    // Every placement and repaint request walks up here, so the ancestors'
+    // rectangles are read directly, as IntersectRect would intersect them.
+    for (const CControlUI* pParent = m_pParent; pParent; pParent = pParent->m_pParent) {
+        const RECT& rcParent = pParent->m_rcItem;
+        rc.left = rc.left > rcParent.left ? rc.left : rcParent.left;
+        rc.top = rc.top > rcParent.top ? rc.top : rcParent.top;
+        rc.right = rc.right < rcParent.right ? rc.right : rcParent.right;
+        rc.bottom = rc.bottom < rcParent.bottom ? rc.bottom : rcParent.bottom;
+        if (rc.left >= rc.right || rc.top >= rc.bottom) {
+            rc = RECT{0, 0, 0, 0};
             return false;
+        }
     }
     return true;
 }
@@ -522,7 +530,9 @@ void CControlUI::SetFloat(bool bFloat)
 
 void CControlUI::Invalidate()
 {
-    if (!IsVisible())
+    // A control not laid out yet has nothing on the screen to repaint: an
+    // empty area stops here, as a clipped one does below.
+    if (!IsVisible() || IsRectEmpty(&m_rcItem))
         return;
     RECT area = m_rcItem;
     if (ClipToAncestors(area) && m_pManager)

@@ -5,11 +5,14 @@
 #pragma once
 
 #include "SkinUI/core/EventSource.h"
+#include "SkinUI/core/LazyString.h"
 #include "SkinUI/core/SkinString.h"
 #include "SkinUI/render/ImageAttribute.h"
 #include "SkinUI/window/EventUI.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace SkinUI {
 
@@ -168,7 +171,7 @@ public:
     void SetBkColor2(DWORD dwBackColor);
     DWORD GetBkColor3() const { return m_dwBackColor3; }
     void SetBkColor3(DWORD dwBackColor);
-    LPCWSTR GetBkImage() const { return m_diBk; }
+    LPCWSTR GetBkImage() const { return m_pBkImage ? static_cast<LPCWSTR>(*m_pBkImage) : L""; }
     void SetBkImage(LPCWSTR pStrImage);
     DWORD GetBorderColor() const { return m_dwBorderColor; }
     void SetBorderColor(DWORD dwBorderColor);
@@ -204,7 +207,9 @@ public:
 protected:
     // The fields a hit test and a layout read come first, next to the
     // virtual table, so that walking many controls touches one cache line
-    // of each; the large text fields follow.
+    // of each; the handlers and what painting reads follow. Texts most
+    // controls never set and the background image are made when first set,
+    // so a plain control stays a few hundred bytes.
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
     RECT m_rcItem;
@@ -223,7 +228,6 @@ protected:
     SIZE m_cxyFixed;
     SIZE m_cxyMin;
     SIZE m_cxyMax;
-    TRelativePosUI m_tRelativePos;
 
 public:
     // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
@@ -239,27 +243,33 @@ public:
     CEventSource NotifyHandlers;
 
 protected:
-    CSkinString m_sVirtualWnd;
-    CSkinString m_sName;
-    CSkinString m_sText;
-    CSkinString m_sToolTip;
-    WCHAR m_chShortcut;
-    CSkinString m_sUserData;
-    UINT_PTR m_pTag;
-
+    RECT m_rcPaint;
     DWORD m_dwBackColor;
     DWORD m_dwBackColor2;
     DWORD m_dwBackColor3;
-    CImageAttribute m_diBk;
     DWORD m_dwBorderColor;
     DWORD m_dwFocusBorderColor;
     bool m_bColorHSL;
     int m_nBorderSize;
     int m_nBorderStyle;
-    int m_nTooltipWidth;
     SIZE m_cxyBorderRound;
-    RECT m_rcPaint;
     RECT m_rcBorderSize;
+    TRelativePosUI m_tRelativePos;
+    WCHAR m_chShortcut;
+    int m_nTooltipWidth;
+    UINT_PTR m_pTag;
+
+    CLazyString m_sText;
+    CLazyString m_sToolTip;
+    CLazyString m_sUserData;
+    CLazyString m_sVirtualWnd;
+    // Made by the first SetBkImage with a description.
+    std::unique_ptr<CImageAttribute> m_pBkImage;
+
+    // Last: the constructor and a short name touch only the first
+    // characters of its buffer, so building a control writes the few cache
+    // lines before it and no more.
+    CSkinString m_sName;
 
 protected:
     // Whether the point lies in the item rectangle (right and bottom

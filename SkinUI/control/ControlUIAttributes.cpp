@@ -2,6 +2,7 @@
 #include "SkinUI/control/ControlUI.h"
 
 #include "SkinUI/control/src/LayoutMath.h"
+#include "SkinUI/core/AttributeNames.h"
 #include "SkinUI/core/AttributeValue.h"
 
 #include <cwchar>
@@ -36,9 +37,13 @@ void CControlUI::SetBkColor3(DWORD dwBackColor)
 
 void CControlUI::SetBkImage(LPCWSTR pStrImage)
 {
-    if (m_diBk == (pStrImage ? pStrImage : L""))
+    if (!pStrImage)
+        pStrImage = L"";
+    if (wcscmp(GetBkImage(), pStrImage) == 0)
         return;
-    m_diBk.SetAttributeString(pStrImage);
+    if (!m_pBkImage)
+        m_pBkImage = std::make_unique<CImageAttribute>();
+    m_pBkImage->SetAttributeString(pStrImage);
     Invalidate();
 }
 
@@ -118,96 +123,218 @@ void CControlUI::SetBorderStyle(int nStyle)
 
 // Attributes.
 
+namespace {
+
+enum class ControlAttribute {
+    Pos,
+    RelativePos,
+    Padding,
+    BkColor,
+    BkColor2,
+    BkColor3,
+    BorderColor,
+    FocusBorderColor,
+    ColorHsl,
+    BorderSize,
+    LeftBorderSize,
+    TopBorderSize,
+    RightBorderSize,
+    BottomBorderSize,
+    BorderStyle,
+    BorderRound,
+    BkImage,
+    Width,
+    Height,
+    MinWidth,
+    MinHeight,
+    MaxWidth,
+    MaxHeight,
+    Name,
+    Text,
+    ToolTip,
+    UserData,
+    Enabled,
+    Mouse,
+    Keyboard,
+    Visible,
+    Float,
+    Shortcut,
+    Menu,
+    VirtualWnd,
+};
+
+using A = ControlAttribute;
+constexpr CAttributeNames<ControlAttribute, 36> kControlAttributes({
+    {L"pos", A::Pos},
+    {L"relativepos", A::RelativePos},
+    {L"padding", A::Padding},
+    {L"bkcolor", A::BkColor},
+    {L"bkcolor1", A::BkColor},
+    {L"bkcolor2", A::BkColor2},
+    {L"bkcolor3", A::BkColor3},
+    {L"bordercolor", A::BorderColor},
+    {L"focusbordercolor", A::FocusBorderColor},
+    {L"colorhsl", A::ColorHsl},
+    {L"bordersize", A::BorderSize},
+    {L"leftbordersize", A::LeftBorderSize},
+    {L"topbordersize", A::TopBorderSize},
+    {L"rightbordersize", A::RightBorderSize},
+    {L"bottombordersize", A::BottomBorderSize},
+    {L"borderstyle", A::BorderStyle},
+    {L"borderround", A::BorderRound},
+    {L"bkimage", A::BkImage},
+    {L"width", A::Width},
+    {L"height", A::Height},
+    {L"minwidth", A::MinWidth},
+    {L"minheight", A::MinHeight},
+    {L"maxwidth", A::MaxWidth},
+    {L"maxheight", A::MaxHeight},
+    {L"name", A::Name},
+    {L"text", A::Text},
+    {L"tooltip", A::ToolTip},
+    {L"userdata", A::UserData},
+    {L"enabled", A::Enabled},
+    {L"mouse", A::Mouse},
+    {L"keyboard", A::Keyboard},
+    {L"visible", A::Visible},
+    {L"float", A::Float},
+    {L"shortcut", A::Shortcut},
+    {L"menu", A::Menu},
+    {L"virtualwnd", A::VirtualWnd},
+});
+
+} // namespace
+
 void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
     if (!pstrName)
         return;
     if (!pstrValue)
         pstrValue = L"";
-    auto is = [pstrName](LPCWSTR name) { return wcscmp(pstrName, name) == 0; };
+    ControlAttribute attribute;
+    if (!kControlAttributes.Find(pstrName, attribute))
+        return;
 
-    if (is(L"pos")) {
+    switch (attribute) {
+    case A::Pos: {
         RECT rc = ParseAttributeRect(pstrValue);
         SIZE szXY = {rc.left >= 0 ? rc.left : rc.right, rc.top >= 0 ? rc.top : rc.bottom};
         SetFixedXY(szXY);
         // Saturated: a skin may write any two numbers.
         SetFixedWidth(layout::ClampToInt(layout::Width(rc)));
         SetFixedHeight(layout::ClampToInt(layout::Height(rc)));
-    } else if (is(L"relativepos")) {
+        break;
+    }
+    case A::RelativePos: {
         LONG values[4];
         ParseAttributeNumbers(pstrValue, values, 4);
         SetRelativePos(SIZE{values[0], values[1]}, SIZE{values[2], values[3]});
-    } else if (is(L"padding")) {
+        break;
+    }
+    case A::Padding:
         SetPadding(ParseAttributeRect(pstrValue));
-    } else if (is(L"bkcolor") || is(L"bkcolor1")) {
+        break;
+    case A::BkColor:
         SetBkColor(ParseAttributeColor(pstrValue, true));
-    } else if (is(L"bkcolor2")) {
+        break;
+    case A::BkColor2:
         SetBkColor2(ParseAttributeColor(pstrValue, true));
-    } else if (is(L"bkcolor3")) {
+        break;
+    case A::BkColor3:
         SetBkColor3(ParseAttributeColor(pstrValue, true));
-    } else if (is(L"bordercolor")) {
+        break;
+    case A::BorderColor:
         SetBorderColor(ParseAttributeColor(pstrValue));
-    } else if (is(L"focusbordercolor")) {
+        break;
+    case A::FocusBorderColor:
         SetFocusBorderColor(ParseAttributeColor(pstrValue));
-    } else if (is(L"colorhsl")) {
+        break;
+    case A::ColorHsl:
         SetColorHSL(ParseAttributeBool(pstrValue));
-    } else if (is(L"bordersize")) {
+        break;
+    case A::BorderSize:
         if (!wcschr(pstrValue, L',')) {
             SetBorderSize(ParseAttributeInt(pstrValue));
             SetBorderSize(RECT{0, 0, 0, 0});
         } else {
             SetBorderSize(ParseAttributeRect(pstrValue));
         }
-    } else if (is(L"leftbordersize")) {
+        break;
+    case A::LeftBorderSize:
         SetLeftBorderSize(ParseAttributeInt(pstrValue));
-    } else if (is(L"topbordersize")) {
+        break;
+    case A::TopBorderSize:
         SetTopBorderSize(ParseAttributeInt(pstrValue));
-    } else if (is(L"rightbordersize")) {
+        break;
+    case A::RightBorderSize:
         SetRightBorderSize(ParseAttributeInt(pstrValue));
-    } else if (is(L"bottombordersize")) {
+        break;
+    case A::BottomBorderSize:
         SetBottomBorderSize(ParseAttributeInt(pstrValue));
-    } else if (is(L"borderstyle")) {
+        break;
+    case A::BorderStyle:
         SetBorderStyle(ParseAttributeInt(pstrValue));
-    } else if (is(L"borderround")) {
+        break;
+    case A::BorderRound:
         SetBorderRound(ParseAttributeSize(pstrValue));
-    } else if (is(L"bkimage")) {
+        break;
+    case A::BkImage:
         SetBkImage(pstrValue);
-    } else if (is(L"width")) {
+        break;
+    case A::Width:
         SetFixedWidth(ParseAttributeInt(pstrValue));
-    } else if (is(L"height")) {
+        break;
+    case A::Height:
         SetFixedHeight(ParseAttributeInt(pstrValue));
-    } else if (is(L"minwidth")) {
+        break;
+    case A::MinWidth:
         SetMinWidth(ParseAttributeInt(pstrValue));
-    } else if (is(L"minheight")) {
+        break;
+    case A::MinHeight:
         SetMinHeight(ParseAttributeInt(pstrValue));
-    } else if (is(L"maxwidth")) {
+        break;
+    case A::MaxWidth:
         SetMaxWidth(ParseAttributeInt(pstrValue));
-    } else if (is(L"maxheight")) {
+        break;
+    case A::MaxHeight:
         SetMaxHeight(ParseAttributeInt(pstrValue));
-    } else if (is(L"name")) {
+        break;
+    case A::Name:
         SetName(pstrValue);
-    } else if (is(L"text")) {
+        break;
+    case A::Text:
         SetText(pstrValue);
-    } else if (is(L"tooltip")) {
+        break;
+    case A::ToolTip:
         SetToolTip(pstrValue);
-    } else if (is(L"userdata")) {
+        break;
+    case A::UserData:
         SetUserData(pstrValue);
-    } else if (is(L"enabled")) {
+        break;
+    case A::Enabled:
         SetEnabled(ParseAttributeBool(pstrValue));
-    } else if (is(L"mouse")) {
+        break;
+    case A::Mouse:
         SetMouseEnabled(ParseAttributeBool(pstrValue));
-    } else if (is(L"keyboard")) {
+        break;
+    case A::Keyboard:
         SetKeyboardEnabled(ParseAttributeBool(pstrValue));
-    } else if (is(L"visible")) {
+        break;
+    case A::Visible:
         SetVisible(ParseAttributeBool(pstrValue));
-    } else if (is(L"float")) {
+        break;
+    case A::Float:
         SetFloat(ParseAttributeBool(pstrValue));
-    } else if (is(L"shortcut")) {
+        break;
+    case A::Shortcut:
         SetShortcut(pstrValue[0]);
-    } else if (is(L"menu")) {
+        break;
+    case A::Menu:
         SetContextMenuUsed(ParseAttributeBool(pstrValue));
-    } else if (is(L"virtualwnd")) {
+        break;
+    case A::VirtualWnd:
         SetVirtualWnd(pstrValue);
+        break;
     }
 }
 

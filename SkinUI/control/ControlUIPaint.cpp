@@ -70,7 +70,8 @@ void CControlUI::PaintBkColor(HDC hDC)
 
 void CControlUI::PaintBkImage(HDC hDC)
 {
-    DrawImage(hDC, m_diBk);
+    if (m_pBkImage)
+        DrawImage(hDC, *m_pBkImage);
 }
 
 void CControlUI::PaintStatusImage(HDC) {}

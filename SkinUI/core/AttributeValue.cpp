@@ -10,8 +10,46 @@ namespace {
 // wcstol and wcstoul as they read on Windows, where long is 32 bits: a
 // number out of range gives the nearest limit (wcstoul: 0xFFFFFFFF), and a
 // negative wcstoul result wraps as it does there.
+bool IsDecimalDigit(WCHAR ch)
+{
+    return ch >= L'0' && ch <= L'9';
+}
+
+// The value of each ASCII hexadecimal digit; -1 for every other character.
+constexpr auto kHexDigits = [] {
+    struct {
+        signed char value[128];
+    } table = {};
+    for (int ch = 0; ch < 128; ++ch)
+        table.value[ch] = static_cast<signed char>(ch >= '0' && ch <= '9'   ? ch - '0'
+                                                   : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                                                   : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                                            : -1);
+    return table;
+}();
+
+int HexDigitValue(WCHAR ch)
+{
+    return ch >= 0 && ch < 128 ? kHexDigits.value[ch] : -1;
+}
+
 LONG ReadLong(LPCWSTR pstr, LPWSTR* end)
 {
+    // The common case, a short run of digits with an optional minus, is
+    // read here; anything else (blanks, a plus, nine digits or more) goes
+    // to the C library, which reads it the same way.
+    LPCWSTR digits = *pstr == L'-' ? pstr + 1 : pstr;
+    if (IsDecimalDigit(digits[0])) {
+        LONG magnitude = 0;
+        int count = 0;
+        while (count < 9 && IsDecimalDigit(digits[count]))
+            magnitude = magnitude * 10 + (digits[count++] - L'0');
+        if (!IsDecimalDigit(digits[count])) {
+            if (end)
+                *end = const_cast<LPWSTR>(digits + count);
+            return digits == pstr ? magnitude : -magnitude;
+        }
+    }
     long long value = wcstoll(pstr, end, 10);
     if (value > INT_MAX)
         return INT_MAX;
@@ -31,6 +69,16 @@ DWORD ReadHex(LPCWSTR pstr)
     // Neither a second sign nor blanks may follow a sign.
     if (*digits == L'-' || *digits == L'+' || (*digits > L'\0' && *digits <= L' '))
         return 0;
+    // Up to eight plain hexadecimal digits are read here. A "0x" prefix,
+    // which wcstoull skips, and longer runs go to the C library.
+    if (HexDigitValue(digits[0]) >= 0 && !(digits[0] == L'0' && (digits[1] == L'x' || digits[1] == L'X'))) {
+        DWORD value = 0;
+        int count = 0;
+        for (int digit; count < 8 && (digit = HexDigitValue(digits[count])) >= 0; ++count)
+            value = (value << 4) | static_cast<DWORD>(digit);
+        if (HexDigitValue(digits[count]) < 0)
+            return negative ? 0u - value : value;
+    }
     unsigned long long magnitude = wcstoull(digits, nullptr, 16);
     if (magnitude > 0xFFFFFFFFull)
         return 0xFFFFFFFF;

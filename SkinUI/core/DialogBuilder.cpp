@@ -65,7 +65,9 @@ CControlUI* MakeBuiltin(LPCWSTR pstrClass)
 
 bool IsTag(LPCWSTR pstrClass, LPCWSTR pstrTag)
 {
-    return wcscmp(pstrClass, pstrTag) == 0;
+    // Most elements are controls: the first letter tells them apart from
+    // the resource tags without a call.
+    return pstrClass[0] == pstrTag[0] && wcscmp(pstrClass, pstrTag) == 0;
 }
 
 } // namespace

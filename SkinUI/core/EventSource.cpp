@@ -4,22 +4,22 @@
 
 namespace SkinUI {
 
-CEventSource::CEventSource() : m_nDispatchDepth(0), m_pDestroyed(nullptr) {}
-
-CEventSource::~CEventSource()
+void CEventSource::Release()
 {
-    if (m_pDestroyed)
-        *m_pDestroyed = true;
-    for (int i = 0; i < m_aDelegates.GetSize(); ++i)
-        delete static_cast<CDelegateBase*>(m_aDelegates[i]);
-    for (int i = 0; i < m_aRemoved.GetSize(); ++i)
-        delete static_cast<CDelegateBase*>(m_aRemoved[i]);
+    if (m_pState->pDestroyed)
+        *m_pState->pDestroyed = true;
+    for (int i = 0; i < m_pState->aDelegates.GetSize(); ++i)
+        delete static_cast<CDelegateBase*>(m_pState->aDelegates[i]);
+    for (int i = 0; i < m_pState->aRemoved.GetSize(); ++i)
+        delete static_cast<CDelegateBase*>(m_pState->aRemoved[i]);
+    delete m_pState;
+    m_pState = nullptr;
 }
 
-CEventSource::operator bool() const
+bool CEventSource::HasHandlers() const
 {
-    for (int i = 0; i < m_aDelegates.GetSize(); ++i) {
-        if (m_aDelegates[i])
+    for (int i = 0; i < m_pState->aDelegates.GetSize(); ++i) {
+        if (m_pState->aDelegates[i])
             return true;
     }
     return false;
@@ -27,12 +27,15 @@ CEventSource::operator bool() const
 
 void CEventSource::operator+=(const CDelegateBase& d)
 {
-    for (int i = 0; i < m_aDelegates.GetSize(); ++i) {
-        auto* existing = static_cast<CDelegateBase*>(m_aDelegates[i]);
+    if (!m_pState)
+        m_pState = new TState;
+    CStdPtrArray& delegates = m_pState->aDelegates;
+    for (int i = 0; i < delegates.GetSize(); ++i) {
+        auto* existing = static_cast<CDelegateBase*>(delegates[i]);
         if (existing && existing->Equals(d))
             return;
     }
-    m_aDelegates.Add(d.Clone());
+    delegates.Add(d.Clone());
 }
 
 void CEventSource::operator+=(FnType pFn)
@@ -42,17 +45,20 @@ void CEventSource::operator+=(FnType pFn)
 
 void CEventSource::operator-=(const CDelegateBase& d)
 {
-    for (int i = 0; i < m_aDelegates.GetSize(); ++i) {
-        auto* existing = static_cast<CDelegateBase*>(m_aDelegates[i]);
+    if (!m_pState)
+        return;
+    CStdPtrArray& delegates = m_pState->aDelegates;
+    for (int i = 0; i < delegates.GetSize(); ++i) {
+        auto* existing = static_cast<CDelegateBase*>(delegates[i]);
         if (existing && existing->Equals(d)) {
-            if (m_nDispatchDepth > 0) {
+            if (m_pState->nDispatchDepth > 0) {
                 // A call is walking the list: keep the positions as they are
                 // and free the delegate once the walk is over.
-                m_aDelegates.SetAt(i, nullptr);
-                m_aRemoved.Add(existing);
+                delegates.SetAt(i, nullptr);
+                m_pState->aRemoved.Add(existing);
             } else {
                 delete existing;
-                m_aDelegates.Remove(i);
+                delegates.Remove(i);
             }
             return;
         }
@@ -66,16 +72,21 @@ void CEventSource::operator-=(FnType pFn)
 
 bool CEventSource::operator()(void* param)
 {
+    if (!m_pState)
+        return true;
+    // The state stays while the call runs: only the destructor frees it,
+    // and a destroyed source is never touched again below.
+    TState* state = m_pState;
     bool destroyed = false;
-    bool* outerDestroyed = m_pDestroyed;
-    m_pDestroyed = &destroyed;
-    ++m_nDispatchDepth;
+    bool* outerDestroyed = state->pDestroyed;
+    state->pDestroyed = &destroyed;
+    ++state->nDispatchDepth;
 
     bool result = true;
     // The size is read again on every step: handlers added during the call
     // are reached when they land after the current position.
-    for (int i = 0; i < m_aDelegates.GetSize(); ++i) {
-        auto* delegate = static_cast<CDelegateBase*>(m_aDelegates[i]);
+    for (int i = 0; i < state->aDelegates.GetSize(); ++i) {
+        auto* delegate = static_cast<CDelegateBase*>(state->aDelegates[i]);
         if (!delegate)
             continue;
         bool handled = (*delegate)(param);
@@ -93,24 +104,26 @@ bool CEventSource::operator()(void* param)
             *outerDestroyed = true;
         return false;
     }
-    m_pDestroyed = outerDestroyed;
-    if (--m_nDispatchDepth == 0)
+    state->pDestroyed = outerDestroyed;
+    if (--state->nDispatchDepth == 0)
         Compact();
     return result;
 }
 
 void CEventSource::Compact()
 {
-    assert(m_nDispatchDepth == 0);
-    if (m_aRemoved.IsEmpty())
+    assert(m_pState && m_pState->nDispatchDepth == 0);
+    CStdPtrArray& removed = m_pState->aRemoved;
+    if (removed.IsEmpty())
         return;
-    for (int i = m_aDelegates.GetSize() - 1; i >= 0; --i) {
-        if (!m_aDelegates[i])
-            m_aDelegates.Remove(i);
+    CStdPtrArray& delegates = m_pState->aDelegates;
+    for (int i = delegates.GetSize() - 1; i >= 0; --i) {
+        if (!delegates[i])
+            delegates.Remove(i);
     }
-    for (int i = 0; i < m_aRemoved.GetSize(); ++i)
-        delete static_cast<CDelegateBase*>(m_aRemoved[i]);
-    m_aRemoved.Empty();
+    for (int i = 0; i < removed.GetSize(); ++i)
+        delete static_cast<CDelegateBase*>(removed[i]);
+    removed.Empty();
 }
 
 } // namespace SkinUI

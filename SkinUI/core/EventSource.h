@@ -16,12 +16,19 @@ class CEventSource {
     typedef bool (*FnType)(void*);
 
 public:
-    CEventSource();
-    ~CEventSource();
+    CEventSource() : m_pState(nullptr) {}
+    ~CEventSource()
+    {
+        if (m_pState)
+            Release();
+    }
     CEventSource(const CEventSource&) = delete;
     CEventSource& operator=(const CEventSource&) = delete;
 
-    operator bool() const;
+    // True when a handler is attached. Asked on every placement and
+    // event, and a source without handlers has no state: that answer is
+    // given here.
+    operator bool() const { return m_pState && HasHandlers(); }
     // Appends a copy of d unless an equal delegate is already there.
     void operator+=(const CDelegateBase& d);
     void operator+=(FnType pFn);
@@ -32,16 +39,27 @@ public:
     bool operator()(void* param);
 
 private:
+    // The handler list and the bookkeeping of running calls. Most controls
+    // never get a handler for most of their sources, so a source is one
+    // pointer until its first handler comes.
+    struct TState {
+        CStdPtrArray aDelegates;
+        // Delegates removed while a call was running, freed when it ends.
+        CStdPtrArray aRemoved;
+        // How many calls of this source are running (handlers may call it
+        // again).
+        int nDispatchDepth = 0;
+        // Set by the destructor so a running call stops touching the source.
+        bool* pDestroyed = nullptr;
+    };
+
+    bool HasHandlers() const;
+    // Frees the delegates and the state, telling a running call.
+    void Release();
     // Drops the slots of delegates removed during a call and frees them.
     void Compact();
 
-    CStdPtrArray m_aDelegates;
-    // Delegates removed while a call was running, freed when it ends.
-    CStdPtrArray m_aRemoved;
-    // How many calls of this source are running (handlers may call it again).
-    int m_nDispatchDepth;
-    // Set by the destructor so a running call stops touching the source.
-    bool* m_pDestroyed;
+    TState* m_pState;
 };
 
 } // namespace SkinUI

@@ -70,14 +70,15 @@ CSkinString::~CSkinString()
 LPWSTR CSkinString::Reserve(int length, bool keepOld, LPWSTR* oldBlock)
 {
     *oldBlock = nullptr;
-    int current = GetLength();
+    // An inline text that stays inline needs nothing, not even its length.
+    if (length <= kMaxInlineLength && IsInline())
+        return m_pstr;
+    const int current = GetLength();
     if (length <= kMaxInlineLength) {
-        if (!IsInline()) {
-            if (keepOld)
-                wmemcpy(m_szBuffer, m_pstr, static_cast<size_t>(current));
-            *oldBlock = m_pstr;
-            m_pstr = m_szBuffer;
-        }
+        if (keepOld)
+            wmemcpy(m_szBuffer, m_pstr, static_cast<size_t>(current));
+        *oldBlock = m_pstr;
+        m_pstr = m_szBuffer;
         return m_pstr;
     }
     if (IsInline() || length > current) {
@@ -95,9 +96,11 @@ void CSkinString::Assign(LPCWSTR text, int count)
 {
     if (!text)
         text = L"";
+    int copied = 0;
     if (count < 0)
-        count = static_cast<int>(wcslen(text));
-    int copied = BoundedLength(text, count);
+        copied = count = static_cast<int>(wcslen(text));
+    else
+        copied = BoundedLength(text, count);
     LPWSTR oldBlock;
     LPWSTR dest = Reserve(count, false, &oldBlock);
     wmemmove(dest, text, static_cast<size_t>(copied));

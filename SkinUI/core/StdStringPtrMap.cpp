@@ -65,42 +65,58 @@ UINT CStdStringPtrMap::BucketOf(LPCWSTR key) const
     return HashKey(key) % static_cast<UINT>(m_nBuckets);
 }
 
+TITEM* CStdStringPtrMap::FindInBucket(UINT slot, LPCWSTR key) const
+{
+    for (TITEM* item = m_aT[slot]; item; item = item->pNext) {
+        if (item->Key == key)
+            return item;
+    }
+    return nullptr;
+}
+
+void CStdStringPtrMap::MoveToFront(UINT slot, TITEM* item) const
+{
+    if (item == m_aT[slot])
+        return;
+    item->pPrev->pNext = item->pNext;
+    if (item->pNext)
+        item->pNext->pPrev = item->pPrev;
+    item->pPrev = nullptr;
+    item->pNext = m_aT[slot];
+    m_aT[slot]->pPrev = item;
+    m_aT[slot] = item;
+}
+
 LPVOID CStdStringPtrMap::Find(LPCWSTR key, bool optimize) const
 {
     if (m_nBuckets == 0 || m_nCount == 0 || !key)
         return nullptr;
-    UINT slot = BucketOf(key);
-    for (TITEM* item = m_aT[slot]; item; item = item->pNext) {
-        if (item->Key == key) {
-            if (optimize && item != m_aT[slot]) {
-                // Move to the front of the chain.
-                item->pPrev->pNext = item->pNext;
-                if (item->pNext)
-                    item->pNext->pPrev = item->pPrev;
-                item->pPrev = nullptr;
-                item->pNext = m_aT[slot];
-                m_aT[slot]->pPrev = item;
-                m_aT[slot] = item;
-            }
-            return item->Data;
-        }
-    }
-    return nullptr;
+    const UINT slot = BucketOf(key);
+    TITEM* item = FindInBucket(slot, key);
+    if (!item)
+        return nullptr;
+    if (optimize)
+        MoveToFront(slot, item);
+    return item->Data;
 }
 
 bool CStdStringPtrMap::Insert(LPCWSTR key, LPVOID pData)
 {
     if (m_nBuckets == 0 || !key)
         return false;
-    if (Find(key))
+    const UINT slot = BucketOf(key);
+    // A key already there stays as it is, moved to the front of its chain
+    // as a look-up would move it.
+    if (TITEM* item = FindInBucket(slot, key)) {
+        MoveToFront(slot, item);
         return false;
-    // Find answers null also for a key stored with null data; look again
-    // without moving anything before adding a second node for it.
-    UINT slot = BucketOf(key);
-    for (TITEM* item = m_aT[slot]; item; item = item->pNext) {
-        if (item->Key == key)
-            return false;
     }
+    Add(slot, key, pData);
+    return true;
+}
+
+void CStdStringPtrMap::Add(UINT slot, LPCWSTR key, LPVOID pData)
+{
     TITEM* item = new TITEM;
     item->Key = key;
     item->Data = pData;
@@ -115,7 +131,6 @@ bool CStdStringPtrMap::Insert(LPCWSTR key, LPVOID pData)
     // a few.
     if (m_nCount > kMaxChainLoad * m_nBuckets)
         Rehash(m_nBuckets * 2 + 1);
-    return true;
 }
 
 void CStdStringPtrMap::Rehash(int nSize)
@@ -148,17 +163,13 @@ LPVOID CStdStringPtrMap::Set(LPCWSTR key, LPVOID pData)
 {
     if (m_nBuckets == 0 || !key)
         return pData;
-    if (m_nCount > 0) {
-        UINT slot = BucketOf(key);
-        for (TITEM* item = m_aT[slot]; item; item = item->pNext) {
-            if (item->Key == key) {
-                LPVOID old = item->Data;
-                item->Data = pData;
-                return old;
-            }
-        }
+    const UINT slot = BucketOf(key);
+    if (TITEM* item = FindInBucket(slot, key)) {
+        LPVOID old = item->Data;
+        item->Data = pData;
+        return old;
     }
-    Insert(key, pData);
+    Add(slot, key, pData);
     return nullptr;
 }
 

@@ -10,11 +10,13 @@
 
 namespace SkinUI {
 
+// A node. The links and the data come before the key, so that walking a
+// chain and comparing a short key reads one cache line of each node.
 struct TITEM {
-    CSkinString Key;
-    LPVOID Data;
     TITEM* pPrev;
     TITEM* pNext;
+    LPVOID Data;
+    CSkinString Key;
 };
 
 class CStdStringPtrMap {
@@ -47,6 +49,11 @@ public:
 
 private:
     UINT BucketOf(LPCWSTR key) const;
+    TITEM* FindInBucket(UINT slot, LPCWSTR key) const;
+    // Look-ups reorder chains, so a const map moves nodes too.
+    void MoveToFront(UINT slot, TITEM* item) const;
+    // Adds a node for a key known to be missing, at the head of its chain.
+    void Add(UINT slot, LPCWSTR key, LPVOID pData);
     // Moves every node into nSize buckets.
     void Rehash(int nSize);
     void FreeNodes();

@@ -96,12 +96,13 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward)
     CControlUI* pControl =
         m_pRoot->FindControl(FindControlFromTab, &info1, FindVisibleOnly | FindEnabledOnly | FindSelfFirst);
     if (!pControl) {
-        if (bForward) {
-            // Past the last tab stop: round to the first.
+        // Past the last tab stop: round to the first. Without a focus the
+        // walk above already started from the first, and found none.
+        if (bForward && info1.pFocus) {
             TFindTabInfo info2 = {nullptr, nullptr, bForward, false};
             pControl = m_pRoot->FindControl(FindControlFromTab, &info2,
                                             FindVisibleOnly | FindEnabledOnly | FindSelfFirst);
-        } else {
+        } else if (!bForward) {
             pControl = info1.pLast;
         }
     }

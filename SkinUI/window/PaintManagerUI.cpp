@@ -203,10 +203,16 @@ void CPaintManagerUI::ReapObjects(CControlUI* pControl)
     // A root deleted by its owner leaves the window without a tree.
     if (pControl == m_pRoot)
         m_pRoot = nullptr;
-    KillTimer(pControl);
-    const CSkinString sName = pControl->GetName();
-    if (!sName.IsEmpty() && m_mNameHash.Find(sName, false) == pControl)
-        m_mNameHash.Remove(sName);
+    // The lists below are empty for most controls most of the time (the
+    // dialog builder lends and takes back the manager for every control it
+    // builds), so each is looked at only when it holds something.
+    if (!m_aTimers.IsEmpty())
+        KillTimer(pControl);
+    if (m_mNameHash.GetSize() > 0) {
+        const CSkinString sName = pControl->GetName();
+        if (!sName.IsEmpty() && m_mNameHash.Find(sName, false) == pControl)
+            m_mNameHash.Remove(sName);
+    }
     for (int i = 0; i < m_aAsyncNotify.GetSize(); ++i) {
         auto* pMsg = static_cast<TNotifyUI*>(m_aAsyncNotify[i]);
         if (pMsg->sender == pControl)

@@ -93,6 +93,58 @@ TEST(GdiplusFill, ClipOriginAndBottomUpTargets)
               Picture(surface, kRed));
 }
 
+// An opaque rectangle on whole pixels is written straight into the target;
+// every other fill goes through the path rasteriser. Both must leave the
+// same pixels, whatever the clip, the origin and the row order, and the
+// clip is the one the DC had when the Graphics was made.
+TEST(GdiplusFill, WholePixelRectanglesMatchTheSameRectangleAsAPath)
+{
+    struct Fill {
+        REAL x, y, width, height;
+        ARGB color;
+    };
+    const Fill fills[] = {
+        {0, 0, 40, 7, 0xFF2040C0},   // the whole surface, wide enough for pixman's fill
+        {2, 1, 4, 3, 0xFFFF0000},    // inside, narrow
+        {-3, 5, 50, 9, 0xFF00FF00},  // past three edges
+        {1.5f, 2, 3, 2, 0xFF0000FF}, // half a pixel off: the path's own edges
+        {3, 3, 2, 2, 0x80FFFFFF},    // translucent: blended over what is there
+        {4, 0, 0, 5, 0xFFFFFF00},    // empty
+    };
+    for (bool bottomUp : {false, true}) {
+        SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
+        DibSurface direct(40, 7, bottomUp, 0x11223344);
+        DibSurface path(40, 7, bottomUp, 0x11223344);
+        for (DibSurface* surface : {&direct, &path}) {
+            HRGN clip = CreateRectRgn(0, 0, 4, 7);
+            HRGN second = CreateRectRgn(6, 2, 40, 5);
+            CombineRgn(clip, clip, second, RGN_OR);
+            SelectClipRgn(surface->dc, clip);
+            DeleteObject(second);
+            DeleteObject(clip);
+            SetViewportOrgEx(surface->dc, 1, -1, nullptr);
+        }
+        Graphics directGraphics(direct.dc);
+        Graphics pathGraphics(path.dc);
+        // A clip set afterwards does not reach a Graphics already made.
+        for (DibSurface* surface : {&direct, &path})
+            IntersectClipRect(surface->dc, 0, 0, 1, 1);
+        for (const Fill& fill : fills) {
+            SolidBrush brush{Color(fill.color)};
+            EXPECT_EQ(Ok, directGraphics.FillRectangle(&brush, fill.x, fill.y, fill.width, fill.height));
+            GraphicsPath rectangle;
+            rectangle.AddRectangle(RectF(fill.x, fill.y, fill.width, fill.height));
+            EXPECT_EQ(Ok, pathGraphics.FillPath(&brush, &rectangle));
+        }
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(path.At(x, y), direct.At(x, y)) << "at " << x << "," << y;
+        }
+        EXPECT_EQ(0xFF2040C0u, direct.At(1, 0)) << "the origin moves the fill";
+        EXPECT_EQ(0x11223344u, direct.At(5, 3)) << "outside the clip";
+    }
+}
+
 struct OutlineCase {
     const char* name;
     REAL width;

@@ -79,6 +79,19 @@ TEST_F(WindowTest, SetWindowPosSendsChangingAndChangedWithMoveAndSize)
     EXPECT_EQ(rect.bottom - rect.top, 90);
 }
 
+// A skin may ask for any size, none at all included.
+TEST_F(WindowTest, AWindowShrinksToNothingAndGrowsBack)
+{
+    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    for (SIZE size : {SIZE{0, 100}, SIZE{100, 0}, SIZE{0, 0}, SIZE{120, 80}}) {
+        ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER));
+        RECT rect {};
+        GetWindowRect(hwnd, &rect);
+        EXPECT_EQ(size.cx, rect.right - rect.left);
+        EXPECT_EQ(size.cy, rect.bottom - rect.top);
+    }
+}
+
 TEST_F(WindowTest, ShowAndHideSequences)
 {
     HWND hwnd = Create(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);

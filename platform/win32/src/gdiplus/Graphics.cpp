@@ -89,6 +89,43 @@ void AppendPath(cairo_t* cr, const GraphicsPath& path)
     }
 }
 
+// Clips to the whole device pixels around a box given in user space, with
+// a pixel to spare on every side, so the clip stays a plain pixel region.
+void ClipToDeviceBox(cairo_t* cr, double x1, double y1, double x2, double y2)
+{
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    const double left = std::floor(std::min(x1, x2)) - 1;
+    const double top = std::floor(std::min(y1, y2)) - 1;
+    const double right = std::ceil(std::max(x1, x2)) + 1;
+    const double bottom = std::ceil(std::max(y1, y2)) + 1;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+}
+
+// A rectangle on whole pixels, in an opaque solid colour: what it covers is
+// exactly its pixels, and what lands there is exactly the colour.
+bool FillsWholePixels(const Brush* brush, REAL x, REAL y, REAL width, REAL height)
+{
+    const auto* solid = dynamic_cast<const SolidBrush*>(brush);
+    if (!solid)
+        return false;
+    Color color;
+    solid->GetColor(&color);
+    if (color.GetAlpha() != 255 || !(width > 0) || !(height > 0))
+        return false;
+    constexpr REAL kLimit = 1 << 24;
+    for (REAL value : {x, y, x + width, y + height}) {
+        if (!(std::fabs(value) < kLimit) || value != std::floor(value))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 GpGraphics::~GpGraphics()
@@ -105,29 +142,36 @@ GpGraphics* GpGraphics::FromDC(HDC hdc)
     if (!dc)
         return nullptr;
     win32::GdiBitmap& bitmap = dc->Target();
+    // cairo takes 32-bit rows at its own stride only.
+    if (!bitmap.Bits() || bitmap.StrideBytes() != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, bitmap.Width()))
+        return nullptr;
     auto* graphics = new GpGraphics;
     graphics->dc = dc;
     if (dc->IsMemory())
         graphics->target = dc->State().bitmap.Object();
-    graphics->surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(bitmap.Bits()),
-                                                            CAIRO_FORMAT_ARGB32, bitmap.Width(), bitmap.Height(),
-                                                            bitmap.StrideBytes());
-    graphics->cr = cairo_create(graphics->surface);
-    if (cairo_status(graphics->cr) != CAIRO_STATUS_SUCCESS) {
-        delete graphics;
-        return nullptr;
-    }
-    cairo_t* cr = graphics->cr;
+    graphics->bits = static_cast<unsigned char*>(bitmap.Bits());
+    graphics->width = bitmap.Width();
+    graphics->height = bitmap.Height();
+    graphics->strideBytes = bitmap.StrideBytes();
+    graphics->bottomUp = bitmap.IsBottomUp();
+    dc->EffectiveClip(graphics->clip);
+    graphics->origin = dc->ToDevice(0, 0);
+    return graphics;
+}
+
+void GpGraphics::MakeCairo()
+{
+    surface = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_ARGB32, width, height, strideBytes);
+    // A context that cannot be made is an inert one: every cairo call on it
+    // does nothing.
+    cr = cairo_create(surface);
     // A bottom-up bitmap keeps its top row last in memory: flip the y axis
     // so that everything below works in top-down device coordinates.
-    if (bitmap.IsBottomUp()) {
+    if (bottomUp) {
         cairo_matrix_t flip;
-        cairo_matrix_init(&flip, 1, 0, 0, -1, 0, bitmap.Height());
+        cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height);
         cairo_set_matrix(cr, &flip);
     }
-    // The DC's clip, in device coordinates, as it is now.
-    win32::GdiRegion clip;
-    dc->EffectiveClip(clip);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(clip.Pixman(), &count);
     for (int i = 0; i < count; ++i)
@@ -135,18 +179,52 @@ GpGraphics* GpGraphics::FromDC(HDC hdc)
     if (count == 0)
         cairo_rectangle(cr, 0, 0, 0, 0);
     cairo_clip(cr);
-    // Logical coordinates map to device ones as the DC maps them.
-    POINT origin = dc->ToDevice(0, 0);
+    // Logical coordinates map to device ones as the DC mapped them.
     cairo_translate(cr, origin.x, origin.y);
-    return graphics;
 }
 
-void GpGraphics::Begin(bool antialias, bool centred)
+cairo_t* GpGraphics::Begin(bool antialias, bool centred)
 {
+    if (!cr)
+        MakeCairo();
     cairo_save(cr);
     cairo_set_antialias(cr, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     if (centred && !HalfPixelOffset())
         cairo_translate(cr, 0.5, 0.5);
+    return cr;
+}
+
+void GpGraphics::FillWholePixels(const RECT& logical, uint32_t pixel)
+{
+    constexpr int kWideFill = 32;
+    win32::GdiRegion area;
+    area.SetRect(logical.left + origin.x, logical.top + origin.y, logical.right + origin.x,
+                 logical.bottom + origin.y);
+    area.Combine(area, &clip, RGN_AND);
+    int count = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(area.Pixman(), &count);
+    for (int i = 0; i < count; ++i) {
+        const pixman_box32_t& box = boxes[i];
+        // A bottom-up bitmap holds the same rows in reverse order.
+        const int top = bottomUp ? height - box.y2 : box.y1;
+        const int boxWidth = box.x2 - box.x1;
+        if (boxWidth >= kWideFill) {
+            pixman_fill(reinterpret_cast<uint32_t*>(bits), strideBytes / 4, 32, box.x1, top, boxWidth,
+                        box.y2 - box.y1, pixel);
+            continue;
+        }
+        // Narrow boxes, such as a row of small controls paints, cost more to
+        // set up in pixman than to write.
+        for (int y = top; y < top + (box.y2 - box.y1); ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * strideBytes) + box.x1;
+            for (int x = 0; x < boxWidth; ++x)
+                row[x] = pixel;
+        }
+    }
+    // cairo reads the pixels afresh on every operation; it is told anyway,
+    // as its rules ask of anyone who writes behind its back.
+    if (surface && count > 0)
+        cairo_surface_mark_dirty(surface);
 }
 
 void GpGraphics::End()
@@ -271,6 +349,14 @@ Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, R
 {
     if (!brush)
         return SetStatus(InvalidParameter);
+    if (nativeGraphics && FillsWholePixels(brush, x, y, width, height)) {
+        Color color;
+        static_cast<const SolidBrush*>(brush)->GetColor(&color);
+        nativeGraphics->FillWholePixels(RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width),
+                                             static_cast<LONG>(y + height)},
+                                        color.GetValue());
+        return Ok;
+    }
     GraphicsPath path;
     path.AddRectangle(RectF(x, y, width, height));
     return FillPath(brush, &path);
@@ -313,8 +399,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
     if (!nativeGraphics || !pen || !path)
         return SetStatus(InvalidParameter);
     GpGraphics& g = *nativeGraphics;
-    cairo_t* cr = g.cr;
-    g.Begin(g.AntiAlias(), true);
+    cairo_t* cr = g.Begin(g.AntiAlias(), true);
     SetPen(cr, *pen);
     double width = cairo_get_line_width(cr);
     bool anyClosed = std::any_of(path->Figures().begin(), path->Figures().end(),
@@ -323,7 +408,15 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path)
         // An inset pen keeps its whole width inside the figure: in pixels,
         // the outline's own pixels and the width - 1 pixels inside them.
         // Drawn as a stroke of twice that band, masked by the figure grown
-        // by half a pixel (its outline pixels).
+        // by half a pixel (its outline pixels). Nothing outside the band
+        // changes, so the groups are kept to its pixels: a group is as large
+        // as the clip.
+        cairo_set_line_width(cr, 2 * width - 1);
+        AppendPath(cr, *path);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
+        cairo_new_path(cr);
+        ClipToDeviceBox(cr, x1, y1, x2, y2);
         cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
         AppendPath(cr, *path);
@@ -396,9 +489,8 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
     if (width == 0 || height == 0)
         return Ok;
     GpGraphics& g = *nativeGraphics;
-    cairo_t* cr = g.cr;
     // Images land on pixel edges, so an unscaled image is copied exactly.
-    g.Begin(true, false);
+    cairo_t* cr = g.Begin(true, false);
     cairo_rectangle(cr, x, y, width, height);
     cairo_translate(cr, x, y);
     cairo_scale(cr, width / native.width, height / native.height);

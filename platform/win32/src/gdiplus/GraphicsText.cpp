@@ -29,7 +29,6 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     if (!solid)
         return SetStatus(NotImplemented);
     GpGraphics& g = *nativeGraphics;
-    cairo_t* cr = g.cr;
     win32::GdiFont& gdiFont = *font->Native()->font;
     TextLayout layout = LayOutText(string, LengthOf(string, length), gdiFont, layoutRect, stringFormat);
 
@@ -37,7 +36,7 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     // ask for one bit per pixel turn anti-aliasing off.
     bool singleBit = g.textHint == TextRenderingHintSingleBitPerPixel
                      || g.textHint == TextRenderingHintSingleBitPerPixelGridFit;
-    g.Begin(!singleBit, false);
+    cairo_t* cr = g.Begin(!singleBit, false);
     if (layout.clip) {
         cairo_rectangle(cr, layout.clipRect.X, layout.clipRect.Y, layout.clipRect.Width, layout.clipRect.Height);
         cairo_clip(cr);

@@ -312,6 +312,9 @@ void ResizeSurfaceLocked(Window* window)
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
     int keepWidth = std::min(width, window->surfaceWidth);
     int keepHeight = std::min(height, window->surfaceHeight);
+    // A surface with no width, old or new, has no row to keep or to fill.
+    if (keepWidth <= 0)
+        keepHeight = 0;
     for (int y = 0; y < keepHeight; ++y)
         std::copy_n(&window->pixels[static_cast<size_t>(y) * window->surfaceWidth], keepWidth,
                     &pixels[static_cast<size_t>(y) * width]);
