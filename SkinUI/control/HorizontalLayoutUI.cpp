@@ -4,6 +4,7 @@
 
 #include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/control/src/LayoutMath.h"
+#include "SkinUI/control/src/LineMeasure.h"
 #include "SkinUI/core/AttributeValue.h"
 
 #include <cwchar>
@@ -58,34 +59,9 @@ void CHorizontalLayoutUI::SetPos(RECT rc)
         availableWidth += pHorizontal->GetScrollRange();
     const SIZE szAvailable = {ClampToInt(availableWidth), ClampToInt(availableHeight)};
 
-    // Pass 1: measure. Children that answer a width of 0 stretch; the
-    // others keep their width within their limits.
-    int nStretchable = 0;
-    int nMeasured = 0;
-    long long cxFixed = 0;
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        layout::PrefetchChild(m_items, i);
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible() || pControl->IsFloat())
-            continue;
-        const SIZE sz = pControl->EstimateSize(szAvailable);
-        long long cx = sz.cx;
-        if (cx == 0)
-            ++nStretchable;
-        else
-            cx = ClampSize(cx, pControl->GetMinWidth(), pControl->GetMaxWidth());
-        const RECT rcPadding = pControl->GetPadding();
-        cxFixed += cx + rcPadding.left + rcPadding.right;
-        ++nMeasured;
-    }
-    cxFixed += static_cast<long long>(nMeasured - 1) * m_iChildPadding;
-
-    long long cxShare = 0;
-    if (nStretchable > 0) {
-        cxShare = (availableWidth - cxFixed) / nStretchable;
-        if (cxShare < 0)
-            cxShare = 0;
-    }
+    // Pass 1: measure.
+    const layout::LineMeasure line
+        = layout::MeasureLine(m_items, szAvailable, availableWidth, m_iChildPadding, layout::LineAxis::Horizontal);
 
     // Pass 2: place, from the scrolled left edge; every child starts at
     // the top.
@@ -106,7 +82,7 @@ void CHorizontalLayoutUI::SetPos(RECT rc)
         const RECT rcPadding = pControl->GetPadding();
         remainingWidth -= rcPadding.left;
         const SIZE sz = pControl->EstimateSize(SIZE{ClampToInt(remainingWidth), ClampToInt(availableHeight)});
-        long long cx = sz.cx == 0 ? cxShare : sz.cx;
+        long long cx = sz.cx == 0 ? line.share : sz.cx;
         cx = ClampSize(cx, pControl->GetMinWidth(), pControl->GetMaxWidth());
 
         long long cy = pControl->GetFixedHeight();
@@ -124,7 +100,7 @@ void CHorizontalLayoutUI::SetPos(RECT rc)
         cxNeeded += cx + rcPadding.left + rcPadding.right;
         remainingWidth -= cx + m_iChildPadding + rcPadding.right;
     }
-    cxNeeded += static_cast<long long>(nMeasured - 1) * m_iChildPadding;
+    cxNeeded += static_cast<long long>(line.measured - 1) * m_iChildPadding;
 
     // Pass 3: the horizontal bar follows the content's width; the children
     // stay where they are.

@@ -4,6 +4,7 @@
 
 #include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/control/src/LayoutMath.h"
+#include "SkinUI/control/src/LineMeasure.h"
 #include "SkinUI/core/AttributeValue.h"
 
 #include <cwchar>
@@ -59,36 +60,9 @@ void CVerticalLayoutUI::SetPos(RECT rc)
         availableWidth += pHorizontal->GetScrollRange();
     const SIZE szAvailable = {ClampToInt(availableWidth), ClampToInt(availableHeight)};
 
-    // Pass 1: measure. Children that answer a height of 0 stretch; the
-    // others keep their height within their limits.
-    int nStretchable = 0;
-    int nMeasured = 0;
-    long long cyFixed = 0;
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        layout::PrefetchChild(m_items, i);
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible() || pControl->IsFloat())
-            continue;
-        const SIZE sz = pControl->EstimateSize(szAvailable);
-        long long cy = sz.cy;
-        if (cy == 0)
-            ++nStretchable;
-        else
-            cy = ClampSize(cy, pControl->GetMinHeight(), pControl->GetMaxHeight());
-        const RECT rcPadding = pControl->GetPadding();
-        cyFixed += cy + rcPadding.top + rcPadding.bottom;
-        ++nMeasured;
-    }
-    cyFixed += static_cast<long long>(nMeasured - 1) * m_iChildPadding;
-
-    // The share is computed once; the remainder of its division stays
-    // unused below the last child.
-    long long cyShare = 0;
-    if (nStretchable > 0) {
-        cyShare = (availableHeight - cyFixed) / nStretchable;
-        if (cyShare < 0)
-            cyShare = 0;
-    }
+    // Pass 1: measure.
+    const layout::LineMeasure line
+        = layout::MeasureLine(m_items, szAvailable, availableHeight, m_iChildPadding, layout::LineAxis::Vertical);
 
     // Pass 2: place, from the scrolled top down.
     long long remainingHeight = availableHeight;
@@ -111,7 +85,7 @@ void CVerticalLayoutUI::SetPos(RECT rc)
         const RECT rcPadding = pControl->GetPadding();
         remainingHeight -= rcPadding.top;
         const SIZE sz = pControl->EstimateSize(SIZE{ClampToInt(availableWidth), ClampToInt(remainingHeight)});
-        long long cy = sz.cy == 0 ? cyShare : sz.cy;
+        long long cy = sz.cy == 0 ? line.share : sz.cy;
         cy = ClampSize(cy, pControl->GetMinHeight(), pControl->GetMaxHeight());
 
         long long cx = pControl->GetFixedWidth();
@@ -129,7 +103,7 @@ void CVerticalLayoutUI::SetPos(RECT rc)
         cyNeeded += cy + rcPadding.top + rcPadding.bottom;
         remainingHeight -= cy + m_iChildPadding + rcPadding.bottom;
     }
-    cyNeeded += static_cast<long long>(nMeasured - 1) * m_iChildPadding;
+    cyNeeded += static_cast<long long>(line.measured - 1) * m_iChildPadding;
 
     // Pass 3: a vertical bar appears, changes its range or goes; the layout
     // may run once more.

@@ -81,11 +81,11 @@ TEST(VerticalLayoutTest, ChildrenAreStackedByTheTable)
         CVerticalLayoutUI layout;
         layout.ApplyAttributeList(c.layoutAttributes);
         layout.EnableScrollBar(true, false);
-        for (const Child& spec : c.children) {
+        for (const Child& wanted : c.children) {
             auto* child = new CControlUI;
-            child->SetFixedHeight(spec.size);
-            child->SetMinHeight(spec.minimum);
-            child->SetMaxHeight(spec.maximum);
+            child->SetFixedHeight(wanted.size);
+            child->SetMinHeight(wanted.minimum);
+            child->SetMaxHeight(wanted.maximum);
             layout.Add(child);
         }
         layout.SetPos(RECT{0, 0, 100, c.length});
@@ -111,11 +111,11 @@ TEST(HorizontalLayoutTest, ChildrenAreLinedUpByTheTable)
         // The bar starts hidden: it comes when the content needs it.
         layout.EnableScrollBar(false, true);
         layout.GetHorizontalScrollBar()->SetVisible(false);
-        for (const Child& spec : c.children) {
+        for (const Child& wanted : c.children) {
             auto* child = new CControlUI;
-            child->SetFixedWidth(spec.size);
-            child->SetMinWidth(spec.minimum);
-            child->SetMaxWidth(spec.maximum);
+            child->SetFixedWidth(wanted.size);
+            child->SetMinWidth(wanted.minimum);
+            child->SetMaxWidth(wanted.maximum);
             layout.Add(child);
         }
         layout.SetPos(RECT{0, 0, c.length, 100});

@@ -3,42 +3,22 @@
 // refused, without a crash.
 #include "SkinUI/render/ImageAttribute.h"
 #include "SkinUI/window/PaintManagerUI.h"
-#include "support/TempDir.h"
+#include "support/FuzzInputs.h"
 
 #include <layer/ModuleResources.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> FuzzInputs(const std::string& name)
-{
-    std::vector<std::string> inputs;
-    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
-    for (const char* kind : {"corpus", "regressions"}) {
-        std::filesystem::path dir = root / kind / name;
-        if (!std::filesystem::exists(dir))
-            continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
-                inputs.push_back(kestrova::test::ReadFileBytes(entry.path().string()));
-        }
-    }
-    return inputs;
-}
-
-} // namespace
-
 TEST(RenderFuzzRegression, ImageDescriptions)
 {
-    std::vector<std::string> inputs = FuzzInputs("image_attribute");
+    const auto inputs = kestrova::test::KeptFuzzInputs("image_attribute");
     EXPECT_FALSE(inputs.empty());
-    for (const std::string& bytes : inputs) {
+    for (const auto& input : inputs) {
+        const std::string& bytes = input.bytes;
         std::wstring text(bytes.size(), L'\0');
         int count = bytes.empty() ? 0
                                   : MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()),
@@ -53,10 +33,11 @@ TEST(RenderFuzzRegression, ImageDescriptions)
 
 TEST(RenderFuzzRegression, ImageBytes)
 {
-    std::vector<std::string> inputs = FuzzInputs("image_decode");
+    const auto inputs = kestrova::test::KeptFuzzInputs("image_decode");
     EXPECT_FALSE(inputs.empty());
     int loaded = 0;
-    for (const std::string& bytes : inputs) {
+    for (const auto& input : inputs) {
+        const std::string& bytes = input.bytes;
         DWORD mask = 0;
         if (bytes.size() >= 4)
             memcpy(&mask, bytes.data(), 4);

@@ -2,12 +2,11 @@
 // troublesome: each plays to its end without a crash (the sanitizer build
 // also checks every control access).
 #include "fuzz/ControlTreeDriver.h"
+#include "support/FuzzInputs.h"
 #include "support/SkinWindow.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,22 +16,12 @@ class ControlTreeFuzzRegression : public kestrova::test::SkinWindowTest {};
 
 TEST_F(ControlTreeFuzzRegression, EveryKeptInputPlays)
 {
-    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
-    int played = 0;
-    for (const char* kind : {"corpus", "regressions"}) {
-        std::filesystem::path dir = root / kind / "control_tree";
-        if (!std::filesystem::exists(dir))
-            continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
-                continue;
-            SCOPED_TRACE(entry.path().string());
-            std::string bytes = kestrova::test::ReadFileBytes(entry.path().string());
-            kestrova::fuzz::RunControlTreeInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-            ++played;
-        }
+    const auto inputs = kestrova::test::KeptFuzzInputs("control_tree");
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.path);
+        kestrova::fuzz::RunControlTreeInput(reinterpret_cast<const uint8_t*>(input.bytes.data()), input.bytes.size());
     }
-    EXPECT_GE(played, 3);
+    EXPECT_GE(inputs.size(), 3u);
 }
 
 } // namespace

@@ -5,14 +5,13 @@
 
 #include <gdiplus.h>
 
+#include "support/FuzzInputs.h"
 #include "support/ImageSamples.h"
-#include "support/TempDir.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -188,30 +187,23 @@ TEST(GdiplusImage, AStreamPastTheFileLimitIsRefused)
 // each decodes or is refused, and a decoded one draws every frame.
 TEST(GdiplusImage, FuzzerInputsDecodeOrFailCleanly)
 {
-    std::filesystem::path root = std::filesystem::path(KESTROVA_SOURCE_DIR) / "fuzz";
     int replayed = 0, decoded = 0;
-    for (const auto& dir : {root / "regressions" / "gdiplus_image", root / "corpus" / "gdiplus_image"}) {
-        if (!std::filesystem::exists(dir))
+    for (const auto& input : kestrova::test::KeptFuzzInputs("gdiplus_image")) {
+        SCOPED_TRACE(input.path);
+        IStream* stream = StreamOf(input.bytes);
+        Image image(stream);
+        stream->Release();
+        ++replayed;
+        if (image.GetLastStatus() != Ok)
             continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.')
-                continue;
-            SCOPED_TRACE(entry.path().string());
-            IStream* stream = StreamOf(kestrova::test::ReadFileBytes(entry.path().string()));
-            Image image(stream);
-            stream->Release();
-            ++replayed;
-            if (image.GetLastStatus() != Ok)
-                continue;
-            ++decoded;
-            GUID dimension {};
-            ASSERT_EQ(Ok, image.GetFrameDimensionsList(&dimension, 1));
-            DibSurface surface(8, 8);
-            Graphics graphics(surface.dc);
-            for (UINT frame = 0; frame < image.GetFrameCount(&dimension); ++frame) {
-                ASSERT_EQ(Ok, image.SelectActiveFrame(&dimension, frame));
-                EXPECT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 8, 8));
-            }
+        ++decoded;
+        GUID dimension {};
+        ASSERT_EQ(Ok, image.GetFrameDimensionsList(&dimension, 1));
+        DibSurface surface(8, 8);
+        Graphics graphics(surface.dc);
+        for (UINT frame = 0; frame < image.GetFrameCount(&dimension); ++frame) {
+            ASSERT_EQ(Ok, image.SelectActiveFrame(&dimension, frame));
+            EXPECT_EQ(Ok, graphics.DrawImage(&image, 0, 0, 8, 8));
         }
     }
     EXPECT_GE(replayed, 2);

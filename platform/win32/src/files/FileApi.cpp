@@ -108,6 +108,15 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
     return handle;
 }
 
+// Where an overlapped read or write starts; without the structure the
+// file's own position is used and this is not read.
+off_t OverlappedOffset(const OVERLAPPED* overlapped)
+{
+    if (!overlapped)
+        return 0;
+    return static_cast<off_t>((static_cast<uint64_t>(overlapped->OffsetHigh) << 32) | overlapped->Offset);
+}
+
 } // namespace
 
 HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
@@ -143,9 +152,7 @@ BOOL WINAPI ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, 
     // A read of a disk file returns everything up to the end; only the end
     // of the file makes it short.
     auto* bytes = static_cast<char*>(lpBuffer);
-    off_t offset = lpOverlapped ? static_cast<off_t>((static_cast<uint64_t>(lpOverlapped->OffsetHigh) << 32) |
-                                                     lpOverlapped->Offset)
-                                : 0;
+    const off_t offset = OverlappedOffset(lpOverlapped);
     DWORD done = 0;
     while (done < nNumberOfBytesToRead) {
         ssize_t count = lpOverlapped ? pread(file->Descriptor(), bytes + done, nNumberOfBytesToRead - done, offset + done)
@@ -186,9 +193,7 @@ BOOL WINAPI WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrit
         return FALSE;
     }
     const auto* bytes = static_cast<const char*>(lpBuffer);
-    off_t offset = lpOverlapped ? static_cast<off_t>((static_cast<uint64_t>(lpOverlapped->OffsetHigh) << 32) |
-                                                     lpOverlapped->Offset)
-                                : 0;
+    const off_t offset = OverlappedOffset(lpOverlapped);
     DWORD done = 0;
     while (done < nNumberOfBytesToWrite) {
         ssize_t count = lpOverlapped
