@@ -214,6 +214,22 @@ TEST_F(MainWndTest, PageCallsLoseTheirLineBreaks)
     EXPECT_EQ(tool->PageCalls(), "7 ab");
 }
 
+// The start message, as another part of the program may send it: the run
+// gets its own copy of the list, and records no event of its own.
+TEST_F(MainWndTest, TheStartMessageStartsARunOfItsList)
+{
+    DownloadsUnreachable downloads;
+    std::wstring list = L"3";
+    SendMessageW(tool->Handle(), UM_START_INSTALL, reinterpret_cast<WPARAM>(list.data()), 0);
+    list = L"x";
+    ASSERT_TRUE(WaitForPageCall("finish 0")) << tool->PageCalls();
+    EXPECT_EQ(tool->PageCalls(), "50 正在下载.NET Framework 3.5，请稍后...|"
+                                 "98 正在等待安装完成，请稍后...|"
+                                 "100 安装完成，建议重启电脑后测试是否解决问题|"
+                                 "finish 0");
+    EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "0/" });
+}
+
 } // namespace
 } // namespace kestrova::test
 
