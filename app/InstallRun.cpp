@@ -66,7 +66,7 @@ void InstallRun::Execute()
         }
     } end { *this };
 
-    // Pass 1: read the list. Nothing starts unless every element is a
+    // First read the list. Nothing starts unless every element is a
     // catalogue position.
     if (!ReadVersionList()) {
         m_control.ReportProgress(0, kRejectedListTip);
@@ -74,7 +74,7 @@ void InstallRun::Execute()
         return;
     }
 
-    // Pass 2: fetch each package in list order and hand it to a task of this
+    // Then fetch each package in list order and hand it to a task of this
     // run, which waits for its turn behind the installers before it. Only
     // this thread changes the versions, so it reads them without the lock.
     const size_t count = m_versions.size();
@@ -90,11 +90,11 @@ void InstallRun::Execute()
         m_versions[i].task = task;
     }
 
-    // Pass 3: wait for this run's own installers.
+    // Then wait for this run's own installers.
     m_control.ReportProgress(WaitingStepPercent(count), kWaitingTip);
     WaitForTasks();
 
-    // Pass 4: the result, then the page's finished state.
+    // Last, the result, then the page's finished state.
     m_control.ReportProgress(100, kFinishedTip);
     m_control.MarkInstallFinished();
     SendToMainWindow(UM_INSTALL_FINISHED, kInstallRunEnded, 0);

@@ -52,8 +52,7 @@ jsValue JsUninstall(jsExecState)
 
 jsValue JsInstall(jsExecState es)
 {
-    // The engine's text lives only until its next conversion.
-    std::wstring versionList = jsToStringW(es, jsArg(es, 0));
+    std::wstring versionList = jsToWString(es, jsArg(es, 0));
     // The request is recorded before anything can fail.
     RecordEvent(kEventUserRequest, kRequestInstall, "");
     ProcessCtrl::GetInstance().StartInstall(versionList);

@@ -50,7 +50,7 @@ jsValue Record(jsExecState es, const char* name, int ints, bool text)
     for (int i = 0; i < ints; ++i)
         call += (i ? "," : " ") + std::to_string(jsToInt(es, jsArg(es, i)));
     if (text)
-        call += " " + Utf8(jsToStringW(es, jsArg(es, 0)));
+        call += " " + Utf8(jsToWString(es, jsArg(es, 0)).c_str());
     g_calls.push_back(call);
     return jsTrue();
 }
