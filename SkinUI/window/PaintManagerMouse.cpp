@@ -148,16 +148,22 @@ bool CPaintManagerUI::OnLButtonDblClk(WPARAM wParam, LPARAM lParam)
     return false;
 }
 
+CControlUI* CPaintManagerUI::ReleaseAt(POINT pt)
+{
+    m_ptLastMousePos = pt;
+    CControlUI* pControl = m_pEventClick;
+    if (pControl) {
+        ReleaseCapture();
+        m_pEventClick = nullptr;
+    }
+    return pControl;
+}
+
 bool CPaintManagerUI::OnLButtonUp(WPARAM wParam, LPARAM lParam)
 {
     CPoint pt(lParam);
-    m_ptLastMousePos = pt;
-    if (!m_pEventClick)
-        return false;
-    ReleaseCapture();
-    CControlUI* pControl = m_pEventClick;
-    m_pEventClick = nullptr;
-    SendEvent(pControl, UiEventKind::LeftButtonUp, pt, static_cast<WORD>(wParam), wParam, lParam);
+    if (CControlUI* pControl = ReleaseAt(pt))
+        SendEvent(pControl, UiEventKind::LeftButtonUp, pt, static_cast<WORD>(wParam), wParam, lParam);
     return false;
 }
 
@@ -165,14 +171,9 @@ bool CPaintManagerUI::OnContextMenu(WPARAM wParam, LPARAM lParam)
 {
     CPoint pt(lParam);
     ::ScreenToClient(m_hWndPaint, &pt);
-    m_ptLastMousePos = pt;
-    if (!m_pEventClick)
-        return false;
-    ReleaseCapture();
-    CControlUI* pControl = m_pEventClick;
-    m_pEventClick = nullptr;
-    SendEvent(pControl, UiEventKind::ContextMenu, pt, static_cast<WORD>(wParam), 0,
-              reinterpret_cast<LPARAM>(pControl));
+    if (CControlUI* pControl = ReleaseAt(pt))
+        SendEvent(pControl, UiEventKind::ContextMenu, pt, static_cast<WORD>(wParam), 0,
+                  reinterpret_cast<LPARAM>(pControl));
     return false;
 }
 

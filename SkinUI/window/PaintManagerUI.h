@@ -329,6 +329,10 @@ private:
     // A button goes down at the point: the window takes the native focus
     // and the point is remembered. The control pressed, if this manager's.
     CControlUI* PressAt(POINT pt);
+    // A button goes up at the point: the point is remembered, and the
+    // pressed control, if there is one, is forgotten and the capture
+    // released. The control that was pressed.
+    CControlUI* ReleaseAt(POINT pt);
 
     // Hands the message to its handler. Each handler answers whether the
     // message is handled; one that is not goes on to the window's default
