@@ -218,7 +218,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             continue;
         }
 
-        // Pass 1: the control, with its children built into it before it
+        // The control, with its children built into it before it
         // is attached, initialised or given attributes.
         CControlUI* pControl = CreateControl(pstrClass, pManager);
         if (!pControl)
@@ -226,7 +226,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
         if (node.HasChildren())
             ParseLayout(&node, pControl, pManager);
 
-        // Pass 2: its place in the parent. A parent that cannot hold
+        // Its place in the parent. A parent that cannot hold
         // children ends this level; the control made for it is destroyed.
         if (pParent) {
             if (!pContainer)
@@ -241,7 +241,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             }
         }
 
-        // Pass 3: the tag's default attributes, then the element's own,
+        // The tag's default attributes, then the element's own,
         // which override them. The manager is lent for this only; the
         // finished tree is attached as a whole.
         if (pManager) {

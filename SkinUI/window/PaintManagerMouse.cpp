@@ -18,7 +18,7 @@ CControlUI* CPaintManagerUI::OwnControlAt(POINT pt) const
 
 bool CPaintManagerUI::OnMouseMove(LPARAM lParam)
 {
-    // Pass 1: ask for the hover and the leave of this mouse visit.
+    // Ask for the hover and the leave of this mouse visit.
     if (!m_bMouseTracking) {
         TRACKMOUSEEVENT tme = {};
         tme.cbSize = sizeof(tme);
@@ -31,7 +31,7 @@ bool CPaintManagerUI::OnMouseMove(LPARAM lParam)
         m_bMouseTracking = true;
     }
 
-    // Pass 2: the control under the mouse, unless a child window's own
+    // Find the control under the mouse, unless a child window's own
     // manager owns it.
     CPoint pt(lParam);
     m_ptLastMousePos = pt;
@@ -39,7 +39,7 @@ bool CPaintManagerUI::OnMouseMove(LPARAM lParam)
     if (pNewHover && pNewHover->GetManager() != this)
         return false;
 
-    // Pass 3: leave the old hover control, enter the new one.
+    // Leave the old hover control, enter the new one.
     if (pNewHover != m_pEventHover && m_pEventHover) {
         CControlUI* pOld = m_pEventHover;
         m_pEventHover = nullptr;
@@ -52,7 +52,7 @@ bool CPaintManagerUI::OnMouseMove(LPARAM lParam)
         SendEvent(pNewHover, UiEventKind::MouseEnter, pt, 0, 0, 0);
     }
 
-    // Pass 4: the pressed control keeps the moves while the button is held.
+    // The pressed control keeps the moves while the button is held.
     if (m_pEventClick)
         SendEvent(m_pEventClick, UiEventKind::MouseMove, pt, 0, 0, 0);
     else if (pNewHover && m_pEventHover == pNewHover)

@@ -199,10 +199,10 @@ TEST(RenderEngine, FadeBlendsAndHoleLeavesTheMiddle)
     Surface target(60, 30, 0xFF0000FF);
     RECT rc = {0, 0, 60, 30};
     CRenderEngine::DrawImage(target.Dc(), source.Bitmap(), rc, rc, kSource, kCorners, false, 128, true);
-    // Source-over with constant alpha 128 on opaque pixels.
+    // Half of the corner's red 0x11 over the blue: red 0x09, blue 0x7F,
+    // give or take the rounding of the blend.
     uint32_t corner = target.At(0, 0);
-    uint32_t expected = 0xFF000000u | (((0x11u * 128 + 127) / 255) << 16) | ((0xFFu * 127 + 127) / 255);
-    EXPECT_LE(ChannelDistance(expected, corner), 2) << std::hex << corner;
+    EXPECT_LE(ChannelDistance(0xFF09007Fu, corner), 2) << std::hex << corner;
     EXPECT_EQ(0xFF0000FFu, target.At(30, 15));  // the hole
 }
 
