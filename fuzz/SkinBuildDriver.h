@@ -11,7 +11,7 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
 

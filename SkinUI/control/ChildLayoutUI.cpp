@@ -1,7 +1,7 @@
 // The child layout: its content comes from its file.
 #include "SkinUI/control/ChildLayoutUI.h"
 
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 #include <cwchar>
 

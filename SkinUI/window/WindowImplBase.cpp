@@ -4,7 +4,7 @@
 #include "SkinUI/window/WindowImplBase.h"
 
 #include "SkinUI/control/ControlUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 namespace SkinUI {
 

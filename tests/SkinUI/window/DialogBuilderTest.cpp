@@ -8,7 +8,7 @@
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "support/SkinResourceFolder.h"
 #include "support/SkinWindow.h"
 #include "support/TempDir.h"
