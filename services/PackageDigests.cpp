@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -13,17 +14,6 @@ namespace {
 // only its first part is read.
 constexpr DWORD kLargestList = 1024 * 1024;
 constexpr size_t kDigestDigits = 64;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The last segment of a name a line may give with a folder.
 std::string BareName(const std::string& name)
@@ -61,7 +51,7 @@ std::string ParseLine(std::string_view line, PackageDigest& entry)
     if (escaped)
         line.remove_prefix(1);
     size_t digits = 0;
-    while (digits < line.size() && HexValue(line[digits]) >= 0)
+    while (digits < line.size() && std::isxdigit(static_cast<unsigned char>(line[digits])))
         ++digits;
     if (digits == 0)
         return "no digest";
@@ -87,7 +77,7 @@ std::string ParseLine(std::string_view line, PackageDigest& entry)
     entry.fileName = std::move(name);
     entry.sha256.resize(kDigestDigits);
     for (size_t i = 0; i < kDigestDigits; ++i)
-        entry.sha256[i] = "0123456789abcdef"[HexValue(line[i])];
+        entry.sha256[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
     return {};
 }
 

@@ -1,5 +1,6 @@
 // File digests through libcrypto, against published test vectors and against
 // sha256sum(1) over the same file.
+#include "support/CommandOutput.h"
 #include "support/TempDir.h"
 
 #include "services/FileDigest.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 
 using kestrova::test::TempDir;
@@ -18,19 +18,10 @@ using kestrova::test::WriteFileBytes;
 
 namespace {
 
-// The output of a shell command, without its last line break.
-std::string CommandOutput(const std::string& command)
+// What sha256sum says of a file: its digest alone.
+std::string Sha256sumOf(const std::string& path)
 {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    while (!output.empty() && output.back() == '\n')
-        output.pop_back();
-    return output;
+    return kestrova::test::CommandOutput("sha256sum '" + path + "'").substr(0, 64);
 }
 
 TEST(FileDigest, PublishedVectors)
@@ -55,7 +46,7 @@ TEST(FileDigest, AFileDigestsAsSha256sumDigestsIt)
         ASSERT_TRUE(WriteFileBytes(path, bytes));
         std::string digest;
         ASSERT_TRUE(Sha256OfFile("C:\\package.exe", digest));
-        EXPECT_EQ(digest, CommandOutput("sha256sum '" + path + "' | cut -d' ' -f1"));
+        EXPECT_EQ(digest, Sha256sumOf(path));
         EXPECT_EQ(digest, Sha256OfBytes(bytes.data(), bytes.size()));
     }
 }

@@ -1,11 +1,8 @@
 // DownloadInstaller and DownloadPackage against the real tools server on
 // 127.0.0.1, with the files and the log on the test's own C: drive and
 // module folder.
-#include "../platform/win32/ProxyEnvironment.h"
-#include "LocalLogLines.h"
+#include "ToolsFolderTest.h"
 #include "support/HeldMemory.h"
-#include "support/TempDir.h"
-#include "support/ToolsServer.h"
 
 #include "services/InstallerDownload.h"
 #include "services/PathConfig.h"
@@ -26,10 +23,7 @@
 using kestrova::test::LogMessagesSince;
 using kestrova::test::LogOffsetNow;
 using kestrova::test::PeakMemory;
-using kestrova::test::ProxyEnvironment;
 using kestrova::test::ReadFileBytes;
-using kestrova::test::TempDir;
-using kestrova::test::ToolsServer;
 using kestrova::test::WriteFileBytes;
 
 namespace {
@@ -47,26 +41,14 @@ std::string PackageBytes(size_t size = 4096)
     return bytes;
 }
 
-class InstallerDownloadTest : public testing::Test {
+class InstallerDownloadTest : public kestrova::test::ToolsFolderTest {
 protected:
-    void SetUp() override
-    {
-        setenv("KESTROVA_TOOLS_SERVER", m_server.BaseUrl().c_str(), 1);
-        m_toolsFolder = win32::MapWindowsPath("C:\\zarvel_tools");
-        std::filesystem::remove_all(m_toolsFolder);
-        m_logOffset = LogOffsetNow();
-    }
-    void TearDown() override { unsetenv("KESTROVA_TOOLS_SERVER"); }
-
     double TimedDownload(const char* name, bool& result)
     {
         auto start = std::chrono::steady_clock::now();
         result = DownloadInstaller(name);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-
-    std::string Tools(const std::string& name) const { return m_toolsFolder + "/" + name; }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(Tools(name)); }
 
     // The Range header of every package request the server received, "" for
     // a request without one.
@@ -79,12 +61,6 @@ protected:
         }
         return ranges;
     }
-
-    ProxyEnvironment m_environment;
-    TempDir m_root { "packages" };
-    ToolsServer m_server { m_root.Path() };
-    std::string m_toolsFolder;
-    size_t m_logOffset = 0;
 };
 
 TEST_F(InstallerDownloadTest, AWholePackageIsWrittenLoggedAndFollowedByThePause)

@@ -1,10 +1,7 @@
 // ObtainPackage: the download cache and the digest check, against the real
 // tools server on 127.0.0.1 and a packages.sha256 beside the test executable.
-#include "../platform/win32/ProxyEnvironment.h"
-#include "LocalLogLines.h"
 #include "ModuleFiles.h"
-#include "support/TempDir.h"
-#include "support/ToolsServer.h"
+#include "ToolsFolderTest.h"
 
 #include "services/FileDigest.h"
 #include "services/PackageDigests.h"
@@ -19,34 +16,28 @@
 using kestrova::test::LogMessagesSince;
 using kestrova::test::LogOffsetNow;
 using kestrova::test::ModuleFolder;
-using kestrova::test::ProxyEnvironment;
 using kestrova::test::ReadFileBytes;
-using kestrova::test::TempDir;
-using kestrova::test::ToolsServer;
 using kestrova::test::WriteFileBytes;
 
 namespace {
 
 const std::string kPackage = "package 3.5: a stand-in's bytes";
 
-class PackageFetchTest : public testing::Test {
+class PackageFetchTest : public kestrova::test::ToolsFolderTest {
 protected:
     void SetUp() override
     {
-        setenv("KESTROVA_TOOLS_SERVER", m_server.BaseUrl().c_str(), 1);
-        m_toolsFolder = win32::MapWindowsPath("C:\\zarvel_tools");
-        std::filesystem::remove_all(m_toolsFolder);
+        ToolsFolderTest::SetUp();
         ASSERT_TRUE(WriteFileBytes(m_root.File("dotnetfx35.exe"), kPackage));
         ASSERT_TRUE(WriteFileBytes(ListPath(), Sha256OfBytes(kPackage.data(), kPackage.size()) + "  dotnetfx35.exe\n"));
         m_logOffset = LogOffsetNow();
     }
     void TearDown() override
     {
-        unsetenv("KESTROVA_TOOLS_SERVER");
+        ToolsFolderTest::TearDown();
         std::filesystem::remove(ListPath());
     }
     static std::string ListPath() { return (ModuleFolder() / kLocalDigestListName).string(); }
-    std::string Tools(const std::string& name) const { return m_toolsFolder + "/" + name; }
 
     size_t PackageGets()
     {
@@ -55,12 +46,6 @@ protected:
             count += request["method"].asString() == "GET";
         return count;
     }
-
-    ProxyEnvironment m_environment;
-    TempDir m_root { "packages" };
-    ToolsServer m_server { m_root.Path() };
-    std::string m_toolsFolder;
-    size_t m_logOffset = 0;
 };
 
 TEST_F(PackageFetchTest, ATrustedDownloadIsReadyAndThenServedFromTheToolsFolder)
@@ -89,8 +74,8 @@ TEST_F(PackageFetchTest, ATamperedPackageIsRefusedAndRemoved)
     PackageFetch fetch = ObtainPackage("dotnetfx35.exe");
     EXPECT_EQ(fetch.state, PackageState::Refused);
     EXPECT_EQ(fetch.sha256, Sha256OfBytes(tampered.data(), tampered.size()));
-    EXPECT_FALSE(std::filesystem::exists(Tools("dotnetfx35.exe")));
-    EXPECT_FALSE(std::filesystem::exists(Tools("dotnetfx35.exe.partial")));
+    EXPECT_FALSE(Exists("dotnetfx35.exe"));
+    EXPECT_FALSE(Exists("dotnetfx35.exe.partial"));
     std::vector<std::string> lines = LogMessagesSince(m_logOffset);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "verify dotnetfx35.exe: sha256 " + fetch.sha256

@@ -3,6 +3,7 @@
 // prefix given only the overrides, the Windows version set and put back, and
 // the stand-in installers writing what the detection reads.
 #include "LocalLogLines.h"
+#include "support/CommandOutput.h"
 #include "support/TempDir.h"
 #include "support/WinePrefix.h"
 
@@ -36,14 +37,8 @@ testing::AssertionResult Reg(const WinePrefix& prefix, const std::string& argume
 {
     std::string command = "WINEPREFIX='" + prefix.Path() + "' WINEDEBUG=-all '" + prefix.Loader() + "' reg "
         + arguments + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return testing::AssertionFailure() << "cannot start " << command;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    int status = pclose(pipe);
+    int status = 0;
+    std::string output = kestrova::test::CommandOutput(command, &status);
     if (status == 0)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << command << " answered " << status << ": " << output;
@@ -54,13 +49,7 @@ std::string RegValue(const WinePrefix& prefix, const std::string& key, const std
 {
     std::string command = "WINEPREFIX='" + prefix.Path() + "' WINEDEBUG=-all '" + prefix.Loader() + "' reg query '"
         + key + "' /v " + name + " 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
+    std::string output = kestrova::test::CommandOutput(command);
     size_t type = output.find("REG_SZ    ");
     if (type == std::string::npos)
         return {};

@@ -1,6 +1,7 @@
 // The registry reader against Wine's own: keys written with "wine reg add"
 // into a fresh prefix are read both ways, through our calls over the saved
 // files and through "wine reg query", and must agree line for line.
+#include "support/CommandOutput.h"
 #include "support/WinePrefix.h"
 
 #include <layer/WineServer.h>
@@ -16,15 +17,9 @@ using kestrova::test::WinePrefix;
 namespace {
 
 // What a shell command printed, with Windows line ends made plain.
-std::string CommandOutput(const std::string& command)
+std::string PlainOutput(const std::string& command)
 {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
+    std::string output = kestrova::test::CommandOutput(command);
     std::string plain;
     for (char c : output) {
         if (c != '\r')
@@ -114,7 +109,7 @@ std::string OurQuery(const std::string& path, const std::wstring& subKey, REGSAM
 
 std::string WineQuery(const WinePrefix& prefix, const std::string& path, const std::string& view)
 {
-    std::string output = CommandOutput("WINEPREFIX='" + prefix.Path() + "' WINEDEBUG=-all '" + prefix.Loader()
+    std::string output = PlainOutput("WINEPREFIX='" + prefix.Path() + "' WINEDEBUG=-all '" + prefix.Loader()
                                        + "' reg query '" + path + "' " + view + " 2>/dev/null");
     std::string kept;
     size_t start = 0;

@@ -9,6 +9,7 @@
 #include <winreg.h>
 
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -197,6 +198,60 @@ const RegistryKeyNode* NthChild(const RegistryKeyNode& node, DWORD index)
     return it->second.get();
 }
 
+// A name as the W functions (wide) or the A functions (ANSI) return it.
+std::wstring NameFor(const std::wstring& name, const wchar_t*)
+{
+    return name;
+}
+
+std::string NameFor(const std::wstring& name, const char*)
+{
+    return win32::WideToUtf8(name);
+}
+
+template <class Char>
+LONG EnumKey(HKEY hKey, DWORD index, Char* name, LPDWORD cchName, Char* className, LPDWORD cchClass,
+             PFILETIME lastWrite)
+{
+    std::shared_ptr<RegistryKey> key;
+    LONG status = KeyOf(hKey, key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    const RegistryKeyNode* child = NthChild(*key->node, index);
+    if (!child)
+        return ERROR_NO_MORE_ITEMS;
+    status = CopyName(NameFor(child->name, name), name, cchName);
+    if (status != ERROR_SUCCESS)
+        return status;
+    // Keys carry no class, and the time of their last write is not kept.
+    if (className && cchClass && *cchClass > 0) {
+        className[0] = 0;
+        *cchClass = 0;
+    }
+    if (lastWrite)
+        *lastWrite = FILETIME {};
+    return ERROR_SUCCESS;
+}
+
+template <class Char>
+LONG EnumValue(HKEY hKey, DWORD index, Char* name, LPDWORD cchName, LPDWORD type, LPBYTE data, LPDWORD cbData)
+{
+    if (data && !cbData)
+        return ERROR_INVALID_PARAMETER;
+    std::shared_ptr<RegistryKey> key;
+    LONG status = KeyOf(hKey, key);
+    if (status != ERROR_SUCCESS)
+        return status;
+    if (index >= key->node->values.size())
+        return ERROR_NO_MORE_ITEMS;
+    const RegistryValue& value = key->node->values[index];
+    status = CopyName(NameFor(value.name, name), name, cchName);
+    if (status != ERROR_SUCCESS)
+        return status;
+    bool wide = std::is_same_v<Char, wchar_t>;
+    return CopyData(wide ? WideData(value) : AnsiData(value), value.type, type, data, cbData);
+}
+
 } // namespace
 
 LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult)
@@ -224,77 +279,25 @@ LSTATUS WINAPI RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD 
 LSTATUS WINAPI RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR lpName, LPDWORD lpcchName, LPDWORD, LPWSTR lpClass,
                              LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
 {
-    std::shared_ptr<RegistryKey> key;
-    LONG status = KeyOf(hKey, key);
-    if (status != ERROR_SUCCESS)
-        return status;
-    const RegistryKeyNode* child = NthChild(*key->node, dwIndex);
-    if (!child)
-        return ERROR_NO_MORE_ITEMS;
-    status = CopyName(child->name, lpName, lpcchName);
-    if (status == ERROR_SUCCESS && lpClass && lpcchClass && *lpcchClass > 0) {
-        lpClass[0] = L'\0';
-        *lpcchClass = 0;
-    }
-    if (status == ERROR_SUCCESS && lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME {};
-    return status;
+    return EnumKey(hKey, dwIndex, lpName, lpcchName, lpClass, lpcchClass, lpftLastWriteTime);
 }
 
 LSTATUS WINAPI RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD, LPSTR lpClass,
                              LPDWORD lpcchClass, PFILETIME lpftLastWriteTime)
 {
-    std::shared_ptr<RegistryKey> key;
-    LONG status = KeyOf(hKey, key);
-    if (status != ERROR_SUCCESS)
-        return status;
-    const RegistryKeyNode* child = NthChild(*key->node, dwIndex);
-    if (!child)
-        return ERROR_NO_MORE_ITEMS;
-    status = CopyName(win32::WideToUtf8(child->name), lpName, lpcchName);
-    if (status == ERROR_SUCCESS && lpClass && lpcchClass && *lpcchClass > 0) {
-        lpClass[0] = '\0';
-        *lpcchClass = 0;
-    }
-    if (status == ERROR_SUCCESS && lpftLastWriteTime)
-        *lpftLastWriteTime = FILETIME {};
-    return status;
+    return EnumKey(hKey, dwIndex, lpName, lpcchName, lpClass, lpcchClass, lpftLastWriteTime);
 }
 
 LSTATUS WINAPI RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                              LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData)
-        return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<RegistryKey> key;
-    LONG status = KeyOf(hKey, key);
-    if (status != ERROR_SUCCESS)
-        return status;
-    if (dwIndex >= key->node->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const RegistryValue& value = key->node->values[dwIndex];
-    status = CopyName(value.name, lpValueName, lpcchValueName);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return CopyData(WideData(value), value.type, lpType, lpData, lpcbData);
+    return EnumValue(hKey, dwIndex, lpValueName, lpcchValueName, lpType, lpData, lpcbData);
 }
 
 LSTATUS WINAPI RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD,
                              LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 {
-    if (lpData && !lpcbData)
-        return ERROR_INVALID_PARAMETER;
-    std::shared_ptr<RegistryKey> key;
-    LONG status = KeyOf(hKey, key);
-    if (status != ERROR_SUCCESS)
-        return status;
-    if (dwIndex >= key->node->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const RegistryValue& value = key->node->values[dwIndex];
-    status = CopyName(win32::WideToUtf8(value.name), lpValueName, lpcchValueName);
-    if (status != ERROR_SUCCESS)
-        return status;
-    return CopyData(AnsiData(value), value.type, lpType, lpData, lpcbData);
+    return EnumValue(hKey, dwIndex, lpValueName, lpcchValueName, lpType, lpData, lpcbData);
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY hKey)

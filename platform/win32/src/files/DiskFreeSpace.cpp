@@ -45,26 +45,32 @@ BOOL MappedDiskFreeSpace(const std::string& folder, PULARGE_INTEGER availableToC
     return TRUE;
 }
 
+// The folder a caller named (mapped), or the current folder when it named
+// none; ERROR_PATH_NOT_FOUND for a name that maps to no folder.
+template <class Char>
+BOOL DiskFreeSpaceOf(const Char* name, PULARGE_INTEGER availableToCaller, PULARGE_INTEGER total,
+                     PULARGE_INTEGER totalFree)
+{
+    std::string folder = name ? win32::MapWindowsPath(name) : std::string();
+    if (name && folder.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    return MappedDiskFreeSpace(folder, availableToCaller, total, totalFree);
+}
+
 } // namespace
 
 BOOL WINAPI GetDiskFreeSpaceExA(LPCSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                 PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes)
 {
-    std::string folder = lpDirectoryName ? win32::MapWindowsPath(lpDirectoryName) : std::string();
-    if (lpDirectoryName && folder.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    return MappedDiskFreeSpace(folder, lpFreeBytesAvailableToCaller, lpTotalNumberOfBytes, lpTotalNumberOfFreeBytes);
+    return DiskFreeSpaceOf(lpDirectoryName, lpFreeBytesAvailableToCaller, lpTotalNumberOfBytes,
+                           lpTotalNumberOfFreeBytes);
 }
 
 BOOL WINAPI GetDiskFreeSpaceExW(LPCWSTR lpDirectoryName, PULARGE_INTEGER lpFreeBytesAvailableToCaller,
                                 PULARGE_INTEGER lpTotalNumberOfBytes, PULARGE_INTEGER lpTotalNumberOfFreeBytes)
 {
-    std::string folder = lpDirectoryName ? win32::MapWindowsPath(lpDirectoryName) : std::string();
-    if (lpDirectoryName && folder.empty()) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return FALSE;
-    }
-    return MappedDiskFreeSpace(folder, lpFreeBytesAvailableToCaller, lpTotalNumberOfBytes, lpTotalNumberOfFreeBytes);
+    return DiskFreeSpaceOf(lpDirectoryName, lpFreeBytesAvailableToCaller, lpTotalNumberOfBytes,
+                           lpTotalNumberOfFreeBytes);
 }
