@@ -31,6 +31,10 @@ std::vector<UninstallEntry> FindWineMonoEntries();
 // under HKLM\SOFTWARE\Microsoft\NET Framework Setup, in either view. Wine
 // Mono writes v3.5 and v4 keys of its own: while one of its uninstall entries
 // is present, those keys do not count.
+//
+// The registry is read as the prefix's Wine server last saved it; right after
+// installers ran, wait for the server first (win32::WaitForWineServer, which
+// can take seconds, so not on the UI thread).
 InstalledSet ReadInstalledVersions();
 
 // The positions of a set as the text "1,3" (empty when none).
