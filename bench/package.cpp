@@ -13,6 +13,8 @@
 // Output ends with one line per goal: RATIO <goal> <ratio>.
 #include "LocalToolsServer.h"
 
+#include "app/VersionCatalog.h"
+
 #include "services/FileDigest.h"
 #include "services/PackageDigests.h"
 #include "services/PackageFetch.h"
@@ -35,14 +37,8 @@ namespace {
 
 constexpr size_t kDigestBytes = 200u << 20;
 constexpr size_t kPackageBytes = 16u << 20;
-const char* const kPackages[] = {
-    "NetFx20SP2_x64.exe",
-    "dotnetfx3.exe",
-    "dotnetfx35.exe",
-    "dotNetFx40_Full_x86_x64.exe",
-    "NDP452-KB2901907-x86-x64-AllOS-ENU.exe",
-    "NDP462-KB3151800-x86-x64-AllOS-ENU.exe",
-};
+// The catalogue's packages.
+const std::vector<std::string>& kPackages = InstallerFileNames;
 
 struct Times {
     std::vector<double> ours, sha256sum, cached, downloaded;
@@ -104,7 +100,7 @@ void BM_Sha256sumCommand(benchmark::State& state)
 // Every package made ready; false when one is not.
 bool ObtainAll()
 {
-    for (const char* name : kPackages) {
+    for (const std::string& name : kPackages) {
         if (ObtainPackage(name).state != PackageState::Ready)
             return false;
     }
@@ -166,7 +162,7 @@ int main(int argc, char** argv)
     std::filesystem::path list = win32::MapWindowsPath((moduleDir + kLocalDigestListName).c_str());
     std::ofstream digests(list);
     unsigned seed = 1;
-    for (const char* name : kPackages) {
+    for (const std::string& name : kPackages) {
         std::filesystem::path package = g_folder / "packages" / name;
         std::filesystem::create_directories(package.parent_path());
         WriteRandomFile(package, kPackageBytes, seed++);
