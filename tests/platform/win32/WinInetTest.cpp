@@ -140,6 +140,12 @@ TEST_F(WinInetTest, FollowsRedirectsToTheFinalAnswer)
     InternetCloseHandle(request);
 }
 
+// Wine 8's WinINet (a MinGW build of the same reads, against the same server)
+// takes a clean close before the Content-Length for the end of the data: the
+// read succeeds with 0 bytes. The layer fails the read instead, so that a
+// caller cannot mistake half a package for a whole one; the installer
+// download also counts the bytes against the Content-Length itself, which
+// makes it safe with either answer.
 TEST_F(WinInetTest, ATransferCutPartWayDeliversWhatArrivedThenFails)
 {
     ASSERT_TRUE(kestrova::test::WriteFileBytes(m_root.File("cut.exe"), std::string(5000, 'x')));
