@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev
   # Libraries the code links.
   libcurl4-openssl-dev libjsoncpp-dev zlib1g-dev libminizip-dev libstb-dev
+  # Package digests (SHA-256 through libcrypto).
+  libssl-dev
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev

@@ -62,6 +62,16 @@ if [ $real -eq 0 ]; then
 else
   echo "Packages: $packages"
 fi
+# The tool starts only packages it trusts: the stand-ins' digests join the
+# list beside it (lines already there, the user's own, are kept).
+digests=$tool_dir/packages.sha256
+touch "$digests"
+for file in "$standins"/*.exe; do
+  name=$(basename "$file")
+  [ "$name" = cleanup_tool.exe ] && continue
+  line="$(sha256sum "$file" | cut -d' ' -f1)  $name"
+  grep -qxF "$line" "$digests" || echo "$line" >>"$digests"
+done
 if [ ! -e "$tool_dir/cleanup_tool.exe" ]; then
   cp "$standins/cleanup_tool.exe" "$tool_dir/"
 fi

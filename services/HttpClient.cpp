@@ -15,11 +15,22 @@
 
 namespace {
 
-// Appends every block libcurl delivers; it never aborts the transfer.
+// The body as far as the caller's buffer can hold it. The rest is taken from
+// libcurl and dropped as it arrives, so a huge answer costs time, not memory,
+// and the transfer still ends as it would have.
+struct BodyCollector {
+    std::string body;
+    size_t limit = 0;
+};
+
+// Keeps the delivered block up to the limit; it never aborts the transfer.
 size_t CollectBody(char* data, size_t size, size_t count, void* userdata)
 {
-    static_cast<std::string*>(userdata)->append(data, size * count);
-    return size * count;
+    auto* collector = static_cast<BodyCollector*>(userdata);
+    size_t bytes = size * count;
+    if (collector->body.size() < collector->limit)
+        collector->body.append(data, std::min(bytes, collector->limit - collector->body.size()));
+    return bytes;
 }
 
 // The request lock of the whole process. It is created on first use and
@@ -171,10 +182,12 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 
-    // Pass: the body collector.
-    std::string body;
+    // Pass: the body collector. A character of the ANSI code page takes at
+    // most four bytes, so this many bytes always fill the caller's capacity.
+    BodyCollector collector;
+    collector.limit = static_cast<size_t>(capacity) * 4;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collector);
 
     // Pass: the form, in the map's order, then "submit".
     for (const auto& [name, value] : fields) {
@@ -197,7 +210,7 @@ int HttpClient::PostForm(const wchar_t* path, const std::map<std::string, std::s
         return 0;
     if (status == 200) {
         // The text is cut at the caller's capacity and always terminated.
-        std::wstring text = AnsiToWide(std::string(body.c_str()));
+        std::wstring text = AnsiToWide(std::string(collector.body.c_str()));
         size_t count = std::min<size_t>(text.size(), static_cast<size_t>(capacity) - 1);
         std::wmemcpy(response, text.data(), count);
         response[count] = L'\0';

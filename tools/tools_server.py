@@ -11,11 +11,27 @@ Usage:
 
 Once it listens on 127.0.0.1 it prints "PORT <n>" as its first line.
 
-    GET  /uploads/tools/netframework/<file>  DIR/<file>, or a 404 with an HTML body
+    GET  /uploads/tools/netframework/<file>  DIR/<file>, or a 404 with an HTML body; a
+                                             "Range: bytes=N-" (or N-M) request gets a 206
+                                             with that part, or a 416 past the end
     POST /Api/saveToolLog                    recorded; 200 "0" unless told otherwise
     GET  /client/page?...                    recorded; 200 "ok" (the statistics page)
     POST /_control  {"path": prefix, "status": n, "body": text, "delay": seconds,
-                     "redirects": n, "cut_after": bytes, "cut_times": n}
+                     "redirects": n, "cut_after": bytes, "cut_times": n,
+                     "stall": seconds, "no_ranges": true, "claim": bytes,
+                     "body_size": bytes}
+
+Behaviours, set per path prefix (the longest matching prefix applies):
+    status, body   answer with this status and body instead
+    delay          wait this long before answering
+    redirects      answer with this many redirections first
+    cut_after      send only this many bytes of the body, then close (for
+                   cut_times answers, 1 unless given)
+    stall          with cut_after: wait this long after the cut bytes, then close
+    no_ranges      answer range requests with the whole file (200)
+    claim          answer a package request with this Content-Length and stream
+                   zero bytes until the client gives up or the claim is met
+    body_size      pad the body with "x" to this many bytes, streamed as it goes
     POST /_reset                             forget behaviours and received requests
     GET  /_received                          JSON list of the recorded requests, each with
                                              "arrived": seconds on the server's monotonic clock
@@ -136,12 +152,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_redirect(url, hop + 1)
             return
 
-        if "status" in behaviour or "body" in behaviour:
+        if behaviour.get("claim") is not None and path.startswith(DOWNLOAD_PREFIX):
+            self.send_claim(int(behaviour["claim"]))
+        elif behaviour.get("body_size") is not None:
+            status = int(behaviour.get("status", 200))
+            self.send_padded(status, str(behaviour.get("body", "")).encode("latin-1"), int(behaviour["body_size"]))
+        elif "status" in behaviour or "body" in behaviour:
             status = int(behaviour.get("status", 200))
             payload = str(behaviour.get("body", "")).encode("latin-1")
-            self.send_payload(status, payload, behaviour.get("cut_after"))
+            self.send_payload(status, payload, behaviour.get("cut_after"), stall=behaviour.get("stall"))
         elif path.startswith(DOWNLOAD_PREFIX):
-            self.send_package(path[len(DOWNLOAD_PREFIX):], behaviour.get("cut_after"))
+            self.send_package(path[len(DOWNLOAD_PREFIX):], behaviour)
         elif path == "/Api/saveToolLog" and self.command == "POST":
             self.send_payload(200, b"0", behaviour.get("cut_after"))
         elif path == "/client/page":
@@ -179,7 +200,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", "0")
         self.end_headers()
 
-    def send_payload(self, status, payload, cut_after=None, content_type="text/html; charset=utf-8"):
+    def cut_here(self, stall):
+        """Ends a cut answer: flush what was sent, wait if told to, close."""
+        self.wfile.flush()
+        if stall:
+            time.sleep(float(stall))
+        self.close_connection = True
+
+    def send_payload(self, status, payload, cut_after=None, content_type="text/html; charset=utf-8", stall=None):
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(payload)))
@@ -190,39 +218,104 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if cut_after is not None:
             self.wfile.write(payload[:int(cut_after)])
-            self.wfile.flush()
-            self.close_connection = True
+            self.cut_here(stall)
             return
         self.wfile.write(payload)
 
-    def send_package(self, name, cut_after):
+    def send_padded(self, status, head, size):
+        """A body of size bytes: head, then "x" up to the size, sent in blocks."""
+        self.send_response(status)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        head = head[:size]
+        self.wfile.write(head)
+        left = size - len(head)
+        block = b"x" * (1 << 20)
+        while left > 0:
+            self.wfile.write(block[:min(left, len(block))])
+            left -= min(left, len(block))
+
+    def send_claim(self, claimed):
+        """Claims a package of the given size and streams zeros towards it."""
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(claimed))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+        if self.command == "HEAD":
+            return
+        block = bytes(1 << 20)
+        left = claimed
+        while left > 0:
+            self.wfile.write(block[:min(left, len(block))])
+            left -= min(left, len(block))
+
+    @staticmethod
+    def parse_range(header, size):
+        """(first, last) of a single "bytes=N-[M]" range; None when there is
+        no usable range, "unsatisfiable" when it starts past the end."""
+        if not header or not header.startswith("bytes=") or "," in header:
+            return None
+        first_text, _, last_text = header[len("bytes="):].partition("-")
+        if not first_text.isdigit() or (last_text and not last_text.isdigit()):
+            return None
+        first = int(first_text)
+        last = min(int(last_text), size - 1) if last_text else size - 1
+        if first >= size:
+            return "unsatisfiable"
+        if last < first:
+            return None
+        return (first, last)
+
+    def send_package(self, name, behaviour):
         file_path = os.path.join(self.state.root, name)
         if "/" in name or name in ("", ".", "..") or not os.path.isfile(file_path):
             self.send_payload(404, NOT_FOUND_PAGE, None, "text/html")
             return
+        cut_after = behaviour.get("cut_after")
         size = os.path.getsize(file_path)
-        self.send_response(200)
+        span = None
+        if not behaviour.get("no_ranges"):
+            span = self.parse_range(self.headers.get("Range"), size)
+        if span == "unsatisfiable":
+            self.send_response(416)
+            self.send_header("Content-Range", "bytes */%d" % size)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        first, last = span if span else (0, size - 1)
+        length = last - first + 1 if size else 0
+        self.send_response(206 if span else 200)
         self.send_header("Content-Type", "application/octet-stream")
-        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Length", str(length))
+        self.send_header("Accept-Ranges", "none" if behaviour.get("no_ranges") else "bytes")
+        if span:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, size))
         if cut_after is not None:
             self.send_header("Connection", "close")
         self.end_headers()
         if self.command == "HEAD":
             return
         with open(file_path, "rb") as f:
+            f.seek(first)
             if cut_after is not None:
-                self.wfile.write(f.read(int(cut_after)))
-                self.wfile.flush()
-                self.close_connection = True
+                self.wfile.write(f.read(min(int(cut_after), length)))
+                self.cut_here(behaviour.get("stall"))
                 return
             try:
-                self.connection.sendfile(f)
+                self.connection.sendfile(f, first, length)
             except (AttributeError, ValueError):
-                while True:
-                    block = f.read(1 << 20)
+                left = length
+                while left > 0:
+                    block = f.read(min(left, 1 << 20))
                     if not block:
                         break
                     self.wfile.write(block)
+                    left -= len(block)
 
     def handle_one_request(self):
         try:

@@ -1,5 +1,6 @@
 // HttpClient::PostForm against the real tools server on 127.0.0.1.
 #include "../platform/win32/ProxyEnvironment.h"
+#include "support/HeldMemory.h"
 #include "support/TempDir.h"
 #include "support/ToolsServer.h"
 
@@ -147,6 +148,23 @@ TEST_F(HttpClientTest, TwoClientsPostingAtOnceTakeTurns)
     ASSERT_EQ(received.size(), 2u);
     double gap = std::fabs(received[1]["arrived"].asDouble() - received[0]["arrived"].asDouble());
     EXPECT_GE(gap, 0.99) << "the requests overlapped";
+}
+
+// A 200 MB answer fills the caller's buffer and no more: the rest is dropped
+// as it arrives, so the process never holds the answer.
+TEST_F(HttpClientTest, AHugeAnswerIsCutAtTheBufferAndNeverHeld)
+{
+    m_server.Control(R"({"path": "/Api/saveToolLog", "body": "0 accepted ", "body_size": 209715200})");
+    wchar_t buffer[2600];
+    kestrova::test::PeakMemory memory;
+    int status = m_client.PostForm(kPath, { { "a", "1" } }, buffer, 2600);
+    memory.Stop();
+    EXPECT_EQ(status, 200);
+    EXPECT_LT(memory.Growth(), 100u << 20);
+    std::wstring text = buffer;
+    EXPECT_EQ(text.size(), 2599u);
+    EXPECT_EQ(text.substr(0, 11), L"0 accepted ");
+    EXPECT_EQ(text.find_first_not_of(L'x', 11), std::wstring::npos);
 }
 
 TEST_F(HttpClientTest, BadArgumentsAreRejected)

@@ -1,9 +1,9 @@
-// DownloadInstaller against the real tools server on 127.0.0.1, with the
-// files and the log on the test's own C: drive and module folder.
-#include "../platform/win32/ProxyEnvironment.h"
-#include "support/TempDir.h"
+// DownloadInstaller and DownloadPackage against the real tools server on
+// 127.0.0.1, with the files and the log on the test's own C: drive and
+// module folder.
+#include "ToolsFolderTest.h"
+#include "support/HeldMemory.h"
 #include "support/ToolRequests.h"
-#include "support/ToolsServer.h"
 
 #include "services/InstallerDownload.h"
 #include "services/PathConfig.h"
@@ -12,63 +12,37 @@
 
 #include <shellapi.h>
 #include <winerror.h>
+#include <wininet.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
 
-using kestrova::test::ProxyEnvironment;
 using kestrova::test::kDownloadUserAgent;
+using kestrova::test::LogMessagesSince;
+using kestrova::test::LogOffsetNow;
+using kestrova::test::PeakMemory;
 using kestrova::test::ReadFileBytes;
-using kestrova::test::TempDir;
-using kestrova::test::ToolsServer;
+using kestrova::test::WriteFileBytes;
 
 namespace {
 
-// The Linux path of today's local log file.
-std::string LogFilePath()
+const char kPackagePath[] = "/uploads/tools/netframework/";
+
+// 4,096 bytes that differ from place to place, so a misplaced part shows.
+std::string PackageBytes(size_t size = 4096)
 {
-    std::string moduleDir;
-    GetModuleDir(moduleDir);
-    std::time_t now = std::time(nullptr);
-    std::tm utc {};
-    gmtime_r(&now, &utc);
-    char name[64];
-    std::snprintf(name, sizeof name, "%04d%02d%02d_log.txt", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
-    return win32::MapWindowsPath((moduleDir + "log\\" + name).c_str());
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 31 + i / 256) % 251);
+    return bytes;
 }
 
-// The messages of the log lines written since the log had offset bytes.
-std::vector<std::string> LogMessagesSince(size_t offset)
-{
-    std::string text = ReadFileBytes(LogFilePath());
-    std::vector<std::string> messages;
-    if (offset > text.size())
-        return messages;
-    text = text.substr(offset);
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        std::string line = text.substr(start, end - start);
-        size_t arrow = line.find(" --> ");
-        messages.push_back(arrow == std::string::npos ? line : line.substr(arrow + 5));
-    }
-    return messages;
-}
-
-class InstallerDownloadTest : public testing::Test {
+class InstallerDownloadTest : public kestrova::test::ToolsFolderTest {
 protected:
-    void SetUp() override
-    {
-        setenv("KESTROVA_TOOLS_SERVER", m_server.BaseUrl().c_str(), 1);
-        m_toolsFolder = win32::MapWindowsPath("C:\\zarvel_tools");
-        std::system(("rm -rf '" + m_toolsFolder + "'").c_str());
-        m_logOffset = ReadFileBytes(LogFilePath()).size();
-    }
-    void TearDown() override { unsetenv("KESTROVA_TOOLS_SERVER"); }
-
     double TimedDownload(const char* name, bool& result)
     {
         auto start = std::chrono::steady_clock::now();
@@ -76,26 +50,31 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
-    ProxyEnvironment m_environment;
-    TempDir m_root { "packages" };
-    ToolsServer m_server { m_root.Path() };
-    std::string m_toolsFolder;
-    size_t m_logOffset = 0;
+    // The Range header of every package request the server received, "" for
+    // a request without one.
+    std::vector<std::string> PackageRequestRanges()
+    {
+        std::vector<std::string> ranges;
+        for (const Json::Value& request : m_server.ReceivedJson()) {
+            if (request["path"].asString().rfind(kPackagePath, 0) == 0)
+                ranges.push_back(request["headers"].get("Range", "").asString());
+        }
+        return ranges;
+    }
 };
 
-TEST_F(InstallerDownloadTest, AnErrorPageIsWrittenAndTheDownloadEndsNormally)
+TEST_F(InstallerDownloadTest, AWholePackageIsWrittenLoggedAndFollowedByThePause)
 {
+    ASSERT_TRUE(WriteFileBytes(m_root.File("dotnetfx35.exe"), PackageBytes()));
     bool result = false;
     double seconds = TimedDownload("dotnetfx35.exe", result);
     EXPECT_TRUE(result);
     EXPECT_GE(seconds, 5.0) << "the pause after a normal end";
 
-    // The missing tools folder was created and holds the server's 404 page.
-    struct stat info {};
-    ASSERT_EQ(stat(m_toolsFolder.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    std::string body = ReadFileBytes(m_toolsFolder + "/dotnetfx35.exe");
-    EXPECT_NE(body.find("<html"), std::string::npos);
+    // The missing tools folder was created and holds the package, and
+    // nothing else: no partial file is left.
+    EXPECT_TRUE(ReadFileBytes(Tools("dotnetfx35.exe")) == PackageBytes());
+    EXPECT_FALSE(Exists("dotnetfx35.exe.partial"));
     EXPECT_EQ(LogMessagesSince(m_logOffset), (std::vector<std::string> { "1", "2", "true" }));
 
     // The request: the URL form, the User-Agent, no extra headers of ours.
@@ -104,61 +83,163 @@ TEST_F(InstallerDownloadTest, AnErrorPageIsWrittenAndTheDownloadEndsNormally)
     EXPECT_EQ(received[0]["method"].asString(), "GET");
     EXPECT_EQ(received[0]["path"].asString(), "/uploads/tools/netframework/dotnetfx35.exe");
     EXPECT_EQ(received[0]["headers"]["User-Agent"].asString(), kDownloadUserAgent);
-}
+    EXPECT_FALSE(received[0]["headers"].isMember("Range"));
 
-// The error page is kept under the installer's name, and starting that file
-// as the install run would is refused as a bad image: the page is neither
-// opened in a browser nor run.
-TEST_F(InstallerDownloadTest, AnErrorPageSavedAsAnInstallerNeverStarts)
-{
-    TempDir bin("opener");
-    std::string record = bin.File("opened.txt");
-    ASSERT_TRUE(kestrova::test::WriteExecutableFile(bin.File("xdg-open"), "#!/bin/sh\necho \"$1\" > '" + record + "'\n"));
-    std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", bin.Path().c_str(), 1);
-
-    bool result = false;
-    TimedDownload("dotnetfx35.exe", result);
-    EXPECT_TRUE(result);
-    std::string file = m_toolsFolder + "/dotnetfx35.exe";
-    EXPECT_NE(ReadFileBytes(file).find("404"), std::string::npos);
+    // A file is never made runnable by the download.
     struct stat info {};
-    ASSERT_EQ(stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0111, 0u) << "a downloaded file never carries an execute bit";
-
-    INT_PTR answer = reinterpret_cast<INT_PTR>(
-        ShellExecuteA(nullptr, "open", "C:\\zarvel_tools\\dotnetfx35.exe", nullptr, nullptr, 1));
-    setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(answer, ERROR_BAD_FORMAT);
-    EXPECT_EQ(ReadFileBytes(record), "");
+    ASSERT_EQ(stat(Tools("dotnetfx35.exe").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0111, 0u);
 }
 
 TEST_F(InstallerDownloadTest, AnEmptyBodyGivesAnEmptyFileOverAnOldOne)
 {
-    ASSERT_TRUE(kestrova::test::WriteFileBytes(m_root.File("empty.exe"), ""));
-    std::system(("mkdir -p '" + m_toolsFolder + "'").c_str());
-    ASSERT_TRUE(kestrova::test::WriteFileBytes(m_toolsFolder + "/empty.exe", "old contents"));
-    bool result = false;
-    TimedDownload("empty.exe", result);
-    EXPECT_TRUE(result);
-    struct stat info {};
-    ASSERT_EQ(stat((m_toolsFolder + "/empty.exe").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 0);
-    EXPECT_EQ(LogMessagesSince(m_logOffset), (std::vector<std::string> { "1", "2", "true" }));
+    ASSERT_TRUE(WriteFileBytes(m_root.File("empty.exe"), ""));
+    std::filesystem::create_directories(m_toolsFolder);
+    ASSERT_TRUE(WriteFileBytes(Tools("empty.exe"), "old contents"));
+    DownloadResult result;
+    EXPECT_TRUE(DownloadPackage("empty.exe", result));
+    EXPECT_EQ(result.httpStatus, 200);
+    EXPECT_EQ(std::filesystem::file_size(Tools("empty.exe")), 0u);
+    EXPECT_EQ(LogMessagesSince(m_logOffset), (std::vector<std::string> { "1", "2" }));
 }
 
-TEST_F(InstallerDownloadTest, AnUnreachableServerFailsAtOnceWithoutThePause)
+// An answer that is not the package is no download: nothing is written under
+// the package's name (so nothing can be started), and the log and the result
+// carry the status.
+TEST_F(InstallerDownloadTest, AnErrorAnswerIsNotDownloadedAndItsStatusKept)
+{
+    const std::pair<const char*, long> cases[] = {
+        { nullptr, 404 },
+        { R"({"path": "/uploads/tools/netframework/", "status": 500, "body": "oops"})", 500 },
+        { R"({"path": "/uploads/tools/netframework/", "status": 206, "body": "part"})", 206 },
+    };
+    for (const auto& [control, status] : cases) {
+        SCOPED_TRACE(status);
+        m_server.Reset();
+        if (control)
+            m_server.Control(control);
+        size_t offset = LogOffsetNow();
+        bool result = true;
+        double seconds = TimedDownload("dotnetfx35.exe", result);
+        EXPECT_FALSE(result);
+        EXPECT_LT(seconds, 4.0) << "no pause after a failure";
+        EXPECT_FALSE(Exists("dotnetfx35.exe"));
+        EXPECT_FALSE(Exists("dotnetfx35.exe.partial"));
+        EXPECT_EQ(LogMessagesSince(offset), (std::vector<std::string> {
+                                                "dotnetfx35.exe: not downloaded: the server answered HTTP "
+                                                    + std::to_string(status),
+                                            }));
+        DownloadResult detail;
+        EXPECT_FALSE(DownloadPackage("dotnetfx35.exe", detail));
+        EXPECT_EQ(detail.httpStatus, status);
+        EXPECT_FALSE(detail.complete);
+    }
+}
+
+TEST_F(InstallerDownloadTest, AnUnreachableServerFailsAtOnceWithTheNetworkError)
 {
     std::string closed = "http://127.0.0.1:" + std::to_string(kestrova::test::UnusedLocalPort());
     setenv("KESTROVA_TOOLS_SERVER", closed.c_str(), 1);
-    bool result = true;
-    double seconds = TimedDownload("dotnetfx40.exe", result);
-    EXPECT_FALSE(result);
-    EXPECT_LT(seconds, 4.0);
-    // One line: the (empty) response information; no "1".
-    EXPECT_EQ(LogMessagesSince(m_logOffset), (std::vector<std::string> { "" }));
-    struct stat info {};
-    EXPECT_NE(stat((m_toolsFolder + "/dotnetfx40.exe").c_str(), &info), 0);
+    DownloadResult result;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DownloadPackage("dotnetfx40.exe", result));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+    EXPECT_EQ(result.httpStatus, 0);
+    EXPECT_EQ(result.networkError, static_cast<DWORD>(ERROR_INTERNET_CANNOT_CONNECT));
+    // The (empty) response information, then why; no "1".
+    EXPECT_EQ(LogMessagesSince(m_logOffset),
+              (std::vector<std::string> {
+                  "", "dotnetfx40.exe: not downloaded: the address could not be opened (network error 12029)" }));
+    EXPECT_FALSE(Exists("dotnetfx40.exe"));
+}
+
+// A transfer that ends early, whether the server closes at once or stalls
+// first, leaves only a partial file that cannot be started as the package;
+// the next download asks for the rest and completes the package.
+TEST_F(InstallerDownloadTest, ACutTransferIsNeverCompleteAndResumesWithARange)
+{
+    const char* cuts[] = {
+        R"({"path": "/uploads/tools/netframework/", "cut_after": 2048})",
+        R"({"path": "/uploads/tools/netframework/", "cut_after": 2048, "stall": 1})",
+    };
+    ASSERT_TRUE(WriteFileBytes(m_root.File("dotnetfx35.exe"), PackageBytes()));
+    for (const char* cut : cuts) {
+        SCOPED_TRACE(cut);
+        m_server.Reset();
+        std::filesystem::remove_all(m_toolsFolder);
+        m_server.Control(cut);
+        size_t offset = LogOffsetNow();
+
+        bool result = true;
+        double seconds = TimedDownload("dotnetfx35.exe", result);
+        EXPECT_FALSE(result);
+        EXPECT_LT(seconds, 4.5);
+        EXPECT_FALSE(Exists("dotnetfx35.exe"));
+        EXPECT_TRUE(ReadFileBytes(Tools("dotnetfx35.exe.partial")) == PackageBytes().substr(0, 2048));
+        std::vector<std::string> lines = LogMessagesSince(offset);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0], "1");
+        EXPECT_EQ(lines[1], "2");
+        EXPECT_NE(lines[2].find("after 2048 of 4096 bytes"), std::string::npos) << lines[2];
+        EXPECT_NE(lines[2].find("kept for a resume"), std::string::npos) << lines[2];
+        // What the install run would start is not there.
+        EXPECT_EQ(reinterpret_cast<INT_PTR>(
+                      ShellExecuteA(nullptr, "open", "C:\\zarvel_tools\\dotnetfx35.exe", nullptr, nullptr, 1)),
+                  ERROR_FILE_NOT_FOUND);
+
+        DownloadResult resumed;
+        EXPECT_TRUE(DownloadPackage("dotnetfx35.exe", resumed));
+        EXPECT_TRUE(resumed.resumed);
+        EXPECT_EQ(resumed.httpStatus, 206);
+        EXPECT_EQ(resumed.bytes, 4096u);
+        EXPECT_TRUE(ReadFileBytes(Tools("dotnetfx35.exe")) == PackageBytes());
+        EXPECT_FALSE(Exists("dotnetfx35.exe.partial"));
+        EXPECT_EQ(PackageRequestRanges(), (std::vector<std::string> { "", "bytes=2048-" }));
+    }
+}
+
+// Where a resume cannot work, the package is fetched whole: a server that
+// ignores ranges, and a partial file longer than the package.
+TEST_F(InstallerDownloadTest, APartialFileTheServerWillNotContinueStartsOver)
+{
+    ASSERT_TRUE(WriteFileBytes(m_root.File("dotnetfx35.exe"), PackageBytes()));
+    const std::pair<const char*, std::string> cases[] = {
+        { R"({"path": "/uploads/tools/netframework/", "no_ranges": true})", PackageBytes().substr(0, 1000) },
+        { nullptr, std::string(5000, 'z') },
+    };
+    for (const auto& [control, partial] : cases) {
+        SCOPED_TRACE(partial.size());
+        m_server.Reset();
+        if (control)
+            m_server.Control(control);
+        std::filesystem::create_directories(m_toolsFolder);
+        ASSERT_TRUE(WriteFileBytes(Tools("dotnetfx35.exe.partial"), partial));
+        DownloadResult result;
+        EXPECT_TRUE(DownloadPackage("dotnetfx35.exe", result));
+        EXPECT_FALSE(result.resumed);
+        EXPECT_TRUE(ReadFileBytes(Tools("dotnetfx35.exe")) == PackageBytes());
+        EXPECT_FALSE(Exists("dotnetfx35.exe.partial"));
+        EXPECT_EQ(PackageRequestRanges().front(), "bytes=" + std::to_string(partial.size()) + "-");
+    }
+}
+
+// A server that claims 20 GB is refused before a byte is written, and the
+// process holds no more memory than before.
+TEST_F(InstallerDownloadTest, AHugeClaimIsRefusedBeforeAnythingIsWritten)
+{
+    m_server.Control(R"({"path": "/uploads/tools/netframework/", "claim": 21474836480})");
+    PeakMemory memory;
+    DownloadResult result;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DownloadPackage("NDP462-KB3151800-x86-x64-AllOS-ENU.exe", result));
+    memory.Stop();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    EXPECT_LT(memory.Growth(), 100u << 20);
+    EXPECT_EQ(result.httpStatus, 200);
+    EXPECT_NE(result.problem.find("claims 21474836480 bytes, more than the 1073741824-byte ceiling"), std::string::npos)
+        << result.problem;
+    EXPECT_FALSE(Exists("NDP462-KB3151800-x86-x64-AllOS-ENU.exe"));
+    EXPECT_FALSE(Exists("NDP462-KB3151800-x86-x64-AllOS-ENU.exe.partial"));
 }
 
 } // namespace

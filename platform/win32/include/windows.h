@@ -11,6 +11,7 @@
 #include <winbase.h>
 #include <wingdi.h>
 #include <winuser.h>
+#include <winreg.h>
 // Windows programs find the C runtime's path split in stdlib.h, which here is
 // glibc's; it comes with windows.h instead.
 #include <stdlib_paths.h>

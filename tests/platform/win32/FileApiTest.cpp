@@ -213,6 +213,35 @@ TEST_F(FileApi, MoveAndCopyRespectExistingTargets)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// What Wine answers for each kind of name (settled with a MinGW build of the
+// same calls): a folder, with or without its separator, has room; a missing
+// folder, a missing parent and a file are errors of their own.
+TEST_F(FileApi, DiskFreeSpaceOfAFolderAndItsErrors)
+{
+    ASSERT_TRUE(CreateDirectoryA("C:\\zarvel_tools", nullptr));
+    ASSERT_TRUE(WriteFileBytes(Linux("zarvel_tools/pkg.exe"), "P"));
+    for (const char* folder : { "C:\\", "C:\\zarvel_tools", "C:\\zarvel_tools\\" }) {
+        SCOPED_TRACE(folder);
+        ULARGE_INTEGER available {}, total {}, free {};
+        ASSERT_TRUE(GetDiskFreeSpaceExA(folder, &available, &total, &free));
+        EXPECT_GT(available.QuadPart, 0u);
+        EXPECT_LE(available.QuadPart, free.QuadPart);
+        EXPECT_LE(free.QuadPart, total.QuadPart);
+    }
+    ULARGE_INTEGER available {};
+    EXPECT_TRUE(GetDiskFreeSpaceExW(nullptr, &available, nullptr, nullptr));
+    const std::pair<const wchar_t*, DWORD> errors[] = {
+        { L"C:\\nothere", ERROR_FILE_NOT_FOUND },
+        { L"C:\\nothere\\deeper", ERROR_PATH_NOT_FOUND },
+        { L"C:\\zarvel_tools\\pkg.exe", ERROR_DIRECTORY },
+    };
+    for (const auto& [folder, error] : errors) {
+        SetLastError(0);
+        EXPECT_FALSE(GetDiskFreeSpaceExW(folder, &available, nullptr, nullptr));
+        EXPECT_EQ(GetLastError(), error);
+    }
+}
+
 TEST_F(FileApi, FindFilesMatchesWildcardsIgnoringCase)
 {
     CreateDirectoryA("C:\\dir", nullptr);

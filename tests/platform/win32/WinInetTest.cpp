@@ -1,4 +1,5 @@
 // WinINet over libcurl against the real tools server on 127.0.0.1.
+#include "support/HeldMemory.h"
 #include "support/TempDir.h"
 #include "support/ToolsServer.h"
 
@@ -13,40 +14,11 @@
 #include <fstream>
 #include <string>
 
+using kestrova::test::HeldBytes;
 using kestrova::test::TempDir;
 using kestrova::test::ToolsServer;
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// The allocator's count of the bytes the program holds. Under AddressSanitizer
-// freed blocks wait in a quarantine that the resident size still counts, so
-// that size says nothing about what the code keeps.
-size_t HeldBytes()
-{
-    return __sanitizer_get_current_allocated_bytes();
-}
-#else
-// The resident set size of this process, in bytes.
-size_t HeldBytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            size_t kilobytes = 0;
-            status >> kilobytes;
-            return kilobytes * 1024;
-        }
-        std::getline(status, key);
-    }
-    return 0;
-}
-#endif
 
 unsigned char PatternByte(size_t index)
 {
@@ -168,6 +140,12 @@ TEST_F(WinInetTest, FollowsRedirectsToTheFinalAnswer)
     InternetCloseHandle(request);
 }
 
+// Wine 8's WinINet (a MinGW build of the same reads, against the same server)
+// takes a clean close before the Content-Length for the end of the data: the
+// read succeeds with 0 bytes. The layer fails the read instead, so that a
+// caller cannot mistake half a package for a whole one; the installer
+// download also counts the bytes against the Content-Length itself, which
+// makes it safe with either answer.
 TEST_F(WinInetTest, ATransferCutPartWayDeliversWhatArrivedThenFails)
 {
     ASSERT_TRUE(kestrova::test::WriteFileBytes(m_root.File("cut.exe"), std::string(5000, 'x')));
@@ -180,6 +158,54 @@ TEST_F(WinInetTest, ATransferCutPartWayDeliversWhatArrivedThenFails)
     EXPECT_EQ(body, std::string(100, 'x'));
     EXPECT_FALSE(result);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_RESET));
+    InternetCloseHandle(request);
+}
+
+// The headers a download needs to resume: the sizes as text and as numbers
+// (64-bit too), the part a range request got, and a header that is missing.
+TEST_F(WinInetTest, ResponseHeadersAreAnsweredAsTextAndAsNumbers)
+{
+    ASSERT_TRUE(kestrova::test::WriteFileBytes(m_root.File("part.exe"), std::string(5000, 'p')));
+    HINTERNET request = InternetOpenUrlA(m_session, Url("part.exe").c_str(), "Range: bytes=1000-\r\n",
+                                         static_cast<DWORD>(-1), INTERNET_FLAG_NO_CACHE_WRITE, 0);
+    ASSERT_NE(request, nullptr);
+
+    DWORD status = 0, length = sizeof status;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr));
+    EXPECT_EQ(status, static_cast<DWORD>(HTTP_STATUS_PARTIAL_CONTENT));
+
+    char text[64];
+    length = sizeof text;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &length, nullptr));
+    EXPECT_STREQ(text, "4000");
+    EXPECT_EQ(length, 4u);
+    length = sizeof text;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_RANGE, text, &length, nullptr));
+    EXPECT_STREQ(text, "bytes 1000-4999/5000");
+
+    DWORD number = 0;
+    length = sizeof number;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &number, &length, nullptr));
+    EXPECT_EQ(number, 4000u);
+    ULONGLONG wide = 0;
+    length = sizeof wide;
+    ASSERT_TRUE(HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER64, &wide, &length, nullptr));
+    EXPECT_EQ(wide, 4000u);
+    EXPECT_EQ(length, sizeof wide);
+
+    wchar_t wideText[64];
+    length = sizeof wideText;
+    ASSERT_TRUE(HttpQueryInfoW(request, HTTP_QUERY_ACCEPT_RANGES, wideText, &length, nullptr));
+    EXPECT_STREQ(wideText, L"bytes");
+
+    length = sizeof text;
+    SetLastError(0);
+    EXPECT_FALSE(HttpQueryInfoA(request, HTTP_QUERY_ETAG, text, &length, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HTTP_HEADER_NOT_FOUND));
+
+    BOOL result = FALSE;
+    DWORD error = 0;
+    EXPECT_EQ(ReadAll(request, 1023, result, error), std::string(4000, 'p'));
     InternetCloseHandle(request);
 }
 

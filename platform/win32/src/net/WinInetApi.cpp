@@ -121,6 +121,50 @@ std::string ReasonPhrase(const std::string& statusLine)
     return second == std::string::npos ? std::string() : statusLine.substr(second + 1);
 }
 
+// The response headers HttpQueryInfo answers by level.
+struct HeaderLevel {
+    DWORD level;
+    const char* name;
+};
+
+const HeaderLevel kHeaderLevels[] = {
+    { HTTP_QUERY_CONTENT_TYPE, "Content-Type" },   { HTTP_QUERY_CONTENT_LENGTH, "Content-Length" },
+    { HTTP_QUERY_LAST_MODIFIED, "Last-Modified" }, { HTTP_QUERY_LOCATION, "Location" },
+    { HTTP_QUERY_ACCEPT_RANGES, "Accept-Ranges" }, { HTTP_QUERY_CONTENT_RANGE, "Content-Range" },
+    { HTTP_QUERY_ETAG, "ETag" },
+};
+
+// Writes a number of size bytes (a DWORD or a 64-bit value) to the caller.
+BOOL CopyNumber(ULONGLONG value, DWORD size, LPVOID buffer, LPDWORD length)
+{
+    if (!buffer || *length < size) {
+        *length = size;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    if (size == sizeof(DWORD)) {
+        DWORD narrow = static_cast<DWORD>(value);
+        std::memcpy(buffer, &narrow, sizeof narrow);
+    } else {
+        std::memcpy(buffer, &value, sizeof value);
+    }
+    *length = size;
+    return TRUE;
+}
+
+// The leading decimal digits of a header value, as WinINet reads a header
+// asked for as a number.
+ULONGLONG LeadingNumber(const std::string& text)
+{
+    ULONGLONG value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + static_cast<ULONGLONG>(c - '0');
+    }
+    return value;
+}
+
 BOOL QueryInfo(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer, LPDWORD lpdwBufferLength, bool wide)
 {
     auto request = win32::ReferenceHandleAs<win32::InternetRequest>(hRequest);
@@ -134,27 +178,27 @@ BOOL QueryInfo(HINTERNET hRequest, DWORD dwInfoLevel, LPVOID lpBuffer, LPDWORD l
         return FALSE;
     }
     DWORD level = dwInfoLevel & 0xFFFF;
-    bool number = dwInfoLevel & HTTP_QUERY_FLAG_NUMBER;
+    DWORD numberSize = (dwInfoLevel & HTTP_QUERY_FLAG_NUMBER64) ? sizeof(ULONGLONG)
+        : (dwInfoLevel & HTTP_QUERY_FLAG_NUMBER)                ? sizeof(DWORD)
+                                                                : 0;
     std::string text;
     if (level == HTTP_QUERY_STATUS_CODE) {
         long code = request->StatusCode();
-        if (number) {
-            if (!lpBuffer || *lpdwBufferLength < sizeof(DWORD)) {
-                *lpdwBufferLength = sizeof(DWORD);
-                SetLastError(ERROR_INSUFFICIENT_BUFFER);
-                return FALSE;
-            }
-            DWORD value = static_cast<DWORD>(code);
-            std::memcpy(lpBuffer, &value, sizeof value);
-            *lpdwBufferLength = sizeof(DWORD);
-            return TRUE;
-        }
+        if (numberSize)
+            return CopyNumber(static_cast<ULONGLONG>(code), numberSize, lpBuffer, lpdwBufferLength);
         text = std::to_string(code);
-    } else if (level == HTTP_QUERY_STATUS_TEXT && !number) {
+    } else if (level == HTTP_QUERY_STATUS_TEXT && !numberSize) {
         text = ReasonPhrase(request->StatusLine());
     } else {
-        SetLastError(ERROR_HTTP_HEADER_NOT_FOUND);
-        return FALSE;
+        const HeaderLevel* header = nullptr;
+        for (const HeaderLevel& candidate : kHeaderLevels)
+            header = candidate.level == level ? &candidate : header;
+        if (!header || !request->HeaderValue(header->name, text)) {
+            SetLastError(ERROR_HTTP_HEADER_NOT_FOUND);
+            return FALSE;
+        }
+        if (numberSize)
+            return CopyNumber(LeadingNumber(text), numberSize, lpBuffer, lpdwBufferLength);
     }
     if (wide)
         return CopyOut(win32::Utf8ToWide(text), static_cast<wchar_t*>(lpBuffer), lpdwBufferLength, sizeof(wchar_t));

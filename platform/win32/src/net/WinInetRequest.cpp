@@ -173,19 +173,48 @@ size_t InternetRequest::OnHeader(char* data, size_t size, size_t count, void* us
         while (!self->m_statusLine.empty() && (self->m_statusLine.back() == '\n' || self->m_statusLine.back() == '\r'))
             self->m_statusLine.pop_back();
         self->m_blockHasLocation = false;
-    } else if (StartsWithIgnoringCase(data, bytes, "location:")) {
-        self->m_blockHasLocation = true;
+        self->m_headerLines.clear();
     } else if (bytes <= 2 && (bytes == 0 || data[0] == '\r' || data[0] == '\n')) {
-        // The end of one header block. Interim answers (1xx) and redirects
-        // that libcurl follows are not the final response.
-        long code = 0;
-        curl_easy_getinfo(self->m_easy, CURLINFO_RESPONSE_CODE, &code);
-        bool interim = code / 100 == 1;
-        bool followed = self->m_followRedirects && code / 100 == 3 && self->m_blockHasLocation;
-        if (!interim && !followed)
-            self->m_headersDone = true;
+        self->EndOfHeaderBlock();
+    } else {
+        if (StartsWithIgnoringCase(data, bytes, "location:"))
+            self->m_blockHasLocation = true;
+        std::string line(data, bytes);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        self->m_headerLines.push_back(std::move(line));
     }
     return bytes;
+}
+
+void InternetRequest::EndOfHeaderBlock()
+{
+    // Interim answers (1xx) and redirects that libcurl follows are not the
+    // final response.
+    long code = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
+    bool interim = code / 100 == 1;
+    bool followed = m_followRedirects && code / 100 == 3 && m_blockHasLocation;
+    if (!interim && !followed)
+        m_headersDone = true;
+}
+
+bool InternetRequest::HeaderValue(const std::string& name, std::string& value)
+{
+    std::lock_guard guard(m_lock);
+    std::string lowerName;
+    for (char c : name)
+        lowerName.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (const std::string& line : m_headerLines) {
+        size_t colon = line.find(':');
+        if (colon != name.size() || !StartsWithIgnoringCase(line.data(), colon, lowerName.c_str()))
+            continue;
+        size_t first = line.find_first_not_of(" \t", colon + 1);
+        size_t last = line.find_last_not_of(" \t");
+        value = first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
+        return true;
+    }
+    return false;
 }
 
 size_t InternetRequest::OnBody(char* data, size_t size, size_t count, void* userdata)

@@ -48,6 +48,11 @@ public:
     long StatusCode();
     const std::string& StatusLine() const { return m_statusLine; }
 
+    // The value of a header of the final response (the name compared without
+    // regard to case, the value without its surrounding blanks); false when
+    // the response has no such header.
+    bool HeaderValue(const std::string& name, std::string& value);
+
     // Bytes held for the reader right now (for tests of the bound).
     size_t Buffered() const { return m_buffer.size() - m_readOffset; }
 
@@ -62,6 +67,8 @@ private:
     // socket when nothing was ready.
     void Pump();
     void ResumeIfPaused();
+    // The end of one block of response headers.
+    void EndOfHeaderBlock();
 
     std::mutex m_lock;
     CURL* m_easy = nullptr;
@@ -76,6 +83,9 @@ private:
     bool m_blockHasLocation = false;
     CURLcode m_result = CURLE_OK;
     std::string m_statusLine;
+    // The header lines of the response block being read (the final one once
+    // the body has begun), without their line breaks.
+    std::vector<std::string> m_headerLines;
 };
 
 // The WinINet error code for a libcurl failure.
