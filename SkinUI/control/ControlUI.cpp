@@ -6,6 +6,7 @@
 #include "SkinUI/core/SkinRect.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace SkinUI {
@@ -226,16 +227,18 @@ const RECT& CControlUI::GetPos() const
 
 bool CControlUI::ClipToAncestors(RECT& rc) const
 {
+    // Every placement and repaint request walks up here, so the rectangles
+    // are intersected in place, as IntersectRect would intersect them.
     for (const CControlUI* pParent = m_pParent; pParent; pParent = pParent->m_pParent) {
-        if (!::IntersectRect(&rc, &rc, &pParent->m_rcItem))
+        const RECT& rcParent = pParent->m_rcItem;
+        rc = RECT{std::max(rc.left, rcParent.left), std::max(rc.top, rcParent.top), std::min(rc.right, rcParent.right),
+                  std::min(rc.bottom, rcParent.bottom)};
+        if (rc.left >= rc.right || rc.top >= rc.bottom) {
+            rc = RECT{0, 0, 0, 0};
             return false;
+        }
     }
     return true;
-}
-
-bool CControlUI::ContainsPoint(const POINT& pt) const
-{
-    return ::PtInRect(&m_rcItem, pt) != FALSE;
 }
 
 void CControlUI::SetPos(RECT rc)

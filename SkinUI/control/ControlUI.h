@@ -216,7 +216,10 @@ public:
 protected:
     // Whether the point lies in the item rectangle (right and bottom
     // excluded).
-    bool ContainsPoint(const POINT& pt) const;
+    bool ContainsPoint(const POINT& pt) const
+    {
+        return pt.x >= m_rcItem.left && pt.x < m_rcItem.right && pt.y >= m_rcItem.top && pt.y < m_rcItem.bottom;
+    }
 
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
