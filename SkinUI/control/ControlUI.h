@@ -223,10 +223,11 @@ protected:
 
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
-    // Texts most controls never set, and the background image, are made
-    // when first set, so a plain control stays a few hundred bytes.
+    // The texts, which most controls never set, and the background image
+    // are made when first set, so a plain control stays a few hundred
+    // bytes.
     CLazyString m_sVirtualWnd;
-    CSkinString m_sName;
+    CLazyString m_sName;
     bool m_bUpdateNeeded;
     bool m_bMenuUsed;
 
