@@ -6,6 +6,7 @@
 #include "app/ProcessCtrl.h"
 #include "app/ToolState.h"
 
+#include "services/EventStates.h"
 #include "services/PathConfig.h"
 #include "services/TextConversion.h"
 #include "services/ToolLogReporter.h"
@@ -15,7 +16,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 using SkinUI::CControlUI;
@@ -33,13 +33,6 @@ void ShowMainWindow(wbkPageCallbacks*, const wchar_t*)
     if (HWND window = MainWindowHandle.load())
         ShowWindow(window, SW_SHOW);
     OutputDebugStringA("Kestrova: page shown\n");
-}
-
-DWORD WINAPI InstallThreadProc(LPVOID parameter)
-{
-    std::unique_ptr<std::wstring> versionList(static_cast<std::wstring*>(parameter));
-    ProcessCtrl::GetInstance().InstallVersions(*versionList);
-    return 0;
 }
 
 std::wstring TextOrEmpty(LPCWSTR text)
@@ -98,7 +91,7 @@ LRESULT MainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 void MainWnd::InitWindow()
 {
-    RecordEvent("0", "", "");
+    RecordEvent(kEventToolStarted, "", "");
     MainWindowHandle.store(m_hWnd);
 
     m_pWebView = FindWebView();
@@ -117,10 +110,11 @@ void MainWnd::InitWindow()
 
 LRESULT MainWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
+    const ProcessCtrl& control = ProcessCtrl::GetInstance();
     char result[16];
-    std::snprintf(result, sizeof result, "%d", ToolResultCode.load());
-    RecordEvent("6", result, "");
-    NotifyHostClosing(InstallFinishedFlag.load());
+    std::snprintf(result, sizeof result, "%d", control.ToolResultCode());
+    RecordEvent(kEventToolClosing, result, "");
+    NotifyHostClosing(control.InstallFinishedFlag());
     ::PostQuitMessage(0);
     // The default processing would destroy the window.
     bHandled = TRUE;
@@ -209,13 +203,6 @@ void MainWnd::OnInstallFinished(int code)
 
 void MainWnd::OnStartInstall(LPCWSTR pstrVersionList)
 {
-    // The list belongs to the sender; the worker gets a copy of its own.
-    auto* versionList = new std::wstring(TextOrEmpty(pstrVersionList));
-    HANDLE thread = ::CreateThread(nullptr, 0, &InstallThreadProc, versionList, 0, nullptr);
-    if (!thread) {
-        delete versionList;
-        return;
-    }
-    // Detached: the run is never waited for.
-    ::CloseHandle(thread);
+    // The list belongs to the sender; the run keeps a copy of its own.
+    ProcessCtrl::GetInstance().StartInstall(TextOrEmpty(pstrVersionList));
 }

@@ -1,9 +1,11 @@
 #include "app/PageBridge.h"
 
 #include "app/MainWindowMessages.h"
+#include "app/ProcessCtrl.h"
 #include "app/ToolState.h"
 #include "app/UninstallWorkflow.h"
 
+#include "services/EventStates.h"
 #include "services/ToolLogReporter.h"
 
 #include <wbk.h>
@@ -50,13 +52,10 @@ jsValue JsUninstall(jsExecState)
 
 jsValue JsInstall(jsExecState es)
 {
-    // The engine's text lives only until its next conversion.
-    std::wstring versionList = jsToStringW(es, jsArg(es, 0));
+    std::wstring versionList = jsToWString(es, jsArg(es, 0));
     // The request is recorded before anything can fail.
-    RecordEvent("2", "inst", "");
-    // The main window copies the list before it starts the run, so the text
-    // need only outlive the send.
-    SendToMainWindow(UM_START_INSTALL, reinterpret_cast<WPARAM>(versionList.c_str()), 0);
+    RecordEvent(kEventUserRequest, kRequestInstall, "");
+    ProcessCtrl::GetInstance().StartInstall(versionList);
     return jsTrue();
 }
 

@@ -1,8 +1,8 @@
 // The contract between the page and the tool: the six functions the tool
 // binds into the page's script environment. Each runs on the UI thread,
-// inside the engine's script call, and either acts at once or posts or sends
-// one of the main window's private messages. Each returns the engine's true
-// value, whatever happened.
+// inside the engine's script call, and either acts at once (an install run
+// starts on a thread of its own) or posts or sends a message to the main
+// window. Each returns the engine's true value, whatever happened.
 //
 //   NCHitTest(x, y)  a drag step at the mouse position (client coordinates)
 //   NCHitEnd()       the drag is over

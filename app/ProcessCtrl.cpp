@@ -1,5 +1,10 @@
 #include "app/ProcessCtrl.h"
 
+#include "app/InstallRun.h"
+#include "app/MainWindowMessages.h"
+#include "app/ProgressObject.h"
+#include "app/ToolState.h"
+
 #include "services/PathConfig.h"
 #include "services/TextConversion.h"
 
@@ -7,71 +12,72 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstring>
-
-std::atomic<bool> InstallerBusy { false };
-std::atomic<int> FinishedInstallers { 0 };
 
 namespace {
 
-constexpr DWORD kPollMilliseconds = 1000;
+// How often a task looks at the process list while its installer runs.
+constexpr DWORD kProcessPollMilliseconds = 1000;
 
-// What a task thread receives: its own copy of the file name, and the run
-// it belongs to, if any.
-struct InstallerTaskStart {
-    std::string fileName;
-    std::shared_ptr<InstallRunTasks> run;
-};
-
-DWORD WINAPI InstallerTaskThread(LPVOID parameter)
-{
-    std::unique_ptr<InstallerTaskStart> start(static_cast<InstallerTaskStart*>(parameter));
-    ProcessCtrl::GetInstance().RunInstallerTask(start->fileName);
-    if (start->run)
-        start->run->TaskEnded();
-    return 0;
-}
+constexpr wchar_t kProgressFunction[] = L"initProgress";
 
 } // namespace
 
 ProcessCtrl& ProcessCtrl::GetInstance()
 {
-    static ProcessCtrl instance;
-    return instance;
+    // Never destroyed: detached runs may still reach it while the process
+    // ends.
+    static ProcessCtrl* instance = new ProcessCtrl();
+    return *instance;
 }
 
-void ProcessCtrl::StartInstallerTask(const std::string& fileName, std::shared_ptr<InstallRunTasks> run)
+std::shared_ptr<InstallRun> ProcessCtrl::CreateRun(const std::wstring& versionList)
 {
-    if (run)
-        run->TaskStarted();
-    auto* start = new InstallerTaskStart { fileName, run };
-    HANDLE thread = CreateThread(nullptr, 0, InstallerTaskThread, start, 0, nullptr);
-    if (!thread) {
-        // Without a thread the task still has to end and be counted, or the
-        // install run would wait for it for ever.
-        delete start;
-        FinishedInstallers.fetch_add(1, std::memory_order_seq_cst);
-        if (run)
-            run->TaskEnded();
-        return;
+    auto run = std::make_shared<InstallRun>(*this, versionList);
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    ForgetRunsNobodyHolds();
+    m_runs.push_back(run);
+    return run;
+}
+
+std::shared_ptr<InstallRun> ProcessCtrl::StartInstall(const std::wstring& versionList)
+{
+    std::shared_ptr<InstallRun> run = CreateRun(versionList);
+    return run->Start() ? run : nullptr;
+}
+
+void ProcessCtrl::InstallVersions(const std::wstring& versionList)
+{
+    CreateRun(versionList)->Execute();
+}
+
+void ProcessCtrl::ReportProgress(unsigned percent, const std::wstring& tip)
+{
+    std::wstring object = BuildProgressObject(percent, tip);
+    // The main window copies both texts before it answers, so they only have
+    // to live as long as the send.
+    SendToMainWindow(UM_CALL_PAGE, reinterpret_cast<WPARAM>(kProgressFunction),
+                     reinterpret_cast<LPARAM>(object.c_str()));
+}
+
+void ProcessCtrl::RunInstallerTask(const std::string& fileName)
+{
+    RunInstallerTask(fileName, m_turn.TakeTicket(), nullptr);
+}
+
+void ProcessCtrl::RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
+                                   const std::function<void()>& turnTaken)
+{
+    {
+        InstallerTurn::Hold turn(m_turn, ticket);
+        if (turnTaken)
+            turnTaken();
+        RunInstaller(fileName);
+        while (IsProcessRunning(fileName))
+            Sleep(kProcessPollMilliseconds);
     }
-    // The task is detached: nobody waits on its handle.
-    CloseHandle(thread);
-}
-
-void ProcessCtrl::RunInstallerTask(std::string fileName)
-{
-    // Claim the turn with one atomic test-and-set, so that at most one
-    // installer has been started and not yet seen to end.
-    while (InstallerBusy.exchange(true, std::memory_order_seq_cst))
-        Sleep(kPollMilliseconds);
-
-    RunInstaller(fileName);
-    while (IsProcessRunning(fileName))
-        Sleep(kPollMilliseconds);
-
-    InstallerBusy.store(false, std::memory_order_seq_cst);
-    FinishedInstallers.fetch_add(1, std::memory_order_seq_cst);
+    CountFinishedInstaller();
 }
 
 void ProcessCtrl::RunInstaller(const std::string& fileName)
@@ -97,4 +103,46 @@ bool ProcessCtrl::IsProcessRunning(const std::string& imageName)
     }
     CloseHandle(snapshot);
     return found;
+}
+
+int ProcessCtrl::ToolResultCode() const
+{
+    return m_installFinished.load() ? kToolResultInstalled : kToolResultNotInstalled;
+}
+
+int ProcessCtrl::InstallFinishedFlag() const
+{
+    return m_installFinished.load() ? 1 : 0;
+}
+
+size_t ProcessCtrl::RunsInProgress()
+{
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    ForgetRunsNobodyHolds();
+    return static_cast<size_t>(std::count_if(m_runs.begin(), m_runs.end(), [](const std::weak_ptr<InstallRun>& weak) {
+        std::shared_ptr<InstallRun> run = weak.lock();
+        return run && run->InProgress();
+    }));
+}
+
+void ProcessCtrl::ForgetRunsNobodyHolds()
+{
+    // A run's threads hold it until they end, so a run nobody holds any more
+    // is over for good.
+    std::erase_if(m_runs, [](const std::weak_ptr<InstallRun>& run) { return run.expired(); });
+}
+
+void ProcessCtrl::ResetToolResult()
+{
+    m_installFinished.store(false);
+}
+
+void ProcessCtrl::MarkInstallFinished()
+{
+    m_installFinished.store(true);
+}
+
+void ProcessCtrl::CountFinishedInstaller()
+{
+    m_finishedInstallers.fetch_add(1);
 }

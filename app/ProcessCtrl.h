@@ -1,42 +1,48 @@
-// The process-wide object behind installing: it runs the install workflow
-// (download each package, start its installer, report progress to the page)
-// and supervises installer processes so that they run strictly one at a time.
+// The process-wide object behind installing. It makes the install runs
+// (InstallRun: one per "Install" request of the page), holds what all runs
+// share (the single installer turn, the count of finished installer tasks
+// and the tool's result), and supervises installer processes.
 //
-// Each downloaded installer gets a task on its own detached thread. The task
-// waits for the single installer turn, starts the installer from the tools
+// An installer task waits for the turn, starts its installer from the tools
 // folder through the shell, and waits until no process of the installer's
 // image name runs any more. The end of an installer is learnt only from the
 // process list; no process handle is held and no exit code is read.
 #pragma once
 
-#include "app/InstallRunTasks.h"
+#include "app/InstallerTurn.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
-// True while a task has started its installer and is waiting for it.
-extern std::atomic<bool> InstallerBusy;
+class InstallRun;
 
-// The number of installer tasks that have ended, over the whole process;
-// never reset.
-extern std::atomic<int> FinishedInstallers;
+// The values of ToolResultCode, which the close event carries as its data.
+enum ToolResult : int {
+    // No install run has reached its end.
+    kToolResultNotInstalled = 1,
+    // An install run has reached its end.
+    kToolResultInstalled = 5,
+};
 
 class ProcessCtrl {
 public:
     static ProcessCtrl& GetInstance();
 
-    // One install run, on the worker thread the main window started for the
-    // page's "Install": parses the version list (wide text, catalogue
-    // positions separated by commas); for each position reports the download
-    // to the page, downloads the package and starts its installer task
-    // without waiting for it; then reports the wait, waits until every task of
-    // this run has ended, reports 100, sets the tool's result and tells the
-    // page that the run has finished.
-    //
-    // A list that holds anything but positions 1 to 6 starts nothing: the
-    // page gets the progress 0 with kRejectedListTip and then "NotifyFinish"
-    // with kRejectedListCode, and the tool's result is left as it was.
+    // Makes a run of the version list (wide text, catalogue positions
+    // separated by commas) that has not started yet; the process keeps
+    // track of it while it is in progress.
+    std::shared_ptr<InstallRun> CreateRun(const std::wstring& versionList);
+
+    // The page's "Install": a new run of the version list on a worker thread
+    // of its own. Returns at once, with the run, or null when no thread
+    // could be started (nothing has started then).
+    std::shared_ptr<InstallRun> StartInstall(const std::wstring& versionList);
+
+    // One whole install run on the calling thread (InstallRun::Execute).
     void InstallVersions(const std::wstring& versionList);
 
     // Shows a progress step in the page: sends "initProgress" with the
@@ -44,15 +50,11 @@ public:
     // it (at once when there is no main window any more).
     void ReportProgress(unsigned percent, const std::wstring& tip);
 
-    // Starts a task for an installer file name on a new detached thread,
-    // which gets its own copy of the name. Returns at once. A run passes its
-    // task record, which the task reports its end to.
-    void StartInstallerTask(const std::string& fileName, std::shared_ptr<InstallRunTasks> run = nullptr);
-
-    // The task itself: claim the turn (polling once a second), start the
-    // installer, poll once a second until its image name has gone from the
-    // process list, give the turn back and count the task as finished.
-    void RunInstallerTask(std::string fileName);
+    // One installer task on the calling thread: waits for the turn behind
+    // every task that asked before, starts the installer, polls once a
+    // second until its image name has gone from the process list, gives the
+    // turn back and counts the task as finished.
+    void RunInstallerTask(const std::string& fileName);
 
     // Starts tools folder + file name through the shell ("open"). The shell's
     // answer is not examined: an installer that cannot start simply never
@@ -64,10 +66,51 @@ public:
     // (letter case included). A failed snapshot answers false.
     bool IsProcessRunning(const std::string& imageName);
 
-    // What the page is shown for a version list that starts nothing.
-    static constexpr const wchar_t* kRejectedListTip = L"所选版本无效，未开始安装";
-    static constexpr unsigned kRejectedListCode = 1;
+    // True while a task has started its installer and waits for it.
+    bool InstallerBusy() const { return m_turn.Taken(); }
+    // The installer tasks of every run that have ended; never reset.
+    int FinishedInstallers() const { return m_finishedInstallers.load(); }
+    // kToolResultNotInstalled until an install run has reached its end,
+    // kToolResultInstalled afterwards.
+    int ToolResultCode() const;
+    // 1 once an install run has reached its end, else 0.
+    int InstallFinishedFlag() const;
+
+    // The runs that are still going: their worker has not ended or a task
+    // of theirs has not.
+    size_t RunsInProgress();
+
+    // Gives the tool back the result it starts with. A process that plays
+    // several sessions of the tool one after the other (a test) calls this
+    // between them.
+    void ResetToolResult();
 
 private:
+    friend class InstallRun;
+
     ProcessCtrl() = default;
+    ProcessCtrl(const ProcessCtrl&) = delete;
+    ProcessCtrl& operator=(const ProcessCtrl&) = delete;
+
+    // The task as a run's task thread runs it: its place in the queue was
+    // taken when the run started the task, and turnTaken is called once the
+    // turn is the task's.
+    void RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
+                          const std::function<void()>& turnTaken);
+
+    // A run has reached its end: the tool's result becomes "installed".
+    void MarkInstallFinished();
+    // A task has ended, normally or because it never got a thread.
+    void CountFinishedInstaller();
+    // Drops the runs that nobody holds any more; called with m_runsLock held.
+    void ForgetRunsNobodyHolds();
+
+    InstallerTurn m_turn;
+    std::atomic<int> m_finishedInstallers { 0 };
+    std::atomic<bool> m_installFinished { false };
+
+    std::mutex m_runsLock;
+    // The runs made; one that nobody holds any more is dropped at the next
+    // look.
+    std::vector<std::weak_ptr<InstallRun>> m_runs;
 };

@@ -13,8 +13,8 @@ using SkinUI::CSkinString;
 namespace {
 
 constexpr wchar_t kInitialTitle[] = L"Kestrova";
-// WS_VISIBLE | WS_OVERLAPPEDWINDOW; the skin window takes the frame away.
-constexpr DWORD kMainWindowStyle = 0x10CF0000;
+// The skin window takes the frame away.
+constexpr DWORD kMainWindowStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
 constexpr DWORD kMainWindowExStyle = WS_EX_WINDOWEDGE;
 
 constexpr int kWindowNotCreatedExitCode = 1;
@@ -23,17 +23,17 @@ constexpr int kWindowNotCreatedExitCode = 1;
 
 int RunTool(HINSTANCE instance)
 {
-    // Pass 1: the framework's module and resource folder.
+    // First the framework's module and resource folder.
     CPaintManagerUI::SetInstance(instance);
     CSkinString skinFolder = CPaintManagerUI::GetInstancePath() + L"skin";
     CPaintManagerUI::SetResourcePath(skinFolder);
 
-    // Pass 2: OLE, then the engine, which must run before any view exists.
+    // Then OLE and the engine, which must run before any view exists.
     if (FAILED(OleInitialize(nullptr)))
         return 0;
     wbkInit();
 
-    // Pass 3: the main window, for the whole run.
+    // Then the main window, for the whole run.
     int exitCode = 0;
     {
         MainWnd window;
@@ -41,7 +41,7 @@ int RunTool(HINSTANCE instance)
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr)) {
             window.CenterWindow();
             ::SetWindowTextW(window.GetHWND(), kMainWindowTitle);
-            // Pass 4: the loop, until the window posts the quit message.
+            // The loop runs until the window posts the quit message.
             try {
                 CPaintManagerUI::MessageLoop();
             } catch (...) {
@@ -51,7 +51,7 @@ int RunTool(HINSTANCE instance)
             exitCode = kWindowNotCreatedExitCode;
         }
 
-        // Pass 5: the engine and OLE go before the window object does.
+        // The engine and OLE go before the window object does.
         wbkShutdown();
         OleUninitialize();
     }

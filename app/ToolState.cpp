@@ -1,8 +1,6 @@
 #include "app/ToolState.h"
 
 std::atomic<HWND> MainWindowHandle { nullptr };
-std::atomic<int> ToolResultCode { 1 };
-std::atomic<int> InstallFinishedFlag { 0 };
 
 LRESULT SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,6 +1,6 @@
-// What the whole process knows of the tool's main window and of the outcome
-// of its install runs. The values are shared by the UI thread and the
-// install workers, so every one of them is atomic.
+// The main window as the whole process knows it: the UI thread sets it, and
+// the install workers send their page calls to it from their own threads,
+// so the handle is atomic. The outcome of install runs is ProcessCtrl's.
 #pragma once
 
 #include <windows.h>
@@ -10,13 +10,6 @@
 // The main window; null before it is set up and again once it is gone. Every
 // private message goes to this window.
 extern std::atomic<HWND> MainWindowHandle;
-
-// 1 until an install run has reached its end, 5 afterwards. Recorded when the
-// window closes.
-extern std::atomic<int> ToolResultCode;
-
-// Becomes 1 when an install run has reached its end.
-extern std::atomic<int> InstallFinishedFlag;
 
 // Sends a private message from a worker thread to the main window and waits
 // until the window has handled it. When the window is gone (never set up, or

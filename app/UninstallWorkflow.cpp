@@ -2,6 +2,7 @@
 
 #include "app/ToolState.h"
 
+#include "services/EventStates.h"
 #include "services/ToolLogReporter.h"
 
 #include <windows.h>
@@ -9,6 +10,6 @@
 
 void RunUninstall()
 {
-    RecordEvent("2", "uninst", "");
+    RecordEvent(kEventUserRequest, kRequestUninstall, "");
     ShellExecuteW(MainWindowHandle.load(), L"open", L"cleanup_tool.exe", L"/Q", nullptr, SW_SHOW);
 }

@@ -15,8 +15,8 @@
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
-#include "SkinUI/core/DialogBuilder.h"
 #include "SkinUI/core/Markup.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
 

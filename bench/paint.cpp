@@ -76,7 +76,9 @@ public:
     void PaintText(HDC hDC) override
     {
         RECT rc = m_rcItem;
-        CRenderEngine::DrawText(hDC, m_pManager, rc, m_sText, 0xFF000000, -1, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        const bool bGdiplusText = m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText();
+        CRenderEngine::DrawText(hDC, rc, m_sText, 0xFF000000, m_pManager->GetFont(-1),
+                                DT_SINGLELINE | DT_CENTER | DT_VCENTER, bGdiplusText);
     }
 };
 
@@ -196,6 +198,7 @@ void RenderDirect(Scene& scene)
     const RECT client = {0, 0, kWidth, kHeight};
     const RECT source = {0, 0, kImageSide, kImageSide};
     CPaintManagerUI* pm = &scene.window.pm;
+    const bool bGdiplusText = pm->IsLayeredWindow() || pm->IsUseGdiplusText();
     CRenderEngine::DrawColor(dc, client, 0xFFFFFFFF);
     for (const Cell& cell : scene.cells) {
         if (cell.color2)
@@ -204,8 +207,8 @@ void RenderDirect(Scene& scene)
             CRenderEngine::DrawColor(dc, cell.rc, cell.color);
         CRenderEngine::DrawImage(dc, scene.image, cell.rc, client, source, kImageCorners, true);
         RECT rcText = cell.rc;
-        CRenderEngine::DrawText(dc, pm, rcText, cell.text.c_str(), 0xFF000000, -1,
-                                DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        CRenderEngine::DrawText(dc, rcText, cell.text.c_str(), 0xFF000000, pm->GetFont(-1),
+                                DT_SINGLELINE | DT_CENTER | DT_VCENTER, bGdiplusText);
         CRenderEngine::DrawRect(dc, cell.rc, 1, 0xFF000000);
     }
 }

@@ -12,7 +12,7 @@
 //                       load, compiling them, is printed beside it;
 //   call-vs-duktape     a bound function called from page script and
 //                       reading its text argument through jsArg and
-//                       jsToStringW, against a plain duktape C function
+//                       jsToWString, against a plain duktape C function
 //                       doing the same.
 // Each ratio is peer CPU time / engine CPU time: higher is better. The memory one
 // view holds for the page is printed before the ratios.
@@ -188,7 +188,7 @@ std::wstring g_received;
 
 jsValue EngineReceive(jsExecState es)
 {
-    g_received = jsToStringW(es, jsArg(es, 0));
+    g_received = jsToWString(es, jsArg(es, 0));
     return jsTrue();
 }
 

@@ -11,7 +11,7 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
 
@@ -130,7 +130,7 @@ inline void RunSkinBuildInput(const uint8_t* data, size_t size)
     if (size < 1)
         return;
 
-    // Pass 1: the documents, and the user's actions after them.
+    // The documents, and the user's actions after them.
     const uint8_t flags = data[0];
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string documents[3];
@@ -158,7 +158,7 @@ inline void RunSkinBuildInput(const uint8_t* data, size_t size)
         !WriteSkinDocument(L"b.xml", documents[2]))
         return;
 
-    // Pass 2: build into a window's manager and attach.
+    // Build into a window's manager and attach.
     SkinBuildWindow window;
     if (!window.Create(nullptr, L"fuzz", WS_POPUP | WS_VISIBLE, 0, 0, 0, 200, 150))
         return;
@@ -174,7 +174,7 @@ inline void RunSkinBuildInput(const uint8_t* data, size_t size)
     window.pm.AttachDialog(root);
     HWND hwnd = window.GetHWND();
 
-    // Pass 3: sizes, paints and input.
+    // Sizes, paints and input.
     static const SIZE kSizes[] = {{200, 150}, {37, 411}, {640, 24}, {1, 1}};
     for (size_t step = 0; step < actions.size() && step < 96; ++step) {
         const uint8_t op = static_cast<uint8_t>(actions[step]);

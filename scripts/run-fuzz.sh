@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang 14 under ASan/UBSan and runs it.
 #   scripts/run-fuzz.sh <fuzzer> [seconds]      (default: markup_fuzzer, 600)
-# The corpus grows in fuzz/corpus/<name>/ (name = fuzzer without _fuzzer);
-# crash inputs land in fuzz/regressions/<name>/, where the normal tests
-# replay them. Runs with one job: the build machine is shared.
+# The run starts from the seeds in fuzz/corpus/<name>/ (name = fuzzer
+# without _fuzzer) and leaves them unchanged; failing inputs land in
+# fuzz/regressions/<name>/, where the normal tests replay them. Exits with
+# the fuzzer's status: 0 after a clean run. Runs with one job: the build
+# machine is shared.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,10 +27,29 @@ crashes=fuzz/regressions/$name
 mkdir -p "$corpus" "$crashes"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus" "$work/artifacts"
 # A fresh corpus folder keeps the checked-in seeds unchanged; new inputs
 # found during the run stay in the temporary folder.
-cp "$corpus"/* "$work"/ 2>/dev/null || true
+cp "$corpus"/* "$work/corpus"/ 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# fontconfig's configuration and pattern caches, made once per process, are
+# not leaks of ours (see tests/lsan.supp).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
 "$build/fuzz/$fuzzer" -max_total_time="$seconds" -max_len=65536 \
-  -artifact_prefix="$crashes/" -print_final_stats=1 "$work"
+  -artifact_prefix="$work/artifacts/" -print_final_stats=1 "$work/corpus" || status=$?
+
+# Failing inputs become regression cases, which the normal tests replay. An
+# empty one would replay nothing the tests do not already try, so it is
+# reported and not kept.
+for artifact in "$work/artifacts"/*; do
+  [ -e "$artifact" ] || continue
+  if [ -s "$artifact" ]; then
+    cp "$artifact" "$crashes/"
+    echo "kept $crashes/$(basename "$artifact")"
+  else
+    echo "the empty input failed ($(basename "$artifact")); not kept as a regression" >&2
+  fi
+done
+exit "$status"

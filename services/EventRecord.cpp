@@ -15,7 +15,7 @@ void ParseToolIdentityFromPath(const std::string& imagePath, std::string& ename,
     ename.clear();
     runid.clear();
 
-    // Pass 1: the file name without its extension. Both separators count:
+    // The file name without its extension. Both separators count:
     // the platform may hand out either kind of path. The name's buffer
     // holds the whole path, so no file name is too long for it.
     std::vector<char> nameBuffer(imagePath.size() + 1);
@@ -23,7 +23,7 @@ void ParseToolIdentityFromPath(const std::string& imagePath, std::string& ename,
         return;
     std::string name = nameBuffer.data();
 
-    // Pass 2: the pieces between dots, empty ones skipped.
+    // The pieces between dots, empty ones skipped.
     std::vector<std::string> pieces;
     size_t start = 0;
     while (start <= name.size()) {
@@ -37,7 +37,7 @@ void ParseToolIdentityFromPath(const std::string& imagePath, std::string& ename,
     if (pieces.empty())
         return;
 
-    // Pass 3: a launcher named <prefix>V<major>.<minor>.<run> carries both
+    // A launcher named <prefix>V<major>.<minor>.<run> carries both
     // identities; any other name is the tool identity alone.
     if (pieces.size() == 3) {
         size_t v = pieces[0].find('V');

@@ -14,7 +14,7 @@ void WriteLog(const char* message)
     if (!message)
         message = "";
 
-    // Pass 1: the folder, created on first use (one level only; the module
+    // The folder, created on first use (one level only; the module
     // directory itself always exists).
     std::string moduleDir;
     GetModuleDir(moduleDir);
@@ -26,7 +26,7 @@ void WriteLog(const char* message)
     if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES)
         CreateDirectoryA(folder, NULL);
 
-    // Pass 2: the file of the current UTC date.
+    // The file of the current UTC date.
     SYSTEMTIME now;
     GetSystemTime(&now);
     char file[MAX_PATH];
@@ -39,7 +39,7 @@ void WriteLog(const char* message)
     if (handle == INVALID_HANDLE_VALUE)
         return;
 
-    // Pass 3: the line, stamped with a second reading of the clock. People
+    // The line, stamped with a second reading of the clock. People
     // read these stamps in UTC+8; the hour is shifted without a carry into
     // the date, so from 16:00 UTC on it prints as 24 to 31.
     GetSystemTime(&now);

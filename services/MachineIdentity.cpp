@@ -26,7 +26,7 @@ int GetMacAddress(char* mac)
     if (!mac)
         return NRC_BUFLEN;
 
-    // Pass 1: enumerate the LANA numbers. The buffer is cleared first, so an
+    // Enumerate the LANA numbers. The buffer is cleared first, so an
     // empty enumeration leaves LANA 0 as its first entry.
     NCB ncb;
     LANA_ENUM lanas;
@@ -39,7 +39,7 @@ int GetMacAddress(char* mac)
     if (code != NRC_GOODRET)
         return code;
 
-    // Pass 2: reset the LANAs in order until one accepts.
+    // Reset the LANAs in order until one accepts.
     for (UCHAR i = 0; i < lanas.length; ++i) {
         std::memset(&ncb, 0, sizeof(ncb));
         ncb.ncb_command = NCBRESET;
@@ -51,7 +51,7 @@ int GetMacAddress(char* mac)
     if (lanas.length > 0 && code != NRC_GOODRET)
         return code;
 
-    // Pass 3: the status of the first enumerated LANA (whichever one reset)
+    // The status of the first enumerated LANA (whichever one reset)
     // carries the adapter's address in its first six bytes.
     AdapterStatusBuffer status;
     std::memset(&ncb, 0, sizeof(ncb));

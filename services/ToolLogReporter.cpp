@@ -2,6 +2,7 @@
 #include "services/ToolLogReporter.h"
 
 #include "services/Base64.h"
+#include "services/EventStates.h"
 #include "services/HostPlatformWindow.h"
 #include "services/HttpClient.h"
 #include "services/MD5.h"
@@ -84,7 +85,7 @@ void RecordEvent(const char* state, const char* data, const char* remarks)
 void NotifyHostClosing(int installFinished)
 {
     if (installFinished)
-        RecordEvent("5", "", "");
+        RecordEvent(kEventInstallFinished, "", "");
     if (HWND host = FindHostPlatformWindow())
         PostHostClosingNotice(host, installFinished);
 }

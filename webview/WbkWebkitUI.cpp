@@ -99,8 +99,7 @@ CSkinString CWbkWebkitUI::RunScript(LPCWSTR pstrScript)
     if (!pView)
         return CSkinString();
     const jsValue result = pView->RunJS(pstrScript);
-    // The engine's text lives only until its next conversion.
-    return CSkinString(jsToStringW(pView->GlobalExec(), result));
+    return CSkinString(jsToWString(pView->GlobalExec(), result).c_str());
 }
 
 void CWbkWebkitUI::SetPageCallbacks(wbkPageCallbacks* pCallbacks)

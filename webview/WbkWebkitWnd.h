@@ -25,8 +25,7 @@ public:
     // The id of the timer that drives the view's updates, and its period.
     static constexpr UINT_PTR kUpdateTimerId = 1;
     static constexpr UINT kUpdatePeriodMs = 50;
-    // WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
-    static constexpr DWORD kWindowStyle = 0x56000000;
+    static constexpr DWORD kWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
     CWbkWebkitWnd();
 
@@ -42,7 +41,7 @@ public:
 
     // The view, or null once it has been released.
     wbkWebView* GetWebView() const { return m_pView; }
-    // The last document path given to the control; kept for reference.
+    // The last document path the control opened.
     LPCWSTR GetPageAddress() const { return m_sPageAddress; }
     void SetPageAddress(LPCWSTR pstrAddress) { m_sPageAddress = pstrAddress; }
 

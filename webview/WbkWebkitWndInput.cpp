@@ -42,15 +42,15 @@ UINT MouseFlagsOf(WPARAM keyState)
     return flags;
 }
 
-// The view's key flags from a key message's LPARAM: bit 14 of the high
-// word says the key was already down (a repeat), bit 8 an extended key.
+// The view's key flags from a key message's LPARAM: whether the key was
+// already down (a repeat) and whether it is an extended key.
 UINT KeyFlagsOf(LPARAM lParam)
 {
     const WORD high = HIWORD(lParam);
     UINT flags = 0;
-    if (high & 0x4000)
+    if (high & KF_REPEAT)
         flags |= WBK_REPEAT;
-    if (high & 0x0100)
+    if (high & KF_EXTENDED)
         flags |= WBK_EXTENDED;
     return flags;
 }
@@ -159,7 +159,7 @@ LRESULT CWbkWebkitWnd::OnImeStartComposition()
 {
     if (!m_pView)
         return 0;
-    // Step 1: where typed text would go, in client coordinates.
+    // Typed text goes at the caret, in client coordinates.
     const wbkRect caret = m_pView->GetCaret();
     RECT rcClient = {0, 0, 0, 0};
     ::GetClientRect(m_hWnd, &rcClient);
@@ -167,20 +167,20 @@ LRESULT CWbkWebkitWnd::OnImeStartComposition()
     const RECT rcArea = {caret.x + rcClient.left, caret.y + rcClient.top, caret.x + caret.w + rcClient.left,
                          caret.y + caret.h + rcClient.top};
 
-    // Step 2: the candidate list goes below the caret and keeps clear of it.
+    // The candidate list goes below the caret and keeps clear of it; the
+    // composition text starts at the same point.
     CANDIDATEFORM candidate = {};
     candidate.dwIndex = 0;
     candidate.dwStyle = CFS_EXCLUDE;
     candidate.ptCurrentPos = ptCurrent;
     candidate.rcArea = rcArea;
 
-    // Step 3: the composition text starts at the same point.
     COMPOSITIONFORM composition = {};
     composition.dwStyle = CFS_POINT;
     composition.ptCurrentPos = ptCurrent;
     composition.rcArea = rcArea;
 
-    // Step 4: both go to the input context of the paint window.
+    // Both go to the input context of the paint window.
     HWND hWndContext = InputContextWindow();
     if (HIMC hImc = ::ImmGetContext(hWndContext)) {
         ::ImmSetCandidateWindow(hImc, &candidate);

@@ -2,7 +2,7 @@
 #include "SkinUI/control/ChildLayoutUI.h"
 
 #include "SkinUI/core/AttributeTable.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 #include <cwchar>
 

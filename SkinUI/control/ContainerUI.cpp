@@ -412,7 +412,7 @@ void CContainerUI::SetFloatPos(int iIndex)
     if (!pControl->IsVisible() || !pControl->IsFloat())
         return;
 
-    // Pass 1: the fixed place, anchored to the left and top edges, or to the
+    // The fixed place, anchored to the left and top edges, or to the
     // right and bottom ones for negative positions. Sums are made in 64
     // bits: a skin may give any position and size.
     const SIZE szXY = pControl->GetFixedXY();
@@ -434,7 +434,7 @@ void CContainerUI::SetFloatPos(int iIndex)
         top = bottom - cy;
     }
 
-    // Pass 2: a relative child moves and grows by its share of the change
+    // Then a relative child moves and grows by its share of the change
     // of the container's size since the last layout.
     if (pControl->IsRelativePos()) {
         const TRelativePosUI tRelativePos = pControl->GetRelativePos();

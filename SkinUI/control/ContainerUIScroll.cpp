@@ -97,7 +97,7 @@ SIZE CContainerUI::GetScrollRange() const
 
 void CContainerUI::SetScrollPos(SIZE szPos)
 {
-    // Pass 1: the bars take the new positions, each within its range; the
+    // The bars take the new positions, each within its range; the
     // children move by what the bars actually moved.
     long long dx = 0;
     long long dy = 0;
@@ -114,7 +114,7 @@ void CContainerUI::SetScrollPos(SIZE szPos)
     if (dx == 0 && dy == 0)
         return;
 
-    // Pass 2: move the children in the flow; floating ones stay.
+    // Move the children in the flow; floating ones stay.
     for (int i = 0; i < m_items.GetSize(); ++i) {
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible() || pControl->IsFloat())
@@ -290,12 +290,12 @@ bool CContainerUI::HandleScrollEvent(const TEventUI& event)
 
 void CContainerUI::ProcessScrollBar(RECT rc, int, int cyRequired)
 {
-    // Pass 1: the horizontal bar runs along the bottom of the area.
+    // The horizontal bar runs along the bottom of the area.
     if (CScrollBarUI* pBar = VisibleHorizontalBar())
         pBar->SetPos(layout::MakeRect(rc.left, rc.bottom, rc.right,
                                       static_cast<long long>(rc.bottom) + pBar->GetFixedHeight()));
 
-    // Pass 2: the vertical bar comes, changes its range or goes.
+    // The vertical bar comes, changes its range or goes.
     CScrollBarUI* pBar = m_pVerticalScrollBar;
     if (!pBar)
         return;

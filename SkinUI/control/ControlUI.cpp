@@ -243,7 +243,7 @@ bool CControlUI::ClipToAncestors(RECT& rc) const
 
 void CControlUI::SetPos(RECT rc)
 {
-    // Pass 1: normalise, and remember what has to be repainted.
+    // Normalise, and remember what has to be repainted.
     if (rc.right < rc.left)
         rc.right = rc.left;
     if (rc.bottom < rc.top)
@@ -254,7 +254,7 @@ void CControlUI::SetPos(RECT rc)
     if (!m_pManager)
         return;
 
-    // Pass 2: tell the size handlers, unless they are the ones moving us.
+    // Tell the size handlers, unless they are the ones moving us.
     if (!m_bSetPos) {
         m_bSetPos = true;
         if (SizeHandlers)
@@ -262,7 +262,7 @@ void CControlUI::SetPos(RECT rc)
         m_bSetPos = false;
     }
 
-    // Pass 3: a floating control keeps its anchoring to the parent's edges.
+    // A floating control keeps its anchoring to the parent's edges.
     if (m_bFloat && m_pParent) {
         // In 64 bits and saturated: a skin may place a control anywhere.
         const RECT& rcParent = m_pParent->GetPos();
@@ -276,7 +276,7 @@ void CControlUI::SetPos(RECT rc)
 
     m_bUpdateNeeded = false;
 
-    // Pass 4: repaint the old and the new place, as far as the ancestors
+    // Repaint the old and the new place, as far as the ancestors
     // show them.
     CSkinRect area(invalidate);
     area.Join(m_rcItem);

@@ -123,13 +123,14 @@ void CControlUI::DoPostPaint(HDC, const RECT&) {}
 bool CControlUI::DrawImage(HDC hDC, CImageAttribute& image, const RECT& rc, LPCWSTR pStrModify)
 {
     // An empty slot has nothing to load; asking would only try the files.
-    if (image.m_sImage.IsEmpty() || !image.LoadImageW(m_pManager))
+    if (!m_pManager || image.m_sImage.IsEmpty() || !image.LoadImageW(&m_pManager->GetResourceCache()))
         return false;
+    const bool bLayered = m_pManager->IsLayeredWindow();
     if (!pStrModify || !*pStrModify)
-        return CRenderEngine::DrawImage(hDC, m_pManager, rc, m_rcPaint, image);
+        return CRenderEngine::DrawImage(hDC, rc, m_rcPaint, image, bLayered);
     CImageAttribute modified(image);
     modified.ModifyAttribute(pStrModify);
-    return CRenderEngine::DrawImage(hDC, m_pManager, rc, m_rcPaint, modified);
+    return CRenderEngine::DrawImage(hDC, rc, m_rcPaint, modified, bLayered);
 }
 
 bool CControlUI::DrawImage(HDC hDC, CImageAttribute& image, LPCWSTR pStrModify)

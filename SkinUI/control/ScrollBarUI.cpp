@@ -153,7 +153,7 @@ void CScrollBarUI::SetPos(RECT rc)
         free -= t;
 
     if (t < free) {
-        // Pass 1: square buttons at both ends, or empty ones where hidden.
+        // Square buttons at both ends, or empty ones where hidden.
         m_rcButton1 = m_bShowButton1 ? axis.MakeRect(across, start, ClampToInt(across + t), ClampToInt(start + t))
                                      : axis.MakeRect(across, start, across, start);
         m_rcButton2 = m_bShowButton2 ? axis.MakeRect(across, ClampToInt(end - t), ClampToInt(across + t), end)
@@ -161,7 +161,7 @@ void CScrollBarUI::SetPos(RECT rc)
         const long long trackStart = axis.AlongEnd(m_rcButton1);
         const long long trackEnd = axis.AlongStart(m_rcButton2);
 
-        // Pass 2: the thumb, as long as the visible share of the content,
+        // Then the thumb, as long as the visible share of the content,
         // never shorter than the bar is thick.
         long long thumbStart = trackStart;
         long long thumbEnd = trackEnd;

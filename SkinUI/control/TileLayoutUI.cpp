@@ -61,7 +61,7 @@ void CTileLayoutUI::SetPos(RECT rc)
     CScrollBarUI* pVertical = VisibleVerticalBar();
     CScrollBarUI* pHorizontal = VisibleHorizontalBar();
 
-    // Pass 1: the columns and the cell width.
+    // The columns and the cell width.
     if (m_szItem.cx > 0)
         m_nColumns = ClampToInt(layout::Width(rc) / m_szItem.cx);
     if (m_nColumns <= 0)
@@ -72,7 +72,7 @@ void CTileLayoutUI::SetPos(RECT rc)
         cellWidth = (layout::Width(rc) + pHorizontal->GetScrollRange()) / columns;
     const long long halfPadding = m_iChildPadding / 2;
 
-    // Pass 2: rows of cells. A row is measured over its children when its
+    // Then rows of cells. A row is measured over its children when its
     // first child is reached, then each child is centred in its cell.
     long long originX = rc.left;
     long long originY = rc.top;

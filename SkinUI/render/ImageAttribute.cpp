@@ -1,6 +1,6 @@
 #include "SkinUI/render/ImageAttribute.h"
 
-#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/render/ResourceCache.h"
 
 #include <cwchar>
 
@@ -165,13 +165,13 @@ void CImageAttribute::ModifyAttribute(LPCWSTR pStrModify)
     }
 }
 
-bool CImageAttribute::LoadImageW(CPaintManagerUI* pManager)
+bool CImageAttribute::LoadImageW(CResourceCache* pResources)
 {
     if (m_imageInfo)
         return true;
-    if (!m_bLoadSuccess || !pManager)
+    if (!m_bLoadSuccess || !pResources)
         return false;
-    m_imageInfo = pManager->GetImageEx(m_sImage, m_sResType.IsEmpty() ? nullptr : m_sResType.GetData(), m_dwMask);
+    m_imageInfo = pResources->GetImageEx(m_sImage, m_sResType.IsEmpty() ? nullptr : m_sResType.GetData(), m_dwMask);
     if (!m_imageInfo) {
         m_bLoadSuccess = false;
         return false;

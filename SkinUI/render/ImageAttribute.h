@@ -14,7 +14,7 @@
 
 namespace SkinUI {
 
-class CPaintManagerUI;
+class CResourceCache;
 
 class CImageAttribute {
 public:
@@ -34,9 +34,9 @@ public:
     operator LPCWSTR() const { return m_sImageAttribute; }
     bool operator==(LPCWSTR pStrImage) const { return m_sImageAttribute == pStrImage; }
 
-    // Attaches the cached image, loading it through the manager once; a
-    // failure is remembered until the description changes.
-    bool LoadImageW(CPaintManagerUI* pManager);
+    // Attaches the cached image, loading it into the cache once; a failure
+    // is remembered until the description changes.
+    bool LoadImageW(CResourceCache* pResources);
     bool IsLoadSuccess() const { return !m_sImageAttribute.IsEmpty() && m_bLoadSuccess; }
 
     CSkinString m_sImageAttribute;

@@ -4,8 +4,6 @@
 // is layered or asks for it.
 #include "SkinUI/render/RenderEngine.h"
 
-#include "SkinUI/window/PaintManagerUI.h"
-
 #include <gdiplus.h>
 
 #include <cwchar>
@@ -218,15 +216,15 @@ void CRenderEngine::DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD d
     }
 }
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
-                             int iFont, UINT uStyle)
+void CRenderEngine::DrawText(HDC hDC, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, HFONT hFont, UINT uStyle,
+                             bool bGdiplusText)
 {
-    if (!pstrText || !pManager || !hDC)
+    if (!pstrText || !hFont || !hDC)
         return;
-    if (!pManager->IsLayeredWindow() && !pManager->IsUseGdiplusText()) {
+    if (!bGdiplusText) {
         ::SetBkMode(hDC, TRANSPARENT);
         ::SetTextColor(hDC, GdiColor(dwTextColor));
-        HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+        HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
         ::DrawTextW(hDC, pstrText, -1, &rc, uStyle | DT_NOPREFIX);
         ::SelectObject(hDC, hOldFont);
         return;
@@ -235,7 +233,6 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWS
     // GDI+ text keeps alpha in the pixels, which a layered window needs.
     Gdiplus::Graphics graphics(hDC);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    HFONT hFont = pManager->GetFont(iFont);
     LOGFONTW lf = {};
     std::unique_ptr<Gdiplus::Font> font;
     if (GetObjectW(hFont, sizeof(LOGFONTW), &lf) == static_cast<int>(sizeof(LOGFONTW)))
@@ -274,13 +271,13 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWS
     }
 }
 
-SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCWSTR pstrText, int iFont, UINT)
+SIZE CRenderEngine::GetTextSize(HDC hDC, LPCWSTR pstrText, HFONT hFont, UINT)
 {
     SIZE size = {0, 0};
-    if (!pstrText || !pManager || !hDC)
+    if (!pstrText || !hFont || !hDC)
         return size;
     ::SetBkMode(hDC, TRANSPARENT);
-    HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+    HGDIOBJ hOldFont = ::SelectObject(hDC, hFont);
     ::GetTextExtentPoint32W(hDC, pstrText, static_cast<int>(wcslen(pstrText)), &size);
     ::SelectObject(hDC, hOldFont);
     return size;

@@ -9,7 +9,6 @@
 namespace SkinUI {
 
 class CImageAttribute;
-class CPaintManagerUI;
 
 class CRenderEngine {
 public:
@@ -37,12 +36,18 @@ public:
                           const RECT& rcCorners, bool bAlpha, BYTE uFade = 255, bool hole = false,
                           bool xtiled = false, bool ytiled = false);
     // Draws an attribute's loaded image inside the control rectangle rc.
-    static bool DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rc, const RECT& rcPaint,
-                          const CImageAttribute& image);
+    // Into a layered window every image is blended, as its pixels keep
+    // their alpha.
+    static bool DrawImage(HDC hDC, const RECT& rc, const RECT& rcPaint, const CImageAttribute& image,
+                          bool bLayered);
 
-    static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
-                         int iFont, UINT uStyle);
-    static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCWSTR pstrText, int iFont, UINT uStyle);
+    // Plain text in the font, laid out by the platform's text-drawing flags;
+    // ampersands are shown as they are. bGdiplusText draws with GDI+, which
+    // keeps alpha in the pixels: a layered window needs it, and a window may
+    // ask for it.
+    static void DrawText(HDC hDC, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, HFONT hFont, UINT uStyle,
+                         bool bGdiplusText);
+    static SIZE GetTextSize(HDC hDC, LPCWSTR pstrText, HFONT hFont, UINT uStyle);
 };
 
 } // namespace SkinUI

@@ -4,7 +4,6 @@
 #include "SkinUI/render/RenderEngine.h"
 
 #include "SkinUI/render/ImageAttribute.h"
-#include "SkinUI/window/PaintManagerUI.h"
 
 namespace SkinUI {
 
@@ -183,10 +182,10 @@ void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RE
     DeleteDC(hCloneDC);
 }
 
-bool CRenderEngine::DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rc, const RECT& rcPaint,
-                              const CImageAttribute& image)
+bool CRenderEngine::DrawImage(HDC hDC, const RECT& rc, const RECT& rcPaint, const CImageAttribute& image,
+                              bool bLayered)
 {
-    if (!pManager || !hDC || image.m_sImage.IsEmpty() || !image.m_imageInfo)
+    if (!hDC || image.m_sImage.IsEmpty() || !image.m_imageInfo)
         return false;
     RECT rcDest = rc;
     const RECT& dest = image.m_rcDest;
@@ -202,7 +201,8 @@ bool CRenderEngine::DrawImage(HDC hDC, CPaintManagerUI* pManager, const RECT& rc
     }
     if (!Meets(rcDest, rc) || !Meets(rcDest, rcPaint))
         return true;
-    bool bAlpha = pManager->IsLayeredWindow() ? true : image.m_imageInfo->alphaChannel;
+    // A layered window's pixels keep their alpha, so every image blends.
+    bool bAlpha = bLayered || image.m_imageInfo->alphaChannel;
     DrawImage(hDC, image.m_imageInfo->hBitmap, rcDest, rcPaint, image.m_rcSource, image.m_rcCorner, bAlpha,
               image.m_bFade, image.m_bHole, image.m_bTiledX, image.m_bTiledY);
     return true;

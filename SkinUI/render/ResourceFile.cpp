@@ -1,7 +1,7 @@
 #include "SkinUI/render/ResourceFile.h"
 
+#include "SkinUI/render/ResourceLocation.h"
 #include "SkinUI/render/ZipArchive.h"
-#include "SkinUI/window/PaintManagerUI.h"
 
 #include <cstdlib>
 
@@ -11,9 +11,9 @@ CResourceFile::Status CResourceFile::Read(LPCWSTR name, DWORD dwMaxSize, BYTE** 
 {
     *ppBytes = nullptr;
     *pdwSize = 0;
-    if (!CPaintManagerUI::GetResourceZip().IsEmpty())
+    if (!CResourceLocation::GetResourceZip().IsEmpty())
         return ReadFromZip(name, dwMaxSize, ppBytes, pdwSize);
-    CSkinString path = CPaintManagerUI::GetResourcePath() + name;
+    CSkinString path = CResourceLocation::GetResourcePath() + name;
     return ReadPath(path, dwMaxSize, ppBytes, pdwSize);
 }
 
@@ -56,10 +56,10 @@ CResourceFile::Status CResourceFile::ReadFromZip(LPCWSTR name, DWORD dwMaxSize, 
 {
     CZipArchive* archive = nullptr;
     bool ownArchive = false;
-    if (CPaintManagerUI::IsCachedResourceZip()) {
-        archive = CZipArchive::FromHandle(CPaintManagerUI::GetResourceZipHandle());
+    if (CResourceLocation::IsCachedResourceZip()) {
+        archive = CZipArchive::FromHandle(CResourceLocation::GetResourceZipHandle());
     } else {
-        CSkinString zipPath = CPaintManagerUI::GetResourcePath() + CPaintManagerUI::GetResourceZip().GetData();
+        CSkinString zipPath = CResourceLocation::GetResourcePath() + CResourceLocation::GetResourceZip().GetData();
         archive = CZipArchive::OpenFile(zipPath);
         ownArchive = true;
     }

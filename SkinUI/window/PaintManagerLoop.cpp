@@ -131,8 +131,7 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
     }
     case WM_SYSKEYDOWN:
         if (m_pFocus)
-            SendEvent(m_pFocus, UiEventKind::SystemKey, m_ptLastMousePos, MapKeyState(), wParam, lParam,
-                      static_cast<WCHAR>(LOWORD(wParam)));
+            SendKeyEvent(m_pFocus, UiEventKind::SystemKey, wParam, lParam);
         break;
     default:
         break;

@@ -1,10 +1,9 @@
-// The window's messages as framework events: the message table of
-// MessageHandler, mouse routing (hover, leave, capture, the pressed
-// control), keys, timers, the cursor and the tooltip.
+// The window's messages as framework events: the message table, one
+// handler per message, and the handlers of the window-level messages, keys
+// and timers. The mouse has a file of its own.
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include "SkinUI/control/ControlUI.h"
-#include "SkinUI/core/Point.h"
 #include "SkinUI/window/MessageFilterUI.h"
 
 namespace SkinUI {
@@ -48,14 +47,6 @@ void CPaintManagerUI::SendEvent(CControlUI* pControl, int type, POINT pt, WORD k
     pControl->Event(event);
 }
 
-CControlUI* CPaintManagerUI::OwnControlAt(POINT pt) const
-{
-    CControlUI* pControl = FindControl(pt);
-    if (pControl && pControl->GetManager() != this)
-        return nullptr;
-    return pControl;
-}
-
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
 {
     if (!m_hWndPaint)
@@ -89,308 +80,168 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         }
     }
 
-    switch (uMsg) {
-    case kDelayedCleanupMessage: {
-        // Take the list first: a destructor may queue another control.
-        CStdPtrArray cleanup(m_aDelayedCleanup);
-        m_aDelayedCleanup.Empty();
-        for (int i = 0; i < cleanup.GetSize(); ++i)
-            delete static_cast<CControlUI*>(cleanup[i]);
-        break;
-    }
-    case WM_CLOSE: {
-        // The controls see the mouse go, and the owner gets the focus back
-        // before this window disappears.
-        if (m_pEventHover)
-            SendEvent(m_pEventHover, UiEventKind::MouseLeave, m_ptLastMousePos, 0, 0, 0);
-        if (m_pEventClick)
-            SendEvent(m_pEventClick, UiEventKind::LeftButtonUp, m_ptLastMousePos, 0, 0, 0);
-        SetFocus(nullptr);
-        HWND hwndParent = ::GetWindow(m_hWndPaint, GW_OWNER);
-        if (hwndParent)
-            ::SetFocus(hwndParent);
-        break;
-    }
-    case WM_ERASEBKGND:
-        lRes = 1;
+    if (RouteMessage(uMsg, wParam, lParam, lRes))
         return true;
-    case WM_PAINT:
-        OnPaint();
-        return true;
-    case WM_SIZE:
-        if (m_pFocus)
-            SendEvent(m_pFocus, UiEventKind::Resized, m_ptLastMousePos, 0, wParam, lParam);
-        if (m_pRoot)
-            m_pRoot->NeedUpdate();
-        return true;
-    case WM_TIMER:
-        OnTimer(wParam);
-        break;
-    case WM_MOUSEHOVER:
-        if (OnMouseHover(lParam))
-            return true;
-        break;
-    case WM_MOUSELEAVE:
-        OnMouseLeave();
-        break;
-    case WM_MOUSEMOVE:
-        OnMouseMove(lParam);
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        ::SetFocus(m_hWndPaint);
-        CPoint pt(lParam);
-        m_ptLastMousePos = pt;
-        CControlUI* pControl = FindControl(pt);
-        if (!pControl || pControl->GetManager() != this)
-            break;
-        m_pEventClick = pControl;
-        pControl->SetFocus();
-        SetCapture();
-        // The focus change may have reaped the control.
-        if (m_pEventClick == pControl)
-            SendEvent(pControl, uMsg == WM_LBUTTONDOWN ? UiEventKind::LeftButtonDown : UiEventKind::RightButtonDown,
-                      pt, static_cast<WORD>(wParam), wParam, lParam);
-        break;
-    }
-    case WM_LBUTTONDBLCLK: {
-        ::SetFocus(m_hWndPaint);
-        CPoint pt(lParam);
-        m_ptLastMousePos = pt;
-        CControlUI* pControl = FindControl(pt);
-        if (!pControl || pControl->GetManager() != this)
-            break;
-        SetCapture();
-        m_pEventClick = pControl;
-        SendEvent(pControl, UiEventKind::DoubleClick, pt, static_cast<WORD>(wParam), 0, 0);
-        break;
-    }
-    case WM_LBUTTONUP: {
-        CPoint pt(lParam);
-        m_ptLastMousePos = pt;
-        if (!m_pEventClick)
-            break;
-        ReleaseCapture();
-        CControlUI* pControl = m_pEventClick;
-        m_pEventClick = nullptr;
-        SendEvent(pControl, UiEventKind::LeftButtonUp, pt, static_cast<WORD>(wParam), wParam, lParam);
-        break;
-    }
-    case WM_CONTEXTMENU: {
-        CPoint pt(lParam);
-        ::ScreenToClient(m_hWndPaint, &pt);
-        m_ptLastMousePos = pt;
-        if (!m_pEventClick)
-            break;
-        ReleaseCapture();
-        CControlUI* pControl = m_pEventClick;
-        m_pEventClick = nullptr;
-        SendEvent(pControl, UiEventKind::ContextMenu, pt, static_cast<WORD>(wParam), 0,
-                  reinterpret_cast<LPARAM>(pControl));
-        break;
-    }
-    case WM_MOUSEWHEEL: {
-        CPoint pt(lParam);
-        ::ScreenToClient(m_hWndPaint, &pt);
-        m_ptLastMousePos = pt;
-        CControlUI* pControl = OwnControlAt(pt);
-        if (!pControl)
-            break;
-        int zDelta = GET_WHEEL_DELTA_WPARAM(wParam);
-        SendEvent(pControl, UiEventKind::Wheel, POINT{0, 0}, MapKeyState(), zDelta < 0 ? 1 : 0, lParam);
-        // Hover follows the view that has scrolled under the mouse.
-        ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, MAKELPARAM(m_ptLastMousePos.x, m_ptLastMousePos.y));
-        break;
-    }
-    case WM_SETCURSOR:
-        if (OnSetCursor(wParam, lParam))
-            return true;
-        break;
-    case WM_KEYDOWN:
-        if (m_pFocus) {
-            CControlUI* pControl = m_pFocus;
-            m_pEventKey = pControl;
-            SendEvent(pControl, UiEventKind::KeyDown, m_ptLastMousePos, MapKeyState(), wParam, lParam,
-                      static_cast<WCHAR>(LOWORD(wParam)));
-        }
-        break;
-    case WM_KEYUP:
-        if (m_pEventKey) {
-            CControlUI* pControl = m_pEventKey;
-            m_pEventKey = nullptr;
-            SendEvent(pControl, UiEventKind::KeyUp, m_ptLastMousePos, MapKeyState(), wParam, lParam,
-                      static_cast<WCHAR>(LOWORD(wParam)));
-        }
-        break;
-    case WM_CHAR:
-        if (m_pFocus)
-            SendEvent(m_pFocus, UiEventKind::Character, m_ptLastMousePos, MapKeyState(), wParam, lParam,
-                      static_cast<WCHAR>(LOWORD(wParam)));
-        break;
-    case WM_GETMINMAXINFO: {
-        auto* lpMMI = reinterpret_cast<LPMINMAXINFO>(lParam);
-        if (!lpMMI)
-            break;
-        if (m_szMinWindow.cx > 0)
-            lpMMI->ptMinTrackSize.x = m_szMinWindow.cx;
-        if (m_szMinWindow.cy > 0)
-            lpMMI->ptMinTrackSize.y = m_szMinWindow.cy;
-        if (m_szMaxWindow.cx > 0)
-            lpMMI->ptMaxTrackSize.x = m_szMaxWindow.cx;
-        if (m_szMaxWindow.cy > 0)
-            lpMMI->ptMaxTrackSize.y = m_szMaxWindow.cy;
-        break;
-    }
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_RESTORE)
-            m_bLayeredChanged = true;
-        return true;
-    case WM_COMMAND:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-        if (lParam == 0)
-            break;
-        lRes = ::SendMessageW(reinterpret_cast<HWND>(lParam), kReflectedMessageBase + uMsg, wParam, lParam);
-        return true;
-    case WM_NOTIFY: {
-        auto* lpNMHDR = reinterpret_cast<const NMHDR*>(lParam);
-        if (lpNMHDR)
-            lRes = ::SendMessageW(lpNMHDR->hwndFrom, kReflectedMessageBase + uMsg, wParam, lParam);
-        return true;
-    }
-    default:
-        break;
-    }
-
+    // The window's default procedure runs next; what the handler queued is
+    // delivered before it.
     DrainAsyncNotifications();
     return false;
 }
 
-void CPaintManagerUI::OnMouseMove(LPARAM lParam)
+bool CPaintManagerUI::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
 {
-    // Pass 1: ask for the hover and the leave of this mouse visit.
-    if (!m_bMouseTracking) {
-        TRACKMOUSEEVENT tme = {};
-        tme.cbSize = sizeof(tme);
-        tme.dwFlags = TME_HOVER | TME_LEAVE;
-        tme.hwndTrack = m_hWndPaint;
-        tme.dwHoverTime = m_hwndTooltip
-                              ? static_cast<DWORD>(::SendMessageW(m_hwndTooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0))
-                              : 400;
-        ::TrackMouseEvent(&tme);
-        m_bMouseTracking = true;
+    switch (uMsg) {
+    case kDelayedCleanupMessage: return OnDelayedCleanup();
+    case WM_CLOSE: return OnClose();
+    // The paint covers the whole area: there is nothing to erase.
+    case WM_ERASEBKGND: lRes = 1; return true;
+    case WM_PAINT: return OnPaint();
+    case WM_SIZE: return OnSize(wParam, lParam);
+    case WM_TIMER: return OnTimer(wParam);
+    case WM_MOUSEHOVER: return OnMouseHover(lParam);
+    case WM_MOUSELEAVE: return OnMouseLeave();
+    case WM_MOUSEMOVE: return OnMouseMove(lParam);
+    case WM_LBUTTONDOWN: return OnButtonDown(UiEventKind::LeftButtonDown, wParam, lParam);
+    case WM_RBUTTONDOWN: return OnButtonDown(UiEventKind::RightButtonDown, wParam, lParam);
+    case WM_LBUTTONDBLCLK: return OnLButtonDblClk(wParam, lParam);
+    case WM_LBUTTONUP: return OnLButtonUp(wParam, lParam);
+    case WM_CONTEXTMENU: return OnContextMenu(wParam, lParam);
+    case WM_MOUSEWHEEL: return OnMouseWheel(wParam, lParam);
+    case WM_SETCURSOR: return OnSetCursor(wParam, lParam);
+    case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
+    case WM_KEYUP: return OnKeyUp(wParam, lParam);
+    case WM_CHAR: return OnChar(wParam, lParam);
+    case WM_GETMINMAXINFO: return OnGetMinMaxInfo(lParam);
+    case WM_SYSCOMMAND: return OnSysCommand(wParam);
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: return OnReflect(uMsg, wParam, lParam, lRes);
+    case WM_NOTIFY: return OnNotify(wParam, lParam, lRes);
+    default: return false;
     }
-
-    // Pass 2: the control under the mouse, unless a child window's own
-    // manager owns it.
-    CPoint pt(lParam);
-    m_ptLastMousePos = pt;
-    CControlUI* pNewHover = FindControl(pt);
-    if (pNewHover && pNewHover->GetManager() != this)
-        return;
-
-    // Pass 3: leave the old hover control, enter the new one.
-    if (pNewHover != m_pEventHover && m_pEventHover) {
-        CControlUI* pOld = m_pEventHover;
-        m_pEventHover = nullptr;
-        SendEvent(pOld, UiEventKind::MouseLeave, pt, 0, 0, 0);
-        if (m_hwndTooltip)
-            ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_ToolTip));
-    }
-    if (pNewHover != m_pEventHover && pNewHover) {
-        m_pEventHover = pNewHover;
-        SendEvent(pNewHover, UiEventKind::MouseEnter, pt, 0, 0, 0);
-    }
-
-    // Pass 4: the pressed control keeps the moves while the button is held.
-    if (m_pEventClick)
-        SendEvent(m_pEventClick, UiEventKind::MouseMove, pt, 0, 0, 0);
-    else if (pNewHover && m_pEventHover == pNewHover)
-        SendEvent(pNewHover, UiEventKind::MouseMove, pt, 0, 0, 0);
 }
 
-void CPaintManagerUI::OnMouseLeave()
+bool CPaintManagerUI::OnDelayedCleanup()
 {
-    if (m_hwndTooltip)
-        ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&m_ToolTip));
-    // A point outside every control makes the hover control leave.
-    if (m_bMouseTracking)
-        ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, static_cast<LPARAM>(-1));
-    m_bMouseTracking = false;
+    // Take the list first: a destructor may queue another control.
+    CStdPtrArray cleanup(m_aDelayedCleanup);
+    m_aDelayedCleanup.Empty();
+    for (int i = 0; i < cleanup.GetSize(); ++i)
+        delete static_cast<CControlUI*>(cleanup[i]);
+    return false;
 }
 
-bool CPaintManagerUI::OnMouseHover(LPARAM lParam)
+bool CPaintManagerUI::OnClose()
 {
-    m_bMouseTracking = false;
-    CPoint pt(lParam);
-    CControlUI* pHover = FindControl(pt);
-    if (!pHover)
-        return false;
+    // The controls see the mouse go, and the owner gets the focus back
+    // before this window disappears.
     if (m_pEventHover)
-        SendEvent(m_pEventHover, UiEventKind::MouseHover, pt, 0, 0, 0);
-    // The hover event may have reaped the control.
-    pHover = FindControl(pt);
-    if (!pHover)
-        return true;
-    CSkinString sToolTip = pHover->GetToolTip();
-    if (sToolTip.IsEmpty())
-        return true;
+        SendEvent(m_pEventHover, UiEventKind::MouseLeave, m_ptLastMousePos, 0, 0, 0);
+    if (m_pEventClick)
+        SendEvent(m_pEventClick, UiEventKind::LeftButtonUp, m_ptLastMousePos, 0, 0, 0);
+    SetFocus(nullptr);
+    HWND hwndParent = ::GetWindow(m_hWndPaint, GW_OWNER);
+    if (hwndParent)
+        ::SetFocus(hwndParent);
+    return false;
+}
 
-    // The tooltip keeps a pointer to its text until the next update, so the
-    // text lives in the manager.
-    m_sToolTipText = sToolTip;
-    m_ToolTip = {};
-    m_ToolTip.cbSize = sizeof(TOOLINFOW);
-    m_ToolTip.uFlags = TTF_IDISHWND;
-    m_ToolTip.hwnd = m_hWndPaint;
-    m_ToolTip.uId = reinterpret_cast<UINT_PTR>(m_hWndPaint);
-    m_ToolTip.hinst = m_hInstance;
-    m_ToolTip.lpszText = const_cast<LPWSTR>(m_sToolTipText.GetData());
-    m_ToolTip.rect = pHover->GetPos();
-    if (!m_hwndTooltip) {
-        m_hwndTooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWndPaint,
-                                          nullptr, m_hInstance, nullptr);
-        if (m_hwndTooltip)
-            ::SendMessageW(m_hwndTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
-    }
-    if (m_hwndTooltip) {
-        ::SendMessageW(m_hwndTooltip, TTM_SETMAXTIPWIDTH, 0, pHover->GetToolTipWidth());
-        ::SendMessageW(m_hwndTooltip, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
-        ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&m_ToolTip));
-    }
+bool CPaintManagerUI::OnSize(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pFocus)
+        SendEvent(m_pFocus, UiEventKind::Resized, m_ptLastMousePos, 0, wParam, lParam);
+    if (m_pRoot)
+        m_pRoot->NeedUpdate();
     return true;
 }
 
-void CPaintManagerUI::OnTimer(WPARAM wParam)
+bool CPaintManagerUI::OnTimer(WPARAM wParam)
 {
     if (wParam == kCaretTimerId) {
         Invalidate(m_rcCaret);
         m_bCaretShowing = !m_bCaretShowing;
-        return;
+        return false;
     }
     for (int i = 0; i < m_aTimers.GetSize(); ++i) {
         const auto* pTimer = static_cast<const TTimerInfo*>(m_aTimers[i]);
         if (pTimer->hWnd == m_hWndPaint && pTimer->uWinTimer == wParam && !pTimer->bKilled) {
             SendEvent(pTimer->pSender, UiEventKind::TimerFired, m_ptLastMousePos, 0, pTimer->nLocalID, 0);
-            return;
+            break;
         }
     }
+    return false;
 }
 
-bool CPaintManagerUI::OnSetCursor(WPARAM wParam, LPARAM lParam)
+void CPaintManagerUI::SendKeyEvent(CControlUI* pControl, int type, WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(lParam) != HTCLIENT)
+    SendEvent(pControl, type, m_ptLastMousePos, MapKeyState(), wParam, lParam, static_cast<WCHAR>(LOWORD(wParam)));
+}
+
+bool CPaintManagerUI::OnKeyDown(WPARAM wParam, LPARAM lParam)
+{
+    // The control that gets the key-down gets its key-up, wherever the
+    // focus has gone meanwhile.
+    if (CControlUI* pControl = m_pFocus) {
+        m_pEventKey = pControl;
+        SendKeyEvent(pControl, UiEventKind::KeyDown, wParam, lParam);
+    }
+    return false;
+}
+
+bool CPaintManagerUI::OnKeyUp(WPARAM wParam, LPARAM lParam)
+{
+    if (CControlUI* pControl = m_pEventKey) {
+        m_pEventKey = nullptr;
+        SendKeyEvent(pControl, UiEventKind::KeyUp, wParam, lParam);
+    }
+    return false;
+}
+
+bool CPaintManagerUI::OnChar(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pFocus)
+        SendKeyEvent(m_pFocus, UiEventKind::Character, wParam, lParam);
+    return false;
+}
+
+bool CPaintManagerUI::OnGetMinMaxInfo(LPARAM lParam)
+{
+    auto* lpMMI = reinterpret_cast<LPMINMAXINFO>(lParam);
+    if (!lpMMI)
         return false;
-    if (m_bMouseCapture)
-        return true;
-    POINT pt = {0, 0};
-    ::GetCursorPos(&pt);
-    ::ScreenToClient(m_hWndPaint, &pt);
-    CControlUI* pControl = FindControl(pt);
-    if (!pControl || !(pControl->GetControlFlags() & ControlFlagCursor))
+    if (m_szMinWindow.cx > 0)
+        lpMMI->ptMinTrackSize.x = m_szMinWindow.cx;
+    if (m_szMinWindow.cy > 0)
+        lpMMI->ptMinTrackSize.y = m_szMinWindow.cy;
+    if (m_szMaxWindow.cx > 0)
+        lpMMI->ptMaxTrackSize.x = m_szMaxWindow.cx;
+    if (m_szMaxWindow.cy > 0)
+        lpMMI->ptMaxTrackSize.y = m_szMaxWindow.cy;
+    return false;
+}
+
+bool CPaintManagerUI::OnSysCommand(WPARAM wParam)
+{
+    // A restored layered window is painted whole once.
+    if ((wParam & 0xFFF0) == SC_RESTORE)
+        m_bLayeredChanged = true;
+    return true;
+}
+
+bool CPaintManagerUI::OnReflect(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes)
+{
+    // lParam is the child control's window.
+    if (lParam == 0)
         return false;
-    SendEvent(pControl, UiEventKind::CursorQuery, pt, MapKeyState(), wParam, lParam);
+    lRes = ::SendMessageW(reinterpret_cast<HWND>(lParam), kReflectedMessageBase + uMsg, wParam, lParam);
+    return true;
+}
+
+bool CPaintManagerUI::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT& lRes)
+{
+    auto* lpNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+    if (lpNMHDR)
+        lRes = ::SendMessageW(lpNMHDR->hwndFrom, kReflectedMessageBase + WM_NOTIFY, wParam, lParam);
     return true;
 }
 

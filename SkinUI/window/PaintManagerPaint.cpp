@@ -131,7 +131,7 @@ void CPaintManagerUI::PaintOffscreen(const PAINTSTRUCT& ps)
 
 void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
 {
-    // Pass 1: the window is layered, and the area to paint is known.
+    // Here the window is layered, and the area to paint is known.
     DWORD dwExStyle = static_cast<DWORD>(::GetWindowLongW(m_hWndPaint, GWL_EXSTYLE));
     if (!(dwExStyle & WS_EX_LAYERED))
         ::SetWindowLongW(m_hWndPaint, GWL_EXSTYLE, static_cast<LONG>(dwExStyle | WS_EX_LAYERED));
@@ -146,7 +146,7 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         ::SetRectEmpty(&m_rcLayeredUpdate);
     }
 
-    // Pass 2: a 32-bit bitmap whose pixels the manager can reach (a bitmap
+    // Paint into a 32-bit bitmap whose pixels the manager can reach (a bitmap
     // made for plain painting has none).
     if (m_hDcOffscreen && !m_pOffscreenBits)
         DeleteOffscreen();
@@ -161,7 +161,7 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
     HGDIOBJ hOldBitmap = ::SelectObject(m_hDcOffscreen, m_hbmpOffscreen);
     int iSaveDC = ::SaveDC(m_hDcOffscreen);
 
-    // Pass 3: the painted area starts fully transparent. The bitmap keeps
+    // The painted area starts fully transparent. The bitmap keeps
     // the last picture, and translucent content painted over itself again
     // would grow more opaque with every repaint.
     const RECT rcBitmap = {0, 0, m_szOffscreen.cx, m_szOffscreen.cy};
@@ -170,13 +170,13 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         ::SetRectEmpty(&rcClear);
     FillPixels(rcClear, 0, 0);
 
-    // Pass 4: the tree, the caret and the post-paint controls.
+    // Paint the tree, the caret and the post-paint controls.
     m_pRoot->DoPaint(m_hDcOffscreen, rcPaint);
     DrawCaret(m_hDcOffscreen, rcPaint);
     for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i)
         static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(m_hDcOffscreen, ps.rcPaint);
 
-    // Pass 5: what a rich edit drew with plain GDI (alpha 0) inside its
+    // What a rich edit drew with plain GDI (alpha 0) inside its
     // area becomes opaque.
     if (m_rcRichEditCorner.left > 0 || m_rcRichEditCorner.top > 0 || m_rcRichEditCorner.right > 0 ||
         m_rcRichEditCorner.bottom > 0) {
@@ -188,7 +188,7 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
     }
     ::RestoreDC(m_hDcOffscreen, iSaveDC);
 
-    // Pass 6: the whole picture goes to the window.
+    // Last, the whole picture goes to the window.
     RECT rcWnd = {0, 0, 0, 0};
     ::GetWindowRect(m_hWndPaint, &rcWnd);
     POINT ptPos = {rcWnd.left, rcWnd.top};

@@ -52,12 +52,7 @@ CPaintManagerUI::CPaintManagerUI()
       m_bUsedVirtualWnd(false),
       m_dwMessageTime(0),
       m_nHandlerDepth(0),
-      m_pParentResourcePM(nullptr),
-      m_dwDefaultDisabledColor(0xFFA7A6AA),
-      m_dwDefaultFontColor(0xFF000001),
-      m_dwDefaultLinkFontColor(0xFF0000FF),
-      m_dwDefaultLinkHoverFontColor(0xFFD3215F),
-      m_dwDefaultSelectedBkColor(0xFFBAE4FF)
+      m_pParentResourcePM(nullptr)
 {
     // The tooltip window class comes with the common controls.
     static const bool s_commonControls = [] {
@@ -65,7 +60,6 @@ CPaintManagerUI::CPaintManagerUI()
         return true;
     }();
     (void)s_commonControls;
-    InitDefaultFont();
 }
 
 CPaintManagerUI::~CPaintManagerUI()
@@ -82,11 +76,7 @@ CPaintManagerUI::~CPaintManagerUI()
     delete m_pRoot;
     m_pRoot = nullptr;
 
-    if (m_DefaultFontInfo.hFont)
-        DeleteObject(m_DefaultFontInfo.hFont);
-    RemoveAllFonts();
-    RemoveAllImages();
-    RemoveAllDefaultAttributeList();
+    m_resources.RemoveAll();
     RemoveAllOptionGroups();
     RemoveAllTimers();
 
@@ -106,6 +96,7 @@ void CPaintManagerUI::Init(HWND hWnd)
 {
     m_hWndPaint = hWnd;
     m_hDcPaint = GetDC(hWnd);
+    m_resources.SetMeasureDC(m_hDcPaint);
     if (m_aPreMessages.Find(this) < 0)
         m_aPreMessages.Add(this);
 }

@@ -6,37 +6,31 @@
 // filters and notifiers, per-control timers, focus and tab order, control
 // look-up, option groups, delayed cleanup and the caret.
 //
-// It also owns the resources the tree shares: fonts, cached images, default
+// It owns the resources the tree shares (fonts, cached images, default
 // attribute lists and default colours, with a fallback to a parent
-// manager's. Where skin files and images are found (the resource folder, a
-// zip archive, module resources), the control plug-ins and the colour
-// adjustment are process-wide.
+// manager's) in a resource cache, and offers them, with the process-wide
+// resource location, plug-ins and colour adjustment, under its own name:
+// those operations forward to the classes that keep them.
 #pragma once
 
 #include "SkinUI/control/ShadowUI.h"
 #include "SkinUI/core/SkinString.h"
 #include "SkinUI/core/StdPtrArray.h"
 #include "SkinUI/core/StdStringPtrMap.h"
-#include "SkinUI/render/FontInfo.h"
-#include "SkinUI/render/ImageInfo.h"
+#include "SkinUI/render/ControlPlugins.h"
+#include "SkinUI/render/ResourceCache.h"
+#include "SkinUI/render/ResourceLocation.h"
 #include "SkinUI/window/EventUI.h"
 #include "SkinUI/window/NotifyUI.h"
 
 #include <commctrl.h>
 #include <windows.h>
 
-namespace Gdiplus {
-struct GdiplusStartupInput;
-}
-
 namespace SkinUI {
 
 class CControlUI;
 class IMessageFilterUI;
 class ITranslateAccelerator;
-
-// A plug-in's control factory, exported as "CreateControl".
-typedef CControlUI* (*LPCREATECONTROL)(LPCWSTR pstrType);
 
 // One framework timer of a control, carried by a native timer of the window.
 struct TTimerInfo {
@@ -50,7 +44,7 @@ struct TTimerInfo {
 class CPaintManagerUI {
 public:
     // The zip name that marks an archive held in memory.
-    static constexpr LPCWSTR kMemoryZipName = L"membuffer";
+    static constexpr LPCWSTR kMemoryZipName = CResourceLocation::kMemoryZipName;
 
     CPaintManagerUI();
     ~CPaintManagerUI();
@@ -190,7 +184,7 @@ public:
     CControlUI* GetCurrentCaretRichEdit() const { return m_pCurrentCaretObject; }
     void DrawCaret(HDC hDC, const RECT& rcPaint);
 
-    // Locations and module (process-wide).
+    // Locations and module (process-wide, kept by CResourceLocation).
     // Stores the instance and starts GDI+.
     static void SetInstance(HINSTANCE hInst);
     static HINSTANCE GetInstance();
@@ -219,11 +213,13 @@ public:
     // Shuts GDI+ down and closes an archive held open.
     static void Term();
 
-    // Control plug-ins (process-wide). Modules are never unloaded.
+    // Control plug-ins (process-wide, kept by CControlPlugins). Modules are
+    // never unloaded.
     static bool LoadPlugin(LPCWSTR pstrModuleName);
     static CStdPtrArray* GetPlugins();
 
-    // The colour adjustment every control applies (process-wide).
+    // The colour adjustment every control applies (process-wide, kept by
+    // CColorAdjustment); a change repaints every manager's tree.
     static void SetHSL(bool bUseHSL, short H, short S, short L);
     static void GetHSL(short* H, short* S, short* L);
     // Every manager loads all its images again.
@@ -232,21 +228,25 @@ public:
     // The managers that are bound to a window, in the order they were bound.
     static CStdPtrArray* GetPaintManagers() { return &m_aPreMessages; }
 
+    // The tree's fonts, images, default attribute lists and colours. The
+    // operations below forward to it.
+    CResourceCache& GetResourceCache() { return m_resources; }
+
     // Resources of a parent manager are used where this one has none.
     bool UseParentResource(CPaintManagerUI* pm);
     CPaintManagerUI* GetParentResource() const { return m_pParentResourcePM; }
 
     // Default colours, 0xAARRGGBB.
     DWORD GetDefaultDisabledColor() const;
-    void SetDefaultDisabledColor(DWORD dwColor) { m_dwDefaultDisabledColor = dwColor; }
+    void SetDefaultDisabledColor(DWORD dwColor);
     DWORD GetDefaultFontColor() const;
-    void SetDefaultFontColor(DWORD dwColor) { m_dwDefaultFontColor = dwColor; }
+    void SetDefaultFontColor(DWORD dwColor);
     DWORD GetDefaultLinkFontColor() const;
-    void SetDefaultLinkFontColor(DWORD dwColor) { m_dwDefaultLinkFontColor = dwColor; }
+    void SetDefaultLinkFontColor(DWORD dwColor);
     DWORD GetDefaultLinkHoverFontColor() const;
-    void SetDefaultLinkHoverFontColor(DWORD dwColor) { m_dwDefaultLinkHoverFontColor = dwColor; }
+    void SetDefaultLinkHoverFontColor(DWORD dwColor);
     DWORD GetDefaultSelectedBkColor() const;
-    void SetDefaultSelectedBkColor(DWORD dwColor) { m_dwDefaultSelectedBkColor = dwColor; }
+    void SetDefaultSelectedBkColor(DWORD dwColor);
 
     // Fonts.
     TFontInfo* GetDefaultFontInfo();
@@ -277,13 +277,14 @@ public:
     const TImageInfo* AddImage(LPCWSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha);
     bool RemoveImage(LPCWSTR bitmap);
     void RemoveAllImages();
+    // Loads every image again and repaints the tree when any changed.
     void ReloadAllImages();
 
     // Default attribute lists by control tag; the first list for a tag wins.
     void AddDefaultAttributeList(LPCWSTR pStrControlName, LPCWSTR pStrControlAttrList);
     LPCWSTR GetDefaultAttributeList(LPCWSTR pStrControlName) const;
     bool RemoveDefaultAttributeList(LPCWSTR pStrControlName);
-    const CStdStringPtrMap& GetDefaultAttribultes() const { return m_DefaultAttrHash; }
+    const CStdStringPtrMap& GetDefaultAttribultes() const { return m_resources.GetDefaultAttribultes(); }
     void RemoveAllDefaultAttributeList();
 
 private:
@@ -312,6 +313,9 @@ private:
     // Sends an event to a control, filling in the common fields.
     void SendEvent(CControlUI* pControl, int type, POINT pt, WORD keyState, WPARAM wParam, LPARAM lParam,
                    WCHAR key = 0, CControlUI* pSender = nullptr);
+    // A keyboard event of a key message: its key, the last mouse position
+    // and the current key states.
+    void SendKeyEvent(CControlUI* pControl, int type, WPARAM wParam, LPARAM lParam);
     // The tick count for an event made now: the events of one message are
     // made within the same moment, so its handling reads the clock once.
     DWORD EventTime() const { return m_nHandlerDepth > 0 ? m_dwMessageTime : ::GetTickCount(); }
@@ -322,30 +326,50 @@ private:
     static WORD MapKeyState();
     // The control at the point, if it belongs to this manager.
     CControlUI* OwnControlAt(POINT pt) const;
+    // A button goes down at the point: the window takes the native focus
+    // and the point is remembered. The control pressed, if this manager's.
+    CControlUI* PressAt(POINT pt);
+    // A button goes up at the point: the point is remembered, and the
+    // pressed control, if there is one, is forgotten and the capture
+    // released. The control that was pressed.
+    CControlUI* ReleaseAt(POINT pt);
 
-    // Message handlers of MessageHandler's table.
+    // Hands the message to its handler. Each handler answers whether the
+    // message is handled; one that is not goes on to the window's default
+    // procedure.
+    bool RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    bool OnDelayedCleanup();
+    bool OnClose();
     bool OnPaint();
+    bool OnSize(WPARAM wParam, LPARAM lParam);
+    bool OnTimer(WPARAM wParam);
+    bool OnMouseHover(LPARAM lParam);
+    bool OnMouseLeave();
+    bool OnMouseMove(LPARAM lParam);
+    // WM_LBUTTONDOWN and WM_RBUTTONDOWN, as the event type says.
+    bool OnButtonDown(int type, WPARAM wParam, LPARAM lParam);
+    bool OnLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    bool OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    bool OnContextMenu(WPARAM wParam, LPARAM lParam);
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    bool OnSetCursor(WPARAM wParam, LPARAM lParam);
+    bool OnKeyDown(WPARAM wParam, LPARAM lParam);
+    bool OnKeyUp(WPARAM wParam, LPARAM lParam);
+    bool OnChar(WPARAM wParam, LPARAM lParam);
+    bool OnGetMinMaxInfo(LPARAM lParam);
+    bool OnSysCommand(WPARAM wParam);
+    // WM_COMMAND and the colour messages of a child control's window.
+    bool OnReflect(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // Painting.
     void PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate);
     void PaintOffscreen(const PAINTSTRUCT& ps);
     void LayOutTree();
     void DeleteOffscreen();
     // Sets each pixel of the layered bitmap in rc to (pixel & dwKeep) | dwSet.
     void FillPixels(const RECT& rc, DWORD dwKeep, DWORD dwSet);
-    void OnMouseMove(LPARAM lParam);
-    bool OnMouseHover(LPARAM lParam);
-    void OnMouseLeave();
-    void OnTimer(WPARAM wParam);
-    bool OnSetCursor(WPARAM wParam, LPARAM lParam);
 
-    static void CloseResourceZip();
-    // Creates a font from the default GUI font's description.
-    static HFONT CreateSkinFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
-                                bool bClearType);
-    TFontInfo* MakeFontInfo(HFONT hFont, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
-                            bool bItalic);
-    // Fills the font's metrics when they are still unknown and a DC exists.
-    void MeasureFont(TFontInfo* pFontInfo);
-    void InitDefaultFont();
     // Repaints the whole tree, after a change every control's drawing
     // depends on.
     void InvalidateRoot();
@@ -410,31 +434,10 @@ private:
     CStdStringPtrMap m_mOptionGroup;
 
     CPaintManagerUI* m_pParentResourcePM;
-    DWORD m_dwDefaultDisabledColor;
-    DWORD m_dwDefaultFontColor;
-    DWORD m_dwDefaultLinkFontColor;
-    DWORD m_dwDefaultLinkHoverFontColor;
-    DWORD m_dwDefaultSelectedBkColor;
-    TFontInfo m_DefaultFontInfo;
-    CStdPtrArray m_aCustomFonts;
-    CStdStringPtrMap m_mImageHash;
-    CStdStringPtrMap m_DefaultAttrHash;
+    CResourceCache m_resources;
     CStdPtrArray m_aTranslateAccelerator;
 
-    static HINSTANCE m_hInstance;
-    static HINSTANCE m_hResourceInstance;
-    static CSkinString m_pStrResourcePath;
-    static CSkinString m_pStrResourceZip;
-    static bool m_bCachedResourceZip;
-    static HANDLE m_hResourceZip;
-    static CSkinString m_pStrDefaultFontName;
-    static CStdPtrArray m_aPlugins;
-    static short m_H;
-    static short m_S;
-    static short m_L;
     static CStdPtrArray m_aPreMessages;
-    static ULONG_PTR m_gdiplusToken;
-    static Gdiplus::GdiplusStartupInput* m_pGdiplusStartupInput;
 };
 
 } // namespace SkinUI

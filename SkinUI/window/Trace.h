@@ -5,8 +5,8 @@
 
 namespace SkinUI {
 
-// Does nothing; the framework's trace calls stay in the code for builds
-// that want to see them.
+// The framework's trace hook: it does nothing, and the framework itself
+// never calls it. It stays for code written against the framework.
 void SKIN__Trace(LPCWSTR pstrFormat, ...);
 
 // The platform's name of a window message ("WM_PAINT"), or its code as

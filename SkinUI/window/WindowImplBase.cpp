@@ -4,7 +4,7 @@
 #include "SkinUI/window/WindowImplBase.h"
 
 #include "SkinUI/control/ControlUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 namespace SkinUI {
 
@@ -72,7 +72,7 @@ LONG WindowImplBase::GetStyle()
 
 LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
-    // Pass 1: a frameless window, moved to the top-left with its client
+    // First a frameless window, moved to the top-left with its client
     // size; the application centres it afterwards.
     LONG styleValue = ::GetWindowLongW(*this, GWL_STYLE);
     styleValue &= ~WS_CAPTION;
@@ -82,12 +82,12 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled)
     ::SetWindowPos(*this, nullptr, rcClient.left, rcClient.top, rcClient.right - rcClient.left,
                    rcClient.bottom - rcClient.top, SWP_FRAMECHANGED);
 
-    // Pass 2: the paint manager takes the window, and the window sees the
+    // Then the paint manager takes the window, and the window sees the
     // queued keys first.
     m_pm.Init(m_hWnd);
     m_pm.AddPreMessageFilter(this);
 
-    // Pass 3: the tree. Without its skin the window cannot be used at all.
+    // Last the tree. Without its skin the window cannot be used at all.
     CDialogBuilder builder;
     const CSkinString sLayout = GetLayoutFileName();
     CControlUI* pRoot = builder.Create(STRINGorID(sLayout.GetData()), nullptr, this, &m_pm, nullptr);
@@ -115,7 +115,7 @@ void WindowImplBase::OnFinalMessage(HWND)
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    // Pass 1: the window's own handlers.
+    // The window's own handlers come first.
     LRESULT lRes = 0;
     BOOL bHandled = TRUE;
     switch (uMsg) {
@@ -143,13 +143,13 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (bHandled)
         return lRes;
 
-    // Pass 2: what a derived window takes on its own.
+    // Then what a derived window takes on its own.
     bHandled = FALSE;
     lRes = HandleCustomMessage(uMsg, wParam, lParam, bHandled);
     if (bHandled)
         return lRes;
 
-    // Pass 3: the paint manager, then the default procedure.
+    // Then the paint manager, and last the default procedure.
     if (m_pm.MessageHandler(uMsg, wParam, lParam, lRes))
         return lRes;
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);

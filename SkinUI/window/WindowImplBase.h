@@ -7,8 +7,8 @@
 // to handlers through its message map.
 #pragma once
 
-#include "SkinUI/core/DialogBuilderCallback.h"
 #include "SkinUI/core/SkinString.h"
+#include "SkinUI/window/DialogBuilderCallback.h"
 #include "SkinUI/window/MessageFilterUI.h"
 #include "SkinUI/window/NotifyPump.h"
 #include "SkinUI/window/NotifyUI.h"

@@ -61,7 +61,7 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&)
     RECT rcClient = {0, 0, 0, 0};
     ::GetClientRect(*this, &rcClient);
 
-    // Pass 1: the sizing borders, which a maximised window has not.
+    // First the sizing borders, which a maximised window has not.
     if (!::IsZoomed(*this)) {
         const RECT rcSizeBox = m_pm.GetSizeBox();
         if (pt.y < rcClient.top + rcSizeBox.top) {
@@ -84,8 +84,8 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&)
             return HTRIGHT;
     }
 
-    // Pass 2: the caption drags the window, except over the controls that
-    // take clicks.
+    // Then the caption, which drags the window, except over the controls
+    // that take clicks.
     const RECT rcCaption = m_pm.GetCaptionRect();
     if (pt.x >= rcClient.left + rcCaption.left && pt.x < rcClient.right - rcCaption.right &&
         pt.y >= rcCaption.top && pt.y < rcCaption.bottom) {

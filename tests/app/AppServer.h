@@ -3,10 +3,11 @@
 // talks to this one server; each test resets what it has recorded.
 #pragma once
 
-#include "support/TempDir.h"
-#include "support/ToolsServer.h"
+#include "services/ToolLogReporter.h"
 
-#include <json/value.h>
+#include "support/TempDir.h"
+#include "support/ToolRequests.h"
+#include "support/ToolsServer.h"
 
 #include <cstdlib>
 #include <string>
@@ -33,36 +34,33 @@ inline ToolsServer& AppServer()
     return server;
 }
 
-// The state and data of every event report, in arrival order, as
-// "state/data".
+// The state and data of every event report the server has taken, in arrival
+// order, as "state/data".
 inline std::vector<std::string> ReportedEvents()
 {
-    std::vector<std::string> events;
-    for (const Json::Value& request : AppServer().ReceivedJson()) {
-        if (request["path"].asString() != "/Api/saveToolLog")
-            continue;
-        std::string state, data;
-        for (const Json::Value& part : request["parts"]) {
-            if (part[0].asString() == "state")
-                state = part[1].asString();
-            else if (part[0].asString() == "data")
-                data = part[1].asString();
-        }
-        events.push_back(state + "/" + data);
-    }
-    return events;
+    return ReportedEvents(AppServer().ReceivedJson());
 }
 
-// The paths of the GET requests, in arrival order, each with its
-// User-Agent after a space.
+// The GET requests the server has taken, as "<path> <User-Agent>".
 inline std::vector<std::string> ReceivedGets()
 {
-    std::vector<std::string> gets;
-    for (const Json::Value& request : AppServer().ReceivedJson()) {
-        if (request["method"].asString() == "GET")
-            gets.push_back(request["path"].asString() + " " + request["headers"]["User-Agent"].asString());
-    }
-    return gets;
+    return ReceivedGets(AppServer().ReceivedJson());
 }
+
+// For the life of the object, downloads go to a port on which nothing
+// listens, so that each fails at once, while the events still reach
+// AppServer(): the reporter has learnt its address before.
+class DownloadsUnreachable {
+public:
+    DownloadsUnreachable()
+    {
+        AppServer();
+        ToolLogReporter::GetInstance();
+        setenv("KESTROVA_TOOLS_SERVER", ("http://127.0.0.1:" + std::to_string(UnusedLocalPort())).c_str(), 1);
+    }
+    ~DownloadsUnreachable() { setenv("KESTROVA_TOOLS_SERVER", AppServer().BaseUrl().c_str(), 1); }
+    DownloadsUnreachable(const DownloadsUnreachable&) = delete;
+    DownloadsUnreachable& operator=(const DownloadsUnreachable&) = delete;
+};
 
 } // namespace kestrova::test

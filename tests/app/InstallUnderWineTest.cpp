@@ -7,16 +7,16 @@
 
 #include "app/MainWindowMessages.h"
 #include "app/ProcessCtrl.h"
-#include "app/ToolState.h"
 #include "app/VersionCatalog.h"
 
+#include "support/PumpUntil.h"
+#include "support/ToolStateReset.h"
 #include "support/WinePrefix.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 namespace kestrova::test {
 namespace {
@@ -69,7 +69,7 @@ TEST(InstallUnderWine, TwoStandInsRunOneAfterTheOtherAndTheRunWaitsForTheLast)
     WinePrefix prefix;
     ASSERT_TRUE(prefix.Ready()) << prefix.Problem();
     setenv("KESTROVA_STANDIN_SECONDS", "2", 1);
-    ToolResultCode.store(1);
+    ResetToolState();
 
     MainWindowRecorder recorder;
     std::string marks = prefix.DriveC("kestrova_standins");
@@ -80,8 +80,8 @@ TEST(InstallUnderWine, TwoStandInsRunOneAfterTheOtherAndTheRunWaitsForTheLast)
             atTheEnd[1] = RunsOf(marks + "/dotnetfx35.exe.log");
         }
     };
-    std::thread([] { ProcessCtrl::GetInstance().InstallVersions(L"2,3"); }).detach();
-    bool finished = recorder.PumpUntil(
+    ProcessCtrl::GetInstance().StartInstall(L"2,3");
+    bool finished = PumpUntil(
         [&] {
             for (const RecordedMessage& message : recorder.Messages())
                 if (message.message == UM_INSTALL_FINISHED)
@@ -103,7 +103,7 @@ TEST(InstallUnderWine, TwoStandInsRunOneAfterTheOtherAndTheRunWaitsForTheLast)
     EXPECT_NE(atTheEnd[1][0].end, 0u) << "the run's end waits for the last installer";
     // Never together: the second started after the first had ended.
     EXPECT_LE(atTheEnd[0][0].end, atTheEnd[1][0].start);
-    EXPECT_EQ(ToolResultCode.load(), 5);
+    EXPECT_EQ(ProcessCtrl::GetInstance().ToolResultCode(), 5);
 }
 
 } // namespace

@@ -6,12 +6,17 @@
 // cannot start and their tasks end at once (the Wine tests run real ones).
 #include "AppServer.h"
 #include "MainWindowRecorder.h"
+#include "RunPageCalls.h"
 
+#include "app/InstallRun.h"
 #include "app/MainWindowMessages.h"
 #include "app/ProcessCtrl.h"
 #include "app/ToolState.h"
 
+#include "support/ForeignProcess.h"
+#include "support/PumpUntil.h"
 #include "support/TempDir.h"
+#include "support/ToolStateReset.h"
 
 #include <layer/PathMapping.h>
 
@@ -22,12 +27,7 @@
 #include <memory>
 #include <thread>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kestrova::test {
 namespace {
@@ -35,34 +35,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const char kUserAgent[] = "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                          "Chrome/46.0.2490.80 Safari/537.36 Holvane";
-
-std::string Progress(const std::string& tip, int value)
+// Starts a run on a worker of its own, as the page's "Install" does.
+std::shared_ptr<InstallRun> StartRun(const std::wstring& list)
 {
-    return "initProgress({\"progress_tip\":\"" + tip + "\",\"progress_value\":" + std::to_string(value) + "})";
-}
-
-std::string Downloading(const std::string& version)
-{
-    return "正在下载.NET Framework " + version + "，请稍后...";
-}
-
-const std::string kWaiting = "正在等待安装完成，请稍后...";
-const std::string kFinished = "安装完成，建议重启电脑后测试是否解决问题";
-const std::string kRejected = "所选版本无效，未开始安装";
-
-// Runs InstallVersions on a detached worker thread, as the main window does.
-// The flag outlives the test, so a worker that never ends cannot write into
-// a dead test.
-std::shared_ptr<std::atomic<bool>> StartRun(const std::wstring& list)
-{
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    std::thread([list, ended] {
-        ProcessCtrl::GetInstance().InstallVersions(list);
-        ended->store(true);
-    }).detach();
-    return ended;
+    std::shared_ptr<InstallRun> run = ProcessCtrl::GetInstance().StartInstall(list);
+    EXPECT_TRUE(run);
+    return run;
 }
 
 class InstallWorkflowTest : public testing::Test {
@@ -70,8 +48,7 @@ protected:
     void SetUp() override
     {
         AppServer().Reset();
-        ToolResultCode.store(1);
-        InstallFinishedFlag.store(0);
+        ResetToolState();
         std::filesystem::remove_all(win32::MapWindowsPath("C:\\zarvel_tools"));
     }
 
@@ -90,24 +67,44 @@ TEST_F(InstallWorkflowTest, TwoVersionsAreFetchedInOrderAndTheRunEndsAt100)
 {
     WriteFileBytes(AppServerRoot().File("NetFx20SP2_x64.exe"), "package 2.0");
     WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), "package 3.5");
-    StartRun(L"1,3");
-    ASSERT_TRUE(recorder.PumpUntil([&] { return Finished(); }, 60s));
+    std::shared_ptr<InstallRun> run = StartRun(L"1,3");
+    ASSERT_TRUE(PumpUntil([&] { return Finished(); }, 60s));
 
     EXPECT_EQ(recorder.PageCalls(), (std::vector<std::string> {
                                         Progress(Downloading("2.0"), 33),
                                         Progress(Downloading("3.5"), 66),
-                                        Progress(kWaiting, 98),
-                                        Progress(kFinished, 100),
-                                        "NotifyFinish(0)",
+                                        Progress(kWaitingTip, 98),
+                                        Progress(kFinishedTip, 100),
+                                        kRunEnded,
                                     }));
     EXPECT_EQ(ReceivedGets(), (std::vector<std::string> {
-                                  "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kUserAgent),
-                                  "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kUserAgent),
+                                  "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kDownloadUserAgent),
+                                  "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kDownloadUserAgent),
                               }));
     EXPECT_EQ(ReadFileBytes(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")), "package 3.5");
-    EXPECT_EQ(ToolResultCode.load(), 5);
-    EXPECT_EQ(InstallFinishedFlag.load(), 1);
+    ProcessCtrl& control = ProcessCtrl::GetInstance();
+    EXPECT_EQ(control.ToolResultCode(), 5);
+    EXPECT_EQ(control.InstallFinishedFlag(), 1);
     EXPECT_TRUE(ReportedEvents().empty()) << "the run records no events of its own";
+
+    // The run's records: each version downloaded and handed to its own task,
+    // and every task over (a served package that is no Windows program never
+    // starts).
+    ASSERT_TRUE(WaitUntil([&] { return !run->InProgress(); }));
+    std::vector<InstallRun::Version> versions = run->Versions();
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(versions[0].position, 1);
+    EXPECT_EQ(versions[0].installerFile, "NetFx20SP2_x64.exe");
+    EXPECT_EQ(versions[1].position, 3);
+    EXPECT_EQ(versions[1].installerFile, "dotnetfx35.exe");
+    std::vector<InstallRun::Task> tasks = run->Tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    for (size_t i = 0; i < versions.size(); ++i) {
+        EXPECT_TRUE(versions[i].downloadTried && versions[i].downloaded) << i;
+        ASSERT_EQ(versions[i].task, i);
+        EXPECT_EQ(tasks[i].fileName, versions[i].installerFile);
+        EXPECT_EQ(tasks[i].stage, InstallRun::TaskStage::Ended);
+    }
 }
 
 TEST_F(InstallWorkflowTest, ARejectedListStartsNothingAndTellsThePage)
@@ -122,28 +119,26 @@ TEST_F(InstallWorkflowTest, ARejectedListStartsNothingAndTellsThePage)
         ProcessCtrl::GetInstance().InstallVersions(list);
         std::vector<std::string> calls = recorder.PageCalls();
         calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
-        EXPECT_EQ(calls, (std::vector<std::string> { Progress(kRejected, 0), "NotifyFinish(1)" }))
+        EXPECT_EQ(calls, (std::vector<std::string> { Progress(kRejectedTip, 0), kListRejected }))
             << Utf8Of(list.substr(0, 20));
     }
     EXPECT_TRUE(ReceivedGets().empty());
-    EXPECT_EQ(ToolResultCode.load(), 1);
-    EXPECT_EQ(InstallFinishedFlag.load(), 0);
+    EXPECT_EQ(ProcessCtrl::GetInstance().ToolResultCode(), 1);
+    EXPECT_EQ(ProcessCtrl::GetInstance().InstallFinishedFlag(), 0);
 }
 
 TEST_F(InstallWorkflowTest, WithTheServerUnreachableEveryStepStillShows)
 {
-    setenv("KESTROVA_TOOLS_SERVER", ("http://127.0.0.1:" + std::to_string(UnusedLocalPort())).c_str(), 1);
+    DownloadsUnreachable downloads;
     StartRun(L"6");
-    bool finished = recorder.PumpUntil([&] { return Finished(); }, 30s);
-    setenv("KESTROVA_TOOLS_SERVER", AppServer().BaseUrl().c_str(), 1);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(PumpUntil([&] { return Finished(); }, 30s));
     EXPECT_EQ(recorder.PageCalls(), (std::vector<std::string> {
                                         Progress(Downloading("4.6"), 50),
-                                        Progress(kWaiting, 98),
-                                        Progress(kFinished, 100),
-                                        "NotifyFinish(0)",
+                                        Progress(kWaitingTip, 98),
+                                        Progress(kFinishedTip, 100),
+                                        kRunEnded,
                                     }));
-    EXPECT_EQ(ToolResultCode.load(), 5);
+    EXPECT_EQ(ProcessCtrl::GetInstance().ToolResultCode(), 5);
 }
 
 // The mended fault: a worker whose window is gone drops its page calls and
@@ -158,56 +153,23 @@ TEST_F(InstallWorkflowTest, AWorkerWhoseWindowIsGoneDropsItsPageCalls)
         { "the window was destroyed and forgotten", true },
         { "the window was destroyed but its handle is still known", false },
     };
-    setenv("KESTROVA_TOOLS_SERVER", ("http://127.0.0.1:" + std::to_string(UnusedLocalPort())).c_str(), 1);
+    DownloadsUnreachable downloads;
     for (const Case& c : cases) {
         MainWindowRecorder window;
         HWND handle = window.Handle();
         window.Destroy();
         if (!c.forgetHandle)
             MainWindowHandle.store(handle);
-        ToolResultCode.store(1);
-        auto ended = StartRun(L"1,2,3");
-        auto deadline = Clock::now() + 30s;
-        while (!ended->load() && Clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
-        EXPECT_TRUE(ended->load()) << c.what;
-        EXPECT_EQ(ToolResultCode.load(), 5) << c.what;
+        ResetToolState();
+        std::shared_ptr<InstallRun> run = StartRun(L"1,2,3");
+        // Nothing here pumps messages: a run that waited for the window
+        // would never end.
+        EXPECT_TRUE(WaitUntil([&] { return !run->InProgress(); }, 30s)) << c.what;
+        EXPECT_EQ(ProcessCtrl::GetInstance().ToolResultCode(), 5) << c.what;
         EXPECT_TRUE(window.PageCalls().empty()) << c.what;
         MainWindowHandle.store(nullptr);
     }
-    setenv("KESTROVA_TOOLS_SERVER", AppServer().BaseUrl().c_str(), 1);
 }
-
-// A process the test starts under a given image name: a copy of sleep.
-class ForeignProcess {
-public:
-    ForeignProcess(const TempDir& dir, const std::string& imageName, const char* seconds)
-    {
-        std::string path = dir.File(imageName);
-        std::filesystem::copy_file("/bin/sleep", path, std::filesystem::copy_options::overwrite_existing);
-        char* argv[] = { path.data(), const_cast<char*>(seconds), nullptr };
-        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
-            m_pid = 0;
-    }
-    ~ForeignProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Waits for the process's end; answers when it ended.
-    Clock::time_point Wait()
-    {
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
-        m_pid = 0;
-        return Clock::now();
-    }
-
-private:
-    pid_t m_pid = 0;
-};
 
 // FinishedInstallers counts the tasks of every run, so a run that compared
 // it with its own number of tasks would end as soon as an earlier run's task
@@ -223,20 +185,21 @@ TEST_F(InstallWorkflowTest, TheRunWaitsForItsOwnTasksNotForThoseOfOtherRuns)
     ASSERT_TRUE(WriteExecutableFile(tools + "/" + earlier, "#!/bin/sh\nsleep 8\ntouch '" + endMark + "'\n"));
     ForeignProcess holder(dir, "dotnetfx35.exe", "12");
 
-    ProcessCtrl::GetInstance().StartInstallerTask(earlier);
+    std::shared_ptr<InstallRun> other = ProcessCtrl::GetInstance().CreateRun(L"");
+    other->StartInstallerTask(earlier);
     StartRun(L"3");
-    ASSERT_TRUE(recorder.PumpUntil([&] { return recorder.PageCalls().size() >= 2; }, 30s));
+    ASSERT_TRUE(PumpUntil([&] { return recorder.PageCalls().size() >= 2; }, 30s));
     EXPECT_FALSE(std::filesystem::exists(endMark)) << "the run waits while the earlier task still runs";
     Clock::time_point holderEnded;
     std::thread waiter([&] { holderEnded = holder.Wait(); });
-    bool finished = recorder.PumpUntil([&] { return Finished(); }, 30s);
+    bool finished = PumpUntil([&] { return Finished(); }, 30s);
     waiter.join();
     ASSERT_TRUE(finished);
     EXPECT_TRUE(std::filesystem::exists(endMark));
     // The messages are handled as they come, so the time the last one
     // arrived is the time the run ended.
     EXPECT_GE(recorder.Messages().back().arrived, holderEnded);
-    EXPECT_EQ(recorder.PageCalls().back(), "NotifyFinish(0)");
+    EXPECT_EQ(recorder.PageCalls().back(), kRunEnded);
 }
 
 } // namespace

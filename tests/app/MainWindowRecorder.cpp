@@ -3,7 +3,6 @@
 #include "app/MainWindowMessages.h"
 #include "app/ToolState.h"
 
-#include <thread>
 
 namespace kestrova::test {
 
@@ -60,23 +59,6 @@ std::vector<std::string> MainWindowRecorder::PageCalls() const
             calls.push_back("NotifyFinish(" + std::to_string(message.wParam) + ")");
     }
     return calls;
-}
-
-bool MainWindowRecorder::PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        // Sent messages are handled while the thread waits for input.
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
 }
 
 LRESULT CALLBACK MainWindowRecorder::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

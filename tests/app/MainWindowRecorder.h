@@ -1,8 +1,8 @@
 // A window on the test's thread that stands in for the tool's main window:
 // it becomes MainWindowHandle and records the private messages it receives
 // (the page calls as the script text the main window would run) and
-// WM_CLOSE, which it answers without closing. The test
-// pumps its messages while it waits, as the UI thread does.
+// WM_CLOSE, which it answers without closing. The test pumps its messages
+// while it waits (PumpUntil), as the UI thread does.
 #pragma once
 
 #include <windows.h>
@@ -40,10 +40,6 @@ public:
     // The recorded page calls (UM_CALL_PAGE and UM_INSTALL_FINISHED, the
     // latter as "NotifyFinish(<wParam>)").
     std::vector<std::string> PageCalls() const;
-
-    // Pumps the thread's messages until the condition holds or the time is
-    // up; answers the condition.
-    bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
     // Destroys the window now, keeping the records.
     void Destroy();

@@ -6,11 +6,12 @@
 #include "ToolWindow.h"
 
 #include "app/MainWindowMessages.h"
-#include "app/ToolState.h"
+#include "app/ProcessCtrl.h"
 
 #include "services/HostPlatformWindow.h"
 
 #include "support/TempDir.h"
+#include "support/ToolStateReset.h"
 
 #include <layer/InputInjection.h>
 #include <layer/PathMapping.h>
@@ -20,15 +21,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <regex>
 
 namespace kestrova::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-const char kUserAgent[] = "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                          "Chrome/46.0.2490.80 Safari/537.36 Holvane";
 
 // The host tools platform's main window, which hears of the tool's close.
 class HostWindow {
@@ -85,20 +83,27 @@ protected:
     void SetUp() override
     {
         AppServer().Reset();
-        ToolResultCode.store(1);
-        InstallFinishedFlag.store(0);
+        ResetToolState();
         std::filesystem::remove_all(win32::MapWindowsPath("C:\\zarvel_tools"));
         tool = std::make_unique<ToolWindow>();
-        ASSERT_TRUE(tool->PumpUntil([&] { return tool->PageShown(); }, 20s));
+        ASSERT_TRUE(ToolPumpUntil([&] { return tool->PageShown(); }, 20s));
         tool->RecordPageCalls();
     }
     void TearDown() override { tool.reset(); }
 
     void Click(PagePoint point) { tool->ClickAt(point.x, point.y); }
 
+    // Pumps the tool's messages until the condition holds or the limit
+    // passes.
+    template <class Condition>
+    bool ToolPumpUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit)
+    {
+        return PumpUntil(condition, limit, tool->Dispatch());
+    }
+
     bool WaitForPageCall(const std::string& text, std::chrono::milliseconds limit = 60s)
     {
-        return tool->PumpUntil([&] { return tool->PageCalls().find(text) != std::string::npos; }, limit);
+        return ToolPumpUntil([&] { return tool->PageCalls().find(text) != std::string::npos; }, limit);
     }
 
     HostWindow host;
@@ -123,16 +128,16 @@ TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
                                  "finish 0");
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst" }));
     EXPECT_EQ(ReceivedGets(), (std::vector<std::string> {
-                                  "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kUserAgent),
-                                  "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kUserAgent),
+                                  "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kDownloadUserAgent),
+                                  "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kDownloadUserAgent),
                               }));
     // The finished state, as the window shows it.
-    EXPECT_TRUE(tool->PumpUntil([&] { return tool->PixelAt(kFinishedEdgePoint.x, kFinishedEdgePoint.y)
+    EXPECT_TRUE(ToolPumpUntil([&] { return tool->PixelAt(kFinishedEdgePoint.x, kFinishedEdgePoint.y)
                                           == kFinishedEdgeColour; },
                                 5s));
 
     Click(kClosePoint);
-    EXPECT_TRUE(tool->PumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    EXPECT_TRUE(ToolPumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
     EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 1 });
 }
@@ -140,7 +145,7 @@ TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
 TEST_F(MainWndTest, ClosingBeforeAnyInstallRecordsOne)
 {
     Click(kClosePoint);
-    EXPECT_TRUE(tool->PumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    EXPECT_TRUE(ToolPumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "6/1" }));
     EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 0 });
 }
@@ -150,7 +155,7 @@ TEST_F(MainWndTest, UninstallStartsTheCleanupProgramOncePerClick)
     RecordingProgram cleanup("cleanup_tool.exe");
     Click(kUninstallPoint);
     Click(kUninstallPoint);
-    EXPECT_TRUE(tool->PumpUntil([&] { return cleanup.Calls() == "/Q\n/Q\n"; }, 10s)) << cleanup.Calls();
+    EXPECT_TRUE(ToolPumpUntil([&] { return cleanup.Calls() == "/Q\n/Q\n"; }, 10s)) << cleanup.Calls();
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/uninst", "2/uninst" }));
     EXPECT_EQ(tool->PageCalls(), "") << "no progress for an uninstall";
 }
@@ -159,10 +164,14 @@ TEST_F(MainWndTest, FeedBackOpensTheClientPageInTheBrowser)
 {
     RecordingProgram browser("xdg-open");
     Click(kFeedbackPoint);
-    ASSERT_TRUE(tool->PumpUntil([&] { return !browser.Calls().empty(); }, 10s));
-    // The test's executable, test_app, names the tool "test".
+    ASSERT_TRUE(ToolPumpUntil([&] { return !browser.Calls().empty(); }, 10s));
+    // The test's executable, test_app, names the tool "test"; the MAC text
+    // is the machine's, or empty where it cannot be read.
     std::string expected = AppServer().BaseUrl() + "/client/page?pag=1&name=test&macid=";
-    EXPECT_EQ(browser.Calls().substr(0, expected.size()), expected) << browser.Calls();
+    std::string calls = browser.Calls();
+    ASSERT_EQ(calls.substr(0, expected.size()), expected) << calls;
+    EXPECT_TRUE(std::regex_match(calls.substr(expected.size()), std::regex("(([0-9A-F]{2}-){5}[0-9A-F]{2})?\n")))
+        << "one browser start with the whole address: " << calls;
 }
 
 TEST_F(MainWndTest, DraggingInTheBandMovesTheWindowAndBelowItDoesNot)
@@ -179,15 +188,17 @@ TEST_F(MainWndTest, DraggingInTheBandMovesTheWindowAndBelowItDoesNot)
     for (const Case& c : cases) {
         RECT before = {};
         GetWindowRect(tool->Handle(), &before);
+        // Each event, and the move message the page posts for it, is handled
+        // before the next comes.
         POINT start = tool->ScreenPoint(200, 20);
         win32::InjectMouseMove(start.x, start.y);
-        tool->Pump(30ms);
+        PumpPending(tool->Dispatch());
         win32::InjectMouseButton(VK_LBUTTON, true);
-        tool->Pump(30ms);
+        PumpPending(tool->Dispatch());
         win32::InjectMouseMove(start.x + c.dx, start.y + c.dy);
-        tool->Pump(100ms);
+        PumpPending(tool->Dispatch());
         win32::InjectMouseButton(VK_LBUTTON, false);
-        tool->Pump(100ms);
+        PumpPending(tool->Dispatch());
         RECT after = {};
         GetWindowRect(tool->Handle(), &after);
         EXPECT_EQ(after.left - before.left, c.moveX) << c.what;
@@ -201,6 +212,22 @@ TEST_F(MainWndTest, PageCallsLoseTheirLineBreaks)
     SendMessageW(tool->Handle(), UM_CALL_PAGE, reinterpret_cast<WPARAM>(L"initProgress"),
                  reinterpret_cast<LPARAM>(L"{\"progress_tip\":\"a\r\nb\",\r\n\"progress_value\":7}\r\n"));
     EXPECT_EQ(tool->PageCalls(), "7 ab");
+}
+
+// The start message, as another part of the program may send it: the run
+// gets its own copy of the list, and records no event of its own.
+TEST_F(MainWndTest, TheStartMessageStartsARunOfItsList)
+{
+    DownloadsUnreachable downloads;
+    std::wstring list = L"3";
+    SendMessageW(tool->Handle(), UM_START_INSTALL, reinterpret_cast<WPARAM>(list.data()), 0);
+    list = L"x";
+    ASSERT_TRUE(WaitForPageCall("finish 0")) << tool->PageCalls();
+    EXPECT_EQ(tool->PageCalls(), "50 正在下载.NET Framework 3.5，请稍后...|"
+                                 "98 正在等待安装完成，请稍后...|"
+                                 "100 安装完成，建议重启电脑后测试是否解决问题|"
+                                 "finish 0");
+    EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "0/" });
 }
 
 } // namespace
@@ -250,23 +277,26 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         return parts;
     };
     RecordingProgram browser("xdg-open");
+    ProcessCtrl& control = ProcessCtrl::GetInstance();
     for (const Case& c : cases) {
         AppServer().Reset();
-        ToolResultCode.store(1);
-        InstallFinishedFlag.store(0);
+        ASSERT_TRUE(ResetToolState(60s)) << c.what << ": a run of the case before is still going";
         auto tool = std::make_unique<ToolWindow>();
-        ASSERT_TRUE(tool->PumpUntil([&] { return tool->PageShown(); }, 20s)) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return tool->PageShown(); }, 20s, tool->Dispatch())) << c.what;
         tool->RecordPageCalls();
         tool->Run(c.script);
         bool runs = std::string(c.script).find("Install('") != std::string::npos;
         bool closes = std::string(c.script).find("CloseWnd") != std::string::npos;
         if (c.pageCalls.empty()) {
-            // Nothing should reach the page: give it a moment to go wrong.
-            tool->Pump(300ms);
+            // Nothing should reach the page. Any run the call started has
+            // made its page calls once it is over (each is a send to this
+            // thread), and what was posted is handled with the queue.
+            EXPECT_TRUE(PumpUntil([&] { return control.RunsInProgress() == 0; }, 60s, tool->Dispatch())) << c.what;
+            PumpPending(tool->Dispatch());
         } else {
             // The page calls come from a worker; a slow (sanitizer) build
             // takes longer to get there.
-            tool->PumpUntil([&] { return sorted(tool->PageCalls()) == sorted(c.pageCalls); }, 60s);
+            PumpUntil([&] { return sorted(tool->PageCalls()) == sorted(c.pageCalls); }, 60s, tool->Dispatch());
         }
         std::vector<std::string> events = ReportedEvents();
         ASSERT_FALSE(events.empty()) << c.what;
@@ -280,10 +310,9 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         // page calls and ends all the same.
         tool.reset();
         if (runs && closes) {
-            auto deadline = std::chrono::steady_clock::now() + 60s;
-            while (ToolResultCode.load() != 5 && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(50ms);
-            EXPECT_EQ(ToolResultCode.load(), 5) << c.what << ": the run outlived its window to its end";
+            EXPECT_TRUE(WaitUntil([&] { return control.RunsInProgress() == 0; }, 60s)) << c.what;
+            EXPECT_EQ(control.ToolResultCode(), kToolResultInstalled)
+                << c.what << ": the run outlived its window to its end";
         }
     }
 }

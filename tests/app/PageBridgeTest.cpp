@@ -1,15 +1,20 @@
 // The six functions the tool binds into its page, called by the real page
 // (tpl/index.html) in the engine, with a recording window in place of the
-// main window and the local tools server taking the events.
+// main window and the local tools server taking the events. The install runs
+// the page starts download from a server that cannot be reached, so that
+// they end at once; what they show the page tells which list they got.
 #include "AppServer.h"
 #include "MainWindowRecorder.h"
+#include "RunPageCalls.h"
 
 #include "app/MainWindowMessages.h"
 #include "app/PageBridge.h"
-#include "app/ToolState.h"
+#include "app/ProcessCtrl.h"
 
 #include "platform/wbk/PageView.h"
+#include "support/PumpUntil.h"
 #include "support/TempDir.h"
+#include "support/ToolStateReset.h"
 
 #include <layer/DebugOutput.h>
 
@@ -29,6 +34,7 @@ protected:
     void SetUp() override
     {
         AppServer().Reset();
+        ResetToolState();
         DragAnchor = { 0, 0 };
         BindPageFunctions();
         ASSERT_NE(page.View(), nullptr);
@@ -36,6 +42,9 @@ protected:
         page.Update();
         win32::TakeDebugOutput();
     }
+
+    // No run started here outlives the test.
+    void TearDown() override { EXPECT_TRUE(ResetToolState(30s)); }
 
     void Click(int x, int y)
     {
@@ -54,13 +63,16 @@ protected:
         Click(x, y);
     }
 
-    // The messages recorded so far, as "<number> <text or wParam,lParam>".
+    // The messages recorded so far: page calls as the recorder writes them,
+    // others as "<number> <wParam>,<lParam>".
     std::vector<std::string> Recorded()
     {
         std::vector<std::string> out;
         for (const RecordedMessage& m : recorder.Messages()) {
-            if (m.message == UM_START_INSTALL)
-                out.push_back("start " + m.text);
+            if (m.message == UM_CALL_PAGE)
+                out.push_back(m.text);
+            else if (m.message == UM_INSTALL_FINISHED)
+                out.push_back("NotifyFinish(" + std::to_string(m.wParam) + ")");
             else
                 out.push_back(std::to_string(m.message) + " " + std::to_string(m.wParam) + ","
                               + std::to_string(m.lParam));
@@ -68,8 +80,16 @@ protected:
         return out;
     }
 
-    void Pump() { recorder.PumpUntil([] { return false; }, 50ms); }
+    // Handles what the calls so far have caused: every install run they
+    // started has made all its page calls (each a send to this thread) once
+    // it is over, and what they posted is in the queue.
+    void Settle()
+    {
+        EXPECT_TRUE(PumpUntil([] { return ProcessCtrl::GetInstance().RunsInProgress() == 0; }, 30s));
+        PumpPending();
+    }
 
+    DownloadsUnreachable downloads;
     MainWindowRecorder recorder;
     PageView page { 620, 400 };
 };
@@ -78,13 +98,20 @@ TEST_F(PageBridgeTest, InstallRecordsItsEventAndThenStartsTheRunWithTheList)
 {
     size_t eventsAtStart = 99;
     recorder.onMessage = [&](const RecordedMessage& m) {
-        if (m.message == UM_START_INSTALL)
+        if (m.message == UM_CALL_PAGE && eventsAtStart == 99)
             eventsAtStart = ReportedEvents().size();
     };
     ClickSelector(".check", 0);
     ClickSelector(".check", 2);
     ClickSelector("#install");
-    EXPECT_EQ(Recorded(), std::vector<std::string> { "start 1,3" });
+    Settle();
+    EXPECT_EQ(Recorded(), (std::vector<std::string> {
+                              Progress(Downloading("2.0"), 33),
+                              Progress(Downloading("3.5"), 66),
+                              Progress(kWaitingTip, 98),
+                              Progress(kFinishedTip, 100),
+                              kRunEnded,
+                          }));
     EXPECT_EQ(eventsAtStart, 1u) << "the event is reported before the run starts";
     EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "2/inst" });
 }
@@ -99,7 +126,7 @@ TEST_F(PageBridgeTest, FeedBackPostsThePageNumber)
 {
     ClickSelector("#feedback");
     page.Run("FeedBack(-7)");
-    Pump();
+    Settle();
     EXPECT_EQ(Recorded(), (std::vector<std::string> { "1130 1,0", "1130 -7,0" }));
 }
 
@@ -115,11 +142,14 @@ TEST_F(PageBridgeTest, DraggingPostsTheDifferencesBetweenSteps)
     // After the end, the next step only sets the anchor again.
     page.Run("NCHitTest(10, 10)");
     page.Run("NCHitTest(13, 8)");
-    Pump();
+    Settle();
     EXPECT_EQ(Recorded(), (std::vector<std::string> { "1125 30,5", "1125 0,0", "1125 -10,-40", "1125 3,-2" }));
-    std::vector<std::string> debug = win32::TakeDebugOutput();
-    ASSERT_FALSE(debug.empty());
-    EXPECT_EQ(debug.front(), "offset_x: 30 offset_y : 5 \n");
+    EXPECT_EQ(win32::TakeDebugOutput(), (std::vector<std::string> {
+                                            "offset_x: 30 offset_y : 5 \n",
+                                            "offset_x: 0 offset_y : 0 \n",
+                                            "offset_x: -10 offset_y : -40 \n",
+                                            "offset_x: 3 offset_y : -2 \n",
+                                        }));
 }
 
 TEST_F(PageBridgeTest, UninstallRecordsItsEventAndStartsTheCleanupProgramEachTime)
@@ -149,10 +179,11 @@ TEST_F(PageBridgeTest, UninstallRecordsItsEventAndStartsTheCleanupProgramEachTim
         ClickSelector("#uninstall");
         setenv("PATH", oldPath.c_str(), 1);
         EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "2/uninst", "2/uninst" })) << c.what;
+        // A missing program fails before the call returns; a present one
+        // writes its marks when it has run.
         if (c.present)
-            recorder.PumpUntil([&] { return ReadFileBytes(marks) == c.marks; }, 10s);
-        else
-            Pump();
+            PumpUntil([&] { return ReadFileBytes(marks) == c.marks; }, 10s);
+        Settle();
         EXPECT_EQ(ReadFileBytes(marks), c.marks) << c.what;
     }
     EXPECT_TRUE(recorder.Messages().empty()) << "nothing reaches the main window";
@@ -160,6 +191,7 @@ TEST_F(PageBridgeTest, UninstallRecordsItsEventAndStartsTheCleanupProgramEachTim
 
 // Calls the page makes with what the page should never send: each returns
 // true, records the events it owns and hands on what the engine made of it.
+// A list the run cannot read shows the page the rejection.
 TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
 {
     struct Case {
@@ -167,12 +199,20 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
         std::vector<std::string> recorded;
         std::vector<std::string> events;
     };
+    const std::vector<std::string> rejected = { Progress(kRejectedTip, 0), kListRejected };
+    const std::vector<std::string> installs35 = { Progress(Downloading("3.5"), 50), Progress(kWaitingTip, 98),
+                                                  Progress(kFinishedTip, 100), kRunEnded };
     const Case cases[] = {
-        { "Install()", { "start " }, { "2/inst" } },
-        { "Install(null, 3, 4)", { "start " }, { "2/inst" } },
-        { "Install(13)", { "start 13" }, { "2/inst" } },
-        { "Install({ toString: function () { throw 1; } })", { "start " }, { "2/inst" } },
-        { "Install([1, 3])", { "start 1,3" }, { "2/inst" } },
+        { "Install()", rejected, { "2/inst" } },
+        { "Install(null, 3, 4)", rejected, { "2/inst" } },
+        { "Install(13)", rejected, { "2/inst" } },
+        { "Install(3)", installs35, { "2/inst" } },
+        { "Install({ toString: function () { throw 1; } })", rejected, { "2/inst" } },
+        { "Install({ toString: function () { return ' 3 '; } })", installs35, { "2/inst" } },
+        { "Install([2, 3])",
+          { Progress(Downloading("3.0"), 33), Progress(Downloading("3.5"), 66), Progress(kWaitingTip, 98),
+            Progress(kFinishedTip, 100), kRunEnded },
+          { "2/inst" } },
         { "FeedBack('x')", { "1130 0,0" }, {} },
         { "FeedBack(1e12)", { "1130 -727379968,0" }, {} },
         { "NCHitTest('a', {}), NCHitTest(5e9, -5e9)", { "1125 705032704,-705032704" }, {} },
@@ -183,7 +223,7 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
         size_t before = recorder.Messages().size();
         DragAnchor = { 0, 0 };
         EXPECT_EQ(page.Run(std::string("(") + c.script + ") === undefined ? 'no' : 'true'"), "true") << c.script;
-        Pump();
+        Settle();
         std::vector<std::string> recorded = Recorded();
         recorded.erase(recorded.begin(), recorded.begin() + static_cast<long>(before));
         EXPECT_EQ(recorded, c.recorded) << c.script;
@@ -191,11 +231,14 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
     }
 }
 
+// A million spaces before the 3: the run reads 3.5 only if the list
+// reached it whole, as any cut would leave spaces alone.
 TEST_F(PageBridgeTest, AHugeVersionListReachesTheRunWhole)
 {
-    page.Run("Install(new Array(500001).join('1,') + '1')");
-    ASSERT_EQ(recorder.Messages().size(), 1u);
-    EXPECT_EQ(recorder.Messages()[0].text.size(), 1000001u);
+    page.Run("Install(new Array(1000001).join(' ') + '3')");
+    Settle();
+    EXPECT_EQ(Recorded(), (std::vector<std::string> { Progress(Downloading("3.5"), 50), Progress(kWaitingTip, 98),
+                                                      Progress(kFinishedTip, 100), kRunEnded }));
     EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "2/inst" });
 }
 

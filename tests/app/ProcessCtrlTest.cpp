@@ -4,9 +4,12 @@
 //
 // Image names carry this test's pid, so that concurrent test runs on the
 // same machine never see each other's installers.
+#include "app/InstallRun.h"
 #include "app/ProcessCtrl.h"
 
+#include "support/ForeignProcess.h"
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +17,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
+using kestrova::test::ForeignProcess;
 using kestrova::test::ReadFileBytes;
 using kestrova::test::TempDir;
+using kestrova::test::WaitUntil;
 using kestrova::test::WriteExecutableFile;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 std::string Unique(const std::string& stem, const std::string& extension = ".exe")
 {
@@ -47,42 +47,6 @@ void WriteInstaller(const std::string& name, const std::string& body)
     ASSERT_TRUE(WriteExecutableFile(ToolsFolder() + "/" + name, "#!/bin/sh\n" + body));
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
-
-// A process started by the test itself, not through the shell: a copy of
-// sleep under the given file name.
-class ForeignProcess {
-public:
-    ForeignProcess(const TempDir& dir, const std::string& imageName, const char* seconds)
-    {
-        std::string path = dir.File(imageName);
-        std::filesystem::copy_file("/bin/sleep", path, std::filesystem::copy_options::overwrite_existing);
-        char* argv[] = { path.data(), const_cast<char*>(seconds), nullptr };
-        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
-            m_pid = 0;
-    }
-    ~ForeignProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    pid_t Pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = 0;
-};
-
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -93,27 +57,40 @@ TEST(ProcessCtrl, GetInstanceIsOneObject)
     EXPECT_EQ(&ProcessCtrl::GetInstance(), &ProcessCtrl::GetInstance());
 }
 
-TEST(ProcessCtrl, TwoTasksRunTheirInstallersStrictlyOneAfterTheOther)
+// Three tasks of one run: the first holds the turn while the other two
+// queue behind it; each installer starts only after the one before has
+// ended, in the order the tasks were started.
+TEST(ProcessCtrl, TasksRunTheirInstallersStrictlyOneAfterTheOtherInTheirOrder)
 {
     TempDir markers("markers");
-    std::string first = Unique("dotnetfx3");
-    std::string second = Unique("dotnetfx35");
-    WriteInstaller(first, "touch '" + markers.File("first.start") + "'\nsleep 1.5\ntouch '" + markers.File("first.end")
-                       + "'\n");
-    WriteInstaller(second, "if [ -e '" + markers.File("first.end") + "' ]; then echo after; else echo early; fi > '"
-                       + markers.File("second.result") + "'\n");
+    const std::string log = markers.File("log");
+    std::vector<std::string> names;
+    for (const char* stem : { "dotnetfx3", "dotnetfx35", "dotNetFx40_Full_x86_x64" }) {
+        std::string name = Unique(stem);
+        WriteInstaller(name, "echo '" + name + " start' >> '" + log + "'\nsleep 1\necho '" + name + " end' >> '" + log
+                                 + "'\n");
+        names.push_back(name);
+    }
 
-    int finishedBefore = FinishedInstallers.load();
     auto& control = ProcessCtrl::GetInstance();
-    control.StartInstallerTask(first);
-    // The second task starts once the first has its turn, as the install
-    // run starts it after the next download.
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(markers.File("first.start")); }, std::chrono::seconds(10)));
-    control.StartInstallerTask(second);
+    int finishedBefore = control.FinishedInstallers();
+    std::shared_ptr<InstallRun> run = control.CreateRun(L"");
+    run->StartInstallerTask(names[0]);
+    // The others start once the first has its turn, as the install run
+    // starts them after the next downloads.
+    ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(log).empty(); }));
+    EXPECT_TRUE(control.InstallerBusy());
+    run->StartInstallerTask(names[1]);
+    run->StartInstallerTask(names[2]);
+    EXPECT_TRUE(run->InProgress());
 
-    ASSERT_TRUE(WaitFor([&] { return FinishedInstallers.load() == finishedBefore + 2; }, std::chrono::seconds(20)));
-    EXPECT_EQ(ReadFileBytes(markers.File("second.result")), "after\n");
-    EXPECT_FALSE(InstallerBusy.load());
+    ASSERT_TRUE(WaitUntil([&] { return !run->InProgress(); }, 30s));
+    EXPECT_EQ(ReadFileBytes(log), names[0] + " start\n" + names[0] + " end\n" + names[1] + " start\n" + names[1]
+                                      + " end\n" + names[2] + " start\n" + names[2] + " end\n");
+    EXPECT_EQ(control.FinishedInstallers(), finishedBefore + 3);
+    EXPECT_FALSE(control.InstallerBusy());
+    for (const InstallRun::Task& task : run->Tasks())
+        EXPECT_EQ(task.stage, InstallRun::TaskStage::Ended) << task.fileName;
 }
 
 TEST(ProcessCtrl, ChildWithAnotherNameDoesNotHoldTheWait)
@@ -138,7 +115,7 @@ TEST(ProcessCtrl, ForeignProcessOfTheSameNameHoldsTheWait)
     ForeignProcess foreign(dir, name, "2");
     ASSERT_GT(foreign.Pid(), 0);
     auto& control = ProcessCtrl::GetInstance();
-    ASSERT_TRUE(WaitFor([&] { return control.IsProcessRunning(name); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitUntil([&] { return control.IsProcessRunning(name); }));
 
     // No installer of that name exists in the tools folder: only the
     // foreign process keeps the task waiting.
@@ -155,7 +132,7 @@ TEST(ProcessCtrl, NamesDifferingOnlyInLetterCaseDoNotMatch)
     std::string lower = Unique("dotnetfx35", ".exe");
     ForeignProcess foreign(dir, upper, "5");
     auto& control = ProcessCtrl::GetInstance();
-    ASSERT_TRUE(WaitFor([&] { return control.IsProcessRunning(upper); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(WaitUntil([&] { return control.IsProcessRunning(upper); }));
     EXPECT_FALSE(control.IsProcessRunning(lower));
 
     auto start = Clock::now();
@@ -165,12 +142,13 @@ TEST(ProcessCtrl, NamesDifferingOnlyInLetterCaseDoNotMatch)
 
 TEST(ProcessCtrl, MissingInstallerEndsTheTaskAtOnceAndCountsIt)
 {
-    int finishedBefore = FinishedInstallers.load();
+    auto& control = ProcessCtrl::GetInstance();
+    int finishedBefore = control.FinishedInstallers();
     auto start = Clock::now();
-    ProcessCtrl::GetInstance().RunInstallerTask(Unique("missing"));
+    control.RunInstallerTask(Unique("missing"));
     EXPECT_LT(SecondsSince(start), 0.9);
-    EXPECT_EQ(FinishedInstallers.load(), finishedBefore + 1);
-    EXPECT_FALSE(InstallerBusy.load());
+    EXPECT_EQ(control.FinishedInstallers(), finishedBefore + 1);
+    EXPECT_FALSE(control.InstallerBusy());
 }
 
 } // namespace

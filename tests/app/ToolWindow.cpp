@@ -55,32 +55,16 @@ bool ToolWindow::PageShown()
     return Run("typeof initProgress") == "function" && PixelAt(300, 10) == 0x1E5AA8;
 }
 
-bool ToolWindow::PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+MessageDispatch ToolWindow::Dispatch()
 {
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                m_quitPosted = true;
-                continue;
-            }
-            if (!CPaintManagerUI::TranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
+    return [this](MSG& msg) {
+        if (msg.message == WM_QUIT) {
+            m_quitPosted = true;
+            return;
         }
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void ToolWindow::Pump(std::chrono::milliseconds duration)
-{
-    PumpUntil([] { return false; }, duration);
+        if (!CPaintManagerUI::TranslateMessage(&msg))
+            PlainDispatch(msg);
+    };
 }
 
 std::string ToolWindow::Run(const std::string& script)
@@ -104,12 +88,14 @@ POINT ToolWindow::ScreenPoint(int x, int y) const
 void ToolWindow::ClickAt(int x, int y)
 {
     POINT point = ScreenPoint(x, y);
+    // Injected input is queued at once, so handling what is queued handles
+    // it, and whatever it posts in turn.
     win32::InjectMouseMove(point.x, point.y);
-    Pump(std::chrono::milliseconds(30));
+    PumpPending(Dispatch());
     win32::InjectMouseButton(VK_LBUTTON, true);
-    Pump(std::chrono::milliseconds(30));
+    PumpPending(Dispatch());
     win32::InjectMouseButton(VK_LBUTTON, false);
-    Pump(std::chrono::milliseconds(60));
+    PumpPending(Dispatch());
 }
 
 uint32_t ToolWindow::PixelAt(int x, int y) const

@@ -9,10 +9,10 @@
 
 #include "app/MainWnd.h"
 
+#include "support/PumpUntil.h"
+
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,19 +33,18 @@ public:
     // Whether the page has loaded and painted its first picture.
     bool PageShown();
 
-    // Pumps messages as the framework's loop does until the condition holds
-    // or the time is up; answers the condition. A quit message is noted
-    // (QuitPosted) and not acted on.
-    bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-    // Pumps for a while.
-    void Pump(std::chrono::milliseconds duration);
+    // How the tool's messages are dispatched while a test waits
+    // (PumpUntil): as the framework's loop does, except that a quit message
+    // is noted (QuitPosted) and not acted on.
+    MessageDispatch Dispatch();
     bool QuitPosted() const { return m_quitPosted; }
 
     // Runs a script in the page; its value as UTF-8 text.
     std::string Run(const std::string& script);
 
     // A click of the left button at a point of the page (window client
-    // coordinates), given as a person would: pointer, press, release.
+    // coordinates), given as a person would: pointer, press, release, each
+    // handled before the next comes.
     void ClickAt(int x, int y);
     // The point of the page on the screen.
     POINT ScreenPoint(int x, int y) const;

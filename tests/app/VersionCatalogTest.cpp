@@ -77,12 +77,18 @@ TEST(VersionCatalog, ThirtyTwoBitWindowsGetsTheX86PackageOfTwoPointZeroOnly)
 {
     FakeWinePrefix prefix("win32");
     EXPECT_FALSE(IsWow64());
-    std::string file;
-    ASSERT_TRUE(GetInstallerFileName(1, file));
-    EXPECT_EQ(file, "NetFx20SP2_x86.exe");
-    for (int position = 2; position <= 6; ++position) {
-        ASSERT_TRUE(GetInstallerFileName(position, file));
-        EXPECT_EQ(file, InstallerFileNames[static_cast<size_t>(position - 1)]);
+    const char* expected[] = {
+        "NetFx20SP2_x86.exe",
+        "dotnetfx3.exe",
+        "dotnetfx35.exe",
+        "dotNetFx40_Full_x86_x64.exe",
+        "NDP452-KB2901907-x86-x64-AllOS-ENU.exe",
+        "NDP462-KB3151800-x86-x64-AllOS-ENU.exe",
+    };
+    for (int position = 1; position <= 6; ++position) {
+        std::string file;
+        ASSERT_TRUE(GetInstallerFileName(position, file)) << position;
+        EXPECT_EQ(file, expected[position - 1]) << position;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "services/EventFile.h"
 
-#include "ModuleFiles.h"
+#include "support/ModuleFiles.h"
 #include "support/TempDir.h"
 
 #include <layer/Clock.h>
@@ -12,32 +12,13 @@
 
 namespace {
 
+using kestrova::test::EventFileLines;
 using kestrova::test::EventFilePath;
 using kestrova::test::ReadFileBytes;
 
 // 2024-03-05 18:30:00 UTC, 2024-03-05 10:30:00 UTC.
 constexpr int64_t kEvening = 1709663400;
 constexpr int64_t kMorning = 1709634600;
-
-// The file's lines, without their line ends and without empty lines.
-std::vector<std::string> EventFileLines()
-{
-    std::vector<std::string> lines;
-    std::string text = ReadFileBytes(EventFilePath().string());
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty())
-            lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
 
 EventRecord SampleRecord()
 {

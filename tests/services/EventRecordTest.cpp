@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -53,17 +55,17 @@ TEST(EventRecordTest, ParseToolIdentity)
 // launcher's file name and has no run identity.
 TEST(EventRecordTest, IdentityOfThisRunComesFromTheLauncher)
 {
-    char launcher[MAX_PATH] = {};
-    GetLauncherImagePath(launcher);
-    ASSERT_NE(launcher[0], '\0');
-    std::string expectedName, expectedRun;
-    ParseToolIdentityFromPath(launcher, expectedName, expectedRun);
+    // The launcher as the system knows it: the parent's executable, whose
+    // file name (ctest, a shell) has no dots before its extension.
+    std::string launcher = std::filesystem::read_symlink("/proc/" + std::to_string(getppid()) + "/exe").filename();
+    std::string expected = launcher.substr(0, launcher.find('.'));
+    if (launcher.find('.') != launcher.rfind('.'))
+        GTEST_SKIP() << "a launcher with dots in its name: " << launcher;
 
-    std::string ename, runid;
+    std::string ename = "stale", runid = "stale";
     ParseToolIdentity(ename, runid);
-    EXPECT_EQ(ename, expectedName);
-    EXPECT_EQ(runid, expectedRun);
-    EXPECT_FALSE(ename.empty());
+    EXPECT_EQ(ename, expected);
+    EXPECT_EQ(runid, "");
 }
 
 TEST(EventRecordTest, TimestampIsUnixTime)
@@ -83,7 +85,8 @@ TEST(EventRecordTest, BuildEventRecord)
     EXPECT_EQ(record.remarks, "note");
     EXPECT_EQ(record.pid, std::to_string(getpid()));
     EXPECT_EQ(record.key, "");
-    EXPECT_FALSE(record.t.empty());
+    long long now = static_cast<long long>(std::time(nullptr));
+    EXPECT_LE(std::llabs(std::stoll(record.t) - now), 1) << record.t;
     std::string ename, runid;
     ParseToolIdentity(ename, runid);
     EXPECT_EQ(record.ename, ename);

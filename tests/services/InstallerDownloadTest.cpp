@@ -2,6 +2,7 @@
 // files and the log on the test's own C: drive and module folder.
 #include "../platform/win32/ProxyEnvironment.h"
 #include "support/TempDir.h"
+#include "support/ToolRequests.h"
 #include "support/ToolsServer.h"
 
 #include "services/InstallerDownload.h"
@@ -20,14 +21,12 @@
 #include <sys/stat.h>
 
 using kestrova::test::ProxyEnvironment;
+using kestrova::test::kDownloadUserAgent;
 using kestrova::test::ReadFileBytes;
 using kestrova::test::TempDir;
 using kestrova::test::ToolsServer;
 
 namespace {
-
-const char kUserAgent[] = "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
-                          "Chrome/46.0.2490.80 Safari/537.36 Holvane";
 
 // The Linux path of today's local log file.
 std::string LogFilePath()
@@ -104,7 +103,7 @@ TEST_F(InstallerDownloadTest, AnErrorPageIsWrittenAndTheDownloadEndsNormally)
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0]["method"].asString(), "GET");
     EXPECT_EQ(received[0]["path"].asString(), "/uploads/tools/netframework/dotnetfx35.exe");
-    EXPECT_EQ(received[0]["headers"]["User-Agent"].asString(), kUserAgent);
+    EXPECT_EQ(received[0]["headers"]["User-Agent"].asString(), kDownloadUserAgent);
 }
 
 // The error page is kept under the installer's name, and starting that file

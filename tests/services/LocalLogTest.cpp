@@ -1,6 +1,6 @@
 #include "services/LocalLog.h"
 
-#include "ModuleFiles.h"
+#include "support/ModuleFiles.h"
 #include "support/TempDir.h"
 
 #include <layer/Clock.h>

@@ -1,6 +1,6 @@
 #include "services/PathConfig.h"
 
-#include "ModuleFiles.h"
+#include "support/ModuleFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,9 @@
 
 #include "services/HostPlatformWindow.h"
 
-#include "ModuleFiles.h"
+#include "support/ModuleFiles.h"
 #include "support/TempDir.h"
+#include "support/ToolRequests.h"
 #include "support/ToolsServer.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 using kestrova::test::EventFilePath;
+using kestrova::test::PartValue;
 using kestrova::test::ReadFileBytes;
 using kestrova::test::ToolsServer;
 
@@ -34,30 +39,12 @@ ToolsServer& Server()
     return server;
 }
 
-using Parts = std::vector<std::pair<std::string, std::string>>;
+using Parts = kestrova::test::FormParts;
 
 // The form parts of every report the server received, in arrival order.
 std::vector<Parts> ReceivedReports()
 {
-    std::vector<Parts> reports;
-    for (const Json::Value& request : Server().ReceivedJson()) {
-        if (request["path"].asString() != "/Api/saveToolLog")
-            continue;
-        Parts parts;
-        for (const Json::Value& part : request["parts"])
-            parts.emplace_back(part[0].asString(), part[1].asString());
-        reports.push_back(parts);
-    }
-    return reports;
-}
-
-std::string PartValue(const Parts& parts, const std::string& name)
-{
-    for (const auto& [partName, value] : parts) {
-        if (partName == name)
-            return value;
-    }
-    return "<missing>";
+    return kestrova::test::EventReports(Server().ReceivedJson());
 }
 
 // The signature as the server side computes it, by an implementation that
@@ -240,11 +227,15 @@ TEST(ToolLogReporterUnreachableTest, EventIsKept)
 {
     if (std::getenv("KESTROVA_TEST_UNREACHABLE_CHILD")) {
         RecordEvent("2", "inst", "");
-        std::string file = ReadFileBytes(EventFilePath());
+        std::vector<std::string> lines = kestrova::test::EventFileLines();
         kestrova::test::RemoveModuleFiles();
-        EXPECT_NE(file.find("[sec_"), std::string::npos) << file;
-        EXPECT_NE(file.find("state=2"), std::string::npos) << file;
-        EXPECT_NE(file.find("data=inst"), std::string::npos) << file;
+        ASSERT_EQ(lines.size(), 10u) << "one section of nine fields";
+        EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\[sec_[0-9]{8}_[0-9]{6}\\]"))) << lines[0];
+        EXPECT_EQ(lines[4], "pid=" + std::to_string(getpid()));
+        const std::vector<std::string> tail(lines.begin() + 5, lines.begin() + 8);
+        EXPECT_EQ(tail, (std::vector<std::string> { "state=2", "data=inst", "remarks=" }));
+        EXPECT_TRUE(std::regex_match(lines[8], std::regex("t=[0-9]+"))) << lines[8];
+        EXPECT_EQ(lines[9], "key=");
         return;
     }
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();

@@ -9,12 +9,12 @@
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
+#include "support/PumpUntil.h"
 
 #include <layer/WindowSurface.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -208,33 +208,15 @@ public:
     std::vector<WPARAM> timerIds;
 };
 
-// Runs the thread's messages the way the framework's loop does, until the
-// condition holds or the deadline passes; true when it held.
-inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 2000)
+// Dispatches a message the way the framework's loop does: the paint
+// managers see it first, and what they leave is translated and dispatched.
+// The dispatch of every pump in the framework's window tests.
+inline void SkinDispatch(MSG& msg)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    MSG msg;
-    for (;;) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!SkinUI::CPaintManagerUI::TranslateMessage(&msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageW(&msg);
-            }
-        }
-        if (condition())
-            return true;
-        auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
-            return false;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left < 20 ? left : 20), QS_ALLINPUT);
+    if (!SkinUI::CPaintManagerUI::TranslateMessage(&msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
     }
-}
-
-// Runs what is queued now.
-inline void PumpPending()
-{
-    PumpUntil([] { return true; }, 0);
 }
 
 // The fixture of the framework's window tests: the framework knows its
@@ -248,7 +230,7 @@ protected:
     }
     void TearDown() override
     {
-        PumpPending();
+        PumpPending(SkinDispatch);
         EventLog().clear();
     }
 };

@@ -5,15 +5,15 @@
 // screenshots/tool_finished.png).
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
+#include "support/ToolRequests.h"
 #include "support/ToolsServer.h"
+#include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace kestrova::test {
@@ -29,17 +29,6 @@ std::string RunForLine(const std::vector<std::string>& argv, int seconds = 30)
     if (!child.Start(argv, {}))
         return {};
     return child.ReadLine(seconds);
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(200ms);
-    }
-    return true;
 }
 
 // The built tool on an X server of the test's own, against a local tools
@@ -74,7 +63,7 @@ protected:
         m_window = RunForLine({ m_xdotool, "search", "--sync", "--onlyvisible", "--name", "Net Framework" });
         ASSERT_FALSE(m_window.empty()) << "the tool's window did not appear";
         // The page is shown: its title band is at the top of the window.
-        ASSERT_TRUE(WaitFor([&] { return Pixel(300, 10) == "#1e5aa8"; }, 30s)) << Pixel(300, 10);
+        ASSERT_TRUE(WaitUntil([&] { return Pixel(300, 10) == "#1e5aa8"; }, 30s)) << Pixel(300, 10);
     }
 
     // The colour of a point of the window, as "#rrggbb".
@@ -83,11 +72,12 @@ protected:
         return RunForLine({ KESTROVA_XSHOT, "--pixel", std::to_string(x), std::to_string(y), m_window });
     }
 
+    // xdotool returns once the X server has the events; the tool takes them
+    // in order, so a test waits only for what it wants to see.
     void Click(int x, int y)
     {
         RunForLine(
             { m_xdotool, "mousemove", "--window", m_window, std::to_string(x), std::to_string(y), "click", "1" });
-        std::this_thread::sleep_for(300ms);
     }
 
     // Keeps a screenshot of the window in the build folder.
@@ -99,27 +89,8 @@ protected:
         EXPECT_TRUE(std::filesystem::exists(shots + name));
     }
 
-    // The usage events the server took, as "state/data", and whether the
-    // package of 3.5 was fetched.
-    std::vector<std::string> Events(bool* fetched = nullptr)
-    {
-        std::vector<std::string> events;
-        for (const Json::Value& request : server.ReceivedJson()) {
-            if (fetched && request["path"].asString() == "/uploads/tools/netframework/dotnetfx35.exe")
-                *fetched = true;
-            if (request["path"].asString() != "/Api/saveToolLog")
-                continue;
-            std::string state, data;
-            for (const Json::Value& part : request["parts"]) {
-                if (part[0].asString() == "state")
-                    state = part[1].asString();
-                if (part[0].asString() == "data")
-                    data = part[1].asString();
-            }
-            events.push_back(state + "/" + data);
-        }
-        return events;
-    }
+    // The usage events the server took, as "state/data".
+    std::vector<std::string> Events() { return ReportedEvents(server.ReceivedJson()); }
 
     TempDir m_folder { "tool" };
     TempDir m_packages { "tool-packages" };
@@ -136,18 +107,19 @@ TEST_F(ToolAsAPerson, TicksAVersionInstallsItSeesItFinishedAndCloses)
 
     // Tick .NET Framework 3.5 and install it.
     Click(406, 110);
-    EXPECT_EQ(Pixel(405, 110), "#1e5aa8") << "the check box is ticked";
+    EXPECT_TRUE(WaitUntil([&] { return Pixel(405, 110) == "#1e5aa8"; })) << "the check box is not ticked";
     Click(84, 202);
-    ASSERT_TRUE(WaitFor([&] { return Pixel(25, 300) == "#38a169"; }, 60s)) << "the finished state did not show";
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 300) == "#38a169"; }, 60s)) << "the finished state did not show";
     Screenshot("tool_finished.png");
 
     // The close button ends the program.
     Click(598, 22);
     EXPECT_EQ(tool.Wait(), 0);
 
-    bool fetched = false;
-    EXPECT_EQ(Events(&fetched), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
-    EXPECT_TRUE(fetched);
+    EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+    EXPECT_EQ(ReceivedGets(server.ReceivedJson()),
+              std::vector<std::string> { "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kDownloadUserAgent) })
+        << "the package of 3.5, fetched once";
 }
 
 // Closing while the run is still downloading ends the program normally: the
@@ -157,7 +129,7 @@ TEST_F(ToolAsAPerson, ClosingDuringARunEndsTheProgramCleanly)
     server.Control(R"({"path": "/uploads", "delay": 3})");
     Click(406, 110);
     Click(84, 202);
-    ASSERT_TRUE(WaitFor([&] { return Events() == std::vector<std::string> { "0/", "2/inst" }; }, 10s));
+    ASSERT_TRUE(WaitUntil([&] { return Events() == std::vector<std::string> { "0/", "2/inst" }; }));
     Click(598, 22);
     EXPECT_EQ(tool.Wait(), 0);
     EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/1" }));

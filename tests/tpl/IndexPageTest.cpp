@@ -50,7 +50,7 @@ jsValue Record(jsExecState es, const char* name, int ints, bool text)
     for (int i = 0; i < ints; ++i)
         call += (i ? "," : " ") + std::to_string(jsToInt(es, jsArg(es, i)));
     if (text)
-        call += " " + Utf8(jsToStringW(es, jsArg(es, 0)));
+        call += " " + Utf8(jsToWString(es, jsArg(es, 0)).c_str());
     g_calls.push_back(call);
     return jsTrue();
 }
@@ -257,19 +257,23 @@ TEST_F(IndexPageTest, TheOtherFunctionsOfThePage)
         const char* what;
         const char* selector;
         std::vector<std::string> calls;
+        // The note beside the buttons afterwards.
+        std::string note;
     };
+    const std::string choose = "请先选择要安装的版本。";
+    const std::string started = "已启动卸载工具，请按其提示操作。";
     const Case cases[] = {
-        { "Install with nothing chosen does nothing", "#install", {} },
-        { "Uninstall", "#uninstall", { "Uninstall" } },
-        { "the feedback link", "#feedback", { "FeedBack 1" } },
-        { "the close button, which starts no drag", "#close", { "CloseWnd" } },
+        { "Install with nothing chosen asks for a choice", "#install", {}, choose },
+        { "Uninstall says what it started", "#uninstall", { "Uninstall" }, started },
+        { "the feedback link", "#feedback", { "FeedBack 1" }, started },
+        { "the close button, which starts no drag", "#close", { "CloseWnd" }, started },
     };
     for (const Case& c : cases) {
         g_calls.clear();
         ClickSelector(c.selector);
         EXPECT_EQ(g_calls, c.calls) << c.what;
+        EXPECT_EQ(Text("note"), c.note) << c.what;
     }
-    EXPECT_NE(Text("note"), "") << "Uninstall says what it started";
 }
 
 // scripts/run-tool.sh and the test that drives the built tool with the X

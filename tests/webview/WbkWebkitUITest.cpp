@@ -204,14 +204,14 @@ TEST_F(WbkWebkitUITest, AnOpenedDocumentShowsInTheParentAfterTheTimersUpdate)
     // Page (100, 110) lies below the box, (50, 50) inside it.
     const int pageX = 100, pageY = 110;
     const int shownX = kControlRect.left + pageX, shownY = kControlRect.top + pageY;
-    EXPECT_TRUE(PumpUntil([&] { return ShownAt(shownX, shownY) == 0x00C000; }));
+    EXPECT_TRUE(PumpUntil([&] { return ShownAt(shownX, shownY) == 0x00C000; }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(ShownAt(kControlRect.left + 50, kControlRect.top + 50), 0xC00000u);
     EXPECT_EQ(ShownAt(kControlRect.left - 1, kControlRect.top - 1), 0x808080u);
     EXPECT_EQ(callbacks.ready, std::vector<std::wstring>{path});
 
     // A script's change shows after the next tick, with no other help.
     m_control->RunScript(L"document.getElementById('box').style.backgroundColor = '#0000c0'");
-    EXPECT_TRUE(PumpUntil([&] { return ShownAt(kControlRect.left + 50, kControlRect.top + 50) == 0x0000C0; }));
+    EXPECT_TRUE(PumpUntil([&] { return ShownAt(kControlRect.left + 50, kControlRect.top + 50) == 0x0000C0; }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(ShownAt(shownX, shownY), 0x00C000u);
 
     // A repaint of the parent shows the page again from the view's picture,
@@ -254,7 +254,7 @@ TEST_F(WbkWebkitUITest, TheControlsEndClosesTheWindowWhichNeverReachesBack)
     // Closing only posts the request: the window goes with the next
     // messages, long after the control.
     EXPECT_TRUE(::IsWindow(child));
-    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(child); }));
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindow(child); }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(LiveViewCount(), 0);
 }
 

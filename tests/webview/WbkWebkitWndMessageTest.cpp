@@ -138,10 +138,10 @@ TEST_F(WbkWebkitWndTest, ThePointerLeavingTheWindowReachesTheViewAsMouseLeave)
         return std::find(ViewCalls().begin(), ViewCalls().end(), call) != ViewCalls().end();
     };
     win32::InjectMouseMove(kScreenX, kScreenY);
-    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x0200,30,20,0x00)"); }));
+    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x0200,30,20,0x00)"); }, kWaitLimit, SkinDispatch));
     // Out of the view, onto the parent's own area.
     win32::InjectMouseMove(kParentOnScreen.left + 5, kParentOnScreen.top + 5);
-    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x02A3,0,0,0x00)"); }));
+    EXPECT_TRUE(PumpUntil([&] { return heard("MouseEvent(0x02A3,0,0,0x00)"); }, kWaitLimit, SkinDispatch));
 }
 
 TEST_F(WbkWebkitWndTest, WhatTheViewLeavesUnhandledGoesToTheDefaultProcedure)

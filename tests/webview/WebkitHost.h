@@ -36,13 +36,6 @@ protected:
     // Writes a page into the test's folder and answers its Windows path.
     std::wstring WritePage(const std::string& name, const std::string& html);
 
-    // Runs the thread's messages (timers, paints) until the condition
-    // holds; false when the deadline passes first.
-    static bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        return kestrova::test::PumpUntil(condition, timeoutMs);
-    }
-
     // What the parent window shows at a client point, as 0xRRGGBB.
     uint32_t ShownAt(int x, int y) const { return m_window.PixelAt(x, y); }
 

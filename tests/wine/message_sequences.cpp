@@ -269,6 +269,7 @@ int main()
 
     Scenario("a timer that fell behind is delivered once");
     SetTimer(popup, 7, 50, nullptr);
+    // The pause is what is checked: eight periods go by unserved.
     Sleep(400);
     printf("  taken %d\n", TakeTimers(popup));
     KillTimer(popup, 7);

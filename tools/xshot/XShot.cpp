@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         return Fail("cannot open the display");
     Window root = DefaultRootWindow(display);
 
-    // Pass 1: the area to take, in root coordinates.
+    // The area to take, in root coordinates.
     int x = 0, y = 0;
     unsigned width = 0, height = 0;
     if (windowArgument) {
@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     if (!width || !height)
         return Fail("the window is off the screen");
 
-    // Pass 2: the pixels, converted from the visual's masks to cairo's
+    // The pixels, converted from the visual's masks to cairo's
     // 32-bit RGB.
     XImage* image = XGetImage(display, root, x, y, width, height, AllPlanes, ZPixmap);
     if (!image)

@@ -47,7 +47,7 @@ bool CSeparatorBand::MoveEdge(const CControlUI& layout, const POINT& pt, int d, 
     const bool bAtEnd = m_iSize >= 0;
     LONG& edge = bAtEnd ? m_axis.AlongEnd(rc) : m_axis.AlongStart(rc);
 
-    // Pass 1: a move away from where the pointer is does not pull the edge.
+    // A move away from where the pointer is does not pull the edge.
     if (bAtEnd) {
         if (d > 0 && c < edge + offset)
             return false;
@@ -61,7 +61,7 @@ bool CSeparatorBand::MoveEdge(const CControlUI& layout, const POINT& pt, int d, 
     }
     edge = layout::ClampToInt(static_cast<long long>(edge) + d);
 
-    // Pass 2: the size limits, compared with the size before this move.
+    // Then the size limits, compared with the size before this move.
     auto size = [this](const RECT& r) { return m_axis.Length(r); };
     // Puts the moved edge where the size equals n.
     auto setSize = [&](long long n) {

@@ -8,12 +8,14 @@
 // Page scripts reach the program through functions bound with
 // jsBindFunction; the program reaches the page by running script text with
 // RunJS. Values cross that boundary as jsValue handles that are read with
-// jsToInt and jsToStringW while they are valid (see jsValue).
+// jsToInt and jsToWString (or jsToStringW) while they are valid (see
+// jsValue).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 // Mouse and wheel flags: the key-state bits of a mouse message.
 enum wbkMouseFlags : UINT {
@@ -150,7 +152,10 @@ int jsToInt(jsExecState es, jsValue value);
 // Text value: strings as they are, numbers and booleans as a script would
 // write them, objects by their toString; empty for undefined and null and
 // when the conversion throws. The text stays valid until the next
-// conversion on the same state; callers copy it at once.
+// conversion on the same state.
 const wchar_t* jsToStringW(jsExecState es, jsValue value);
+// The same text (up to a NUL the script text may hold, as above), owned by
+// the caller: the form for code that keeps it.
+std::wstring jsToWString(jsExecState es, jsValue value);
 // The true value.
 jsValue jsTrue();

@@ -93,6 +93,13 @@ const wchar_t* jsToStringW(jsExecState es, jsValue value)
     return es->context->ToStringW(value);
 }
 
+std::wstring jsToWString(jsExecState es, jsValue value)
+{
+    if (!es || !es->context)
+        return {};
+    return es->context->ToWString(value);
+}
+
 jsValue jsTrue()
 {
     return wbk::ScriptContext::True();

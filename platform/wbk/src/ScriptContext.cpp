@@ -486,37 +486,53 @@ int ScriptContext::ToInt(jsValue value)
 
 const wchar_t* ScriptContext::ToStringW(jsValue value)
 {
-    m_text.clear();
+    ReadText(value, m_text);
+    return m_text.c_str();
+}
+
+std::wstring ScriptContext::ToWString(jsValue value)
+{
+    std::wstring text;
+    ReadText(value, text);
+    // The same text as the zero-terminated form: a script string may hold
+    // a NUL, where that form's text ends.
+    text.resize(std::char_traits<wchar_t>::length(text.c_str()));
+    return text;
+}
+
+void ScriptContext::ReadText(jsValue value, std::wstring& text)
+{
+    text.clear();
     uint64_t payload = PayloadOf(value);
     switch (TagOf(value)) {
     case kBoolean:
-        m_text = payload ? L"true" : L"false";
-        return m_text.c_str();
+        text = payload ? L"true" : L"false";
+        return;
     case kInteger:
-        m_text = std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(payload)));
-        return m_text.c_str();
+        text = std::to_wstring(static_cast<int32_t>(static_cast<uint32_t>(payload)));
+        return;
     case kArgument:
     case kResult:
         break;
     default:
-        return m_text.c_str();
+        return;
     }
     if (!m_ctx)
-        return m_text.c_str();
+        return;
     PushReferenced(value);
     duk_int_t type = duk_get_type(m_ctx, -1);
     if (type == DUK_TYPE_STRING) {
         duk_size_t length = 0;
         const char* chars = duk_get_lstring(m_ctx, -1, &length);
-        AppendUtf8AsWide(std::string_view(chars, length), m_text);
+        AppendUtf8AsWide(std::string_view(chars, length), text);
     } else if (type != DUK_TYPE_UNDEFINED && type != DUK_TYPE_NULL && type != DUK_TYPE_NONE) {
-        // Page code run by the conversion may convert values itself.
-        std::string text = SafeText(-1);
-        m_text.clear();
-        AppendUtf8AsWide(text, m_text);
+        // Page code run by the conversion may convert values itself, into
+        // the same buffer: the text is taken first and written after.
+        std::string utf8 = SafeText(-1);
+        text.clear();
+        AppendUtf8AsWide(utf8, text);
     }
     duk_pop(m_ctx);
-    return m_text.c_str();
 }
 
 } // namespace wbk

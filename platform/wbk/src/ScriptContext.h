@@ -96,7 +96,10 @@ public:
     static jsValue True();
     jsValue Arg(int index);
     int ToInt(jsValue value);
+    // The text of a value; the pointer form keeps it until the next
+    // conversion.
     const wchar_t* ToStringW(jsValue value);
+    std::wstring ToWString(jsValue value);
     void Push(jsValue value);
 
 private:
@@ -109,6 +112,8 @@ private:
     // Pushes the script value a handle names, or undefined; returns false
     // for handles that carry their value themselves.
     bool PushReferenced(jsValue value);
+    // Replaces text with the text of a value.
+    void ReadText(jsValue value, std::wstring& text);
     jsValue Immediate(duk_idx_t idx, bool& immediate);
 
     duk_context* m_heap = nullptr;

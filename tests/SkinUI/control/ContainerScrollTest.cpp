@@ -155,7 +155,7 @@ TEST_F(ContainerScrollTest, AChildRemovedByItsOwnClickLivesUntilTheCleanup)
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(list->GetCount(), 9);
-    EXPECT_TRUE(PumpUntil([&] { return destroyed; }));
+    EXPECT_TRUE(PumpUntil([&] { return destroyed; }, kWaitLimit, SkinDispatch));
     ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
 }
 

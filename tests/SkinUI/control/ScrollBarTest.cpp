@@ -137,7 +137,7 @@ TEST_F(ScrollBarWindowTest, TheRealTimerRepeatsAHeldButton)
     EXPECT_EQ(bar->GetScrollPos(), 0);
     ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(8, 4));
     ::SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 190));
-    EXPECT_TRUE(PumpUntil([&] { return bar->GetScrollPos() >= 24; }));
+    EXPECT_TRUE(PumpUntil([&] { return bar->GetScrollPos() >= 24; }, kWaitLimit, SkinDispatch));
     ::SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(8, 190));
 }
 
@@ -251,12 +251,12 @@ TEST_F(OwnedScrollBarTest, ABarScrollsItsOwnerAndTheWheelOverItToo)
     ::ClientToScreen(window, &grab);
     win32::InjectMouseMove(grab.x, grab.y);
     win32::InjectMouseButton(VK_LBUTTON, true);
-    PumpPending();
+    PumpPending(SkinDispatch);
     win32::InjectMouseMove(grab.x, grab.y + 10);
     // 10 pixels over a free track of 100 - 22 - 16 - 16 are 43 of the range.
-    EXPECT_TRUE(PumpUntil([&] { return list->GetScrollPos().cy == 43; }));
+    EXPECT_TRUE(PumpUntil([&] { return list->GetScrollPos().cy == 43; }, kWaitLimit, SkinDispatch));
     win32::InjectMouseButton(VK_LBUTTON, false);
-    PumpPending();
+    PumpPending(SkinDispatch);
     EXPECT_EQ(list->GetItemAt(0)->GetPos().top, -list->GetScrollPos().cy);
 }
 

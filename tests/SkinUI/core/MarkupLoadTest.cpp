@@ -130,8 +130,9 @@ TEST_F(MarkupFileTest, ReadsFilesUnderTheResourceFolder)
 TEST_F(MarkupFileTest, FileErrors)
 {
     ASSERT_TRUE(kestrova::test::WriteFileBytes(File("empty.xml"), ""));
-    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("limit.xml"), LargeDocument(CMarkup::kMaxFileSize)));
-    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("big.xml"), LargeDocument(CMarkup::kMaxFileSize + 1)));
+    // Files of up to 4 MiB are read.
+    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("limit.xml"), LargeDocument(0x400000)));
+    ASSERT_TRUE(kestrova::test::WriteFileBytes(File("big.xml"), LargeDocument(0x400000 + 1)));
     ASSERT_TRUE(kestrova::test::WriteFileBytes(File("bad.xml"), "<A><B></C></A>"));
     struct Case {
         const wchar_t* file;

@@ -1,7 +1,7 @@
 // Image description strings: every key, the quoting rules and where a
-// malformed string stops; loading through the paint manager.
+// malformed string stops; loading into a resource cache.
 #include "SkinUI/render/ImageAttribute.h"
-#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/render/ResourceCache.h"
 #include "support/SkinResourceFolder.h"
 #include "support/TempDir.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 
 using SkinUI::CImageAttribute;
-using SkinUI::CPaintManagerUI;
+using SkinUI::CResourceCache;
 
 namespace {
 
@@ -135,16 +135,16 @@ using ImageAttributeLoadTest = kestrova::test::SkinResourceFolderTest;
 TEST_F(ImageAttributeLoadTest, LoadsOnceAndClampsTheSource)
 {
     ASSERT_TRUE(kestrova::test::WriteFileBytes(File("btn.png"), Png(20, 10)));
-    CPaintManagerUI manager;
+    CResourceCache resources;
     CImageAttribute whole;
     whole = L"btn.png";
-    ASSERT_TRUE(whole.LoadImageW(&manager));
+    ASSERT_TRUE(whole.LoadImageW(&resources));
     EXPECT_EQ(20, whole.m_rcSource.right);
     EXPECT_EQ(10, whole.m_rcSource.bottom);
 
     CImageAttribute wide;
     wide = L"file='btn.png' source='5,2,60,40'";
-    ASSERT_TRUE(wide.LoadImageW(&manager));
+    ASSERT_TRUE(wide.LoadImageW(&resources));
     EXPECT_EQ(5, wide.m_rcSource.left);
     EXPECT_EQ(20, wide.m_rcSource.right);
     EXPECT_EQ(10, wide.m_rcSource.bottom);
@@ -159,11 +159,11 @@ TEST_F(ImageAttributeLoadTest, LoadsOnceAndClampsTheSource)
     CImageAttribute missing;
     missing = L"missing.png";
     EXPECT_TRUE(missing.IsLoadSuccess());
-    EXPECT_FALSE(missing.LoadImageW(&manager));
+    EXPECT_FALSE(missing.LoadImageW(&resources));
     EXPECT_FALSE(missing.IsLoadSuccess());
     ASSERT_TRUE(kestrova::test::WriteFileBytes(File("missing.png"), Png(2, 2)));
-    EXPECT_FALSE(missing.LoadImageW(&manager));
+    EXPECT_FALSE(missing.LoadImageW(&resources));
     missing = L"file='missing.png'";
-    EXPECT_TRUE(missing.LoadImageW(&manager));
+    EXPECT_TRUE(missing.LoadImageW(&resources));
     EXPECT_FALSE(CImageAttribute().IsLoadSuccess());
 }

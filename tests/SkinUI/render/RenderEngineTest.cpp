@@ -2,7 +2,7 @@
 // masks, gradients, clips and the colour adjustment.
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/render/RenderEngine.h"
-#include "SkinUI/window/PaintManagerUI.h"
+#include "SkinUI/render/ResourceCache.h"
 
 #include <gtest/gtest.h>
 
@@ -199,10 +199,10 @@ TEST(RenderEngine, FadeBlendsAndHoleLeavesTheMiddle)
     Surface target(60, 30, 0xFF0000FF);
     RECT rc = {0, 0, 60, 30};
     CRenderEngine::DrawImage(target.Dc(), source.Bitmap(), rc, rc, kSource, kCorners, false, 128, true);
-    // Source-over with constant alpha 128 on opaque pixels.
+    // Half of the corner's red 0x11 over the blue: red 0x09, blue 0x7F,
+    // give or take the rounding of the blend.
     uint32_t corner = target.At(0, 0);
-    uint32_t expected = 0xFF000000u | (((0x11u * 128 + 127) / 255) << 16) | ((0xFFu * 127 + 127) / 255);
-    EXPECT_LE(ChannelDistance(expected, corner), 2) << std::hex << corner;
+    EXPECT_LE(ChannelDistance(0xFF09007Fu, corner), 2) << std::hex << corner;
     EXPECT_EQ(0xFF0000FFu, target.At(30, 15));  // the hole
 }
 
@@ -344,18 +344,18 @@ TEST(RenderEngine, OutlinesStayInsideTheRectangle)
 
 TEST(RenderEngine, TextMeasuredIsTextDrawn)
 {
-    SkinUI::CPaintManagerUI manager;
+    SkinUI::CResourceCache resources;
+    const HFONT font = resources.GetFont(-1);
     for (bool gdiplus : {false, true}) {
-        manager.SetUseGdiplusText(gdiplus);
         Surface target(200, 40, 0x00000000);
         RECT measured = {10, 5, 190, 35};
-        CRenderEngine::DrawText(target.Dc(), &manager, measured, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, -1,
-                                DT_SINGLELINE | DT_CALCRECT);
+        CRenderEngine::DrawText(target.Dc(), measured, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, font,
+                                DT_SINGLELINE | DT_CALCRECT, gdiplus);
         EXPECT_GT(measured.right - measured.left, 20) << gdiplus;
         EXPECT_GT(measured.bottom - measured.top, 8) << gdiplus;
         RECT drawn = measured;
-        CRenderEngine::DrawText(target.Dc(), &manager, drawn, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, -1,
-                                DT_SINGLELINE);
+        CRenderEngine::DrawText(target.Dc(), drawn, L"Install .NET \u5B89\u88C5", 0xFFFFFFFF, font, DT_SINGLELINE,
+                                gdiplus);
         // Every inked pixel lies inside the measured rectangle.
         int inked = 0;
         for (int y = 0; y < 40; ++y) {
@@ -381,8 +381,8 @@ TEST(RenderEngine, TextMeasuredIsTextDrawn)
         }
     }
     HDC dc = CreateCompatibleDC(nullptr);
-    SIZE size = CRenderEngine::GetTextSize(dc, &manager, L"abc", -1, 0);
+    SIZE size = CRenderEngine::GetTextSize(dc, L"abc", font, 0);
     DeleteDC(dc);
     EXPECT_GT(size.cx, 0);
-    EXPECT_EQ(0, CRenderEngine::GetTextSize(nullptr, &manager, L"abc", -1, 0).cx);
+    EXPECT_EQ(0, CRenderEngine::GetTextSize(nullptr, L"abc", font, 0).cx);
 }

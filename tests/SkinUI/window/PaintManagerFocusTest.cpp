@@ -90,7 +90,7 @@ protected:
     {
         win32::InjectKey(key, true);
         win32::InjectKey(key, false);
-        PumpPending();
+        PumpPending(SkinDispatch);
     }
 
     SkinTestWindow window;
@@ -127,7 +127,7 @@ TEST_F(FocusTest, TabGoesRoundTheTabStopsAndShiftTabBack)
         seen.push_back(window.pm.GetFocus());
     }
     win32::InjectKey(VK_SHIFT, false);
-    PumpPending();
+    PumpPending(SkinDispatch);
     EXPECT_EQ(seen, (std::vector<CControlUI*>{t1, t3, t2}));
 }
 

@@ -107,9 +107,9 @@ TEST_F(MouseTest, MouseLeaveWithTrackingArmedSynthesisesTheLeave)
 TEST_F(MouseTest, ThePointerLeavingTheWindowLeavesTheHoverControl)
 {
     win32::InjectMouseMove(10, 10);
-    ASSERT_TRUE(PumpUntil([] { return !EventLog().empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !EventLog().empty(); }, kWaitLimit, SkinDispatch));
     win32::InjectMouseMove(500, 500);
-    ASSERT_TRUE(PumpUntil([] { return EventLog().back().type == MouseLeave; }));
+    ASSERT_TRUE(PumpUntil([] { return EventLog().back().type == MouseLeave; }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(Without(EventLog(), MouseMove), (std::vector<LoggedEvent>{
                                                   {L"a", MouseEnter},
                                                   {L"a", MouseLeave},
@@ -118,7 +118,7 @@ TEST_F(MouseTest, ThePointerLeavingTheWindowLeavesTheHoverControl)
     EventLog().clear();
     win32::InjectMouseMove(70, 10);
     win32::InjectMouseMove(600, 10);
-    ASSERT_TRUE(PumpUntil([] { return !EventLog().empty() && EventLog().back().type == MouseLeave; }));
+    ASSERT_TRUE(PumpUntil([] { return !EventLog().empty() && EventLog().back().type == MouseLeave; }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(Without(EventLog(), MouseMove), (std::vector<LoggedEvent>{
                                                   {L"b", MouseEnter},
                                                   {L"b", MouseLeave},

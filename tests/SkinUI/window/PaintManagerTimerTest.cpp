@@ -32,7 +32,7 @@ protected:
     {
         return PumpUntil([&] {
             return std::find(window.timerIds.begin(), window.timerIds.end(), id) != window.timerIds.end();
-        });
+        }, kWaitLimit, SkinDispatch);
     }
 
     SkinTestWindow window;
@@ -47,7 +47,7 @@ TEST_F(TimerTest, TheFirstTimerIsNativeSeventeenAndBecomesTheTimerNotification)
     ASSERT_TRUE(window.pm.SetTimer(a, 5, 10));
     ASSERT_TRUE(FiredNative(17));
     window.pm.KillTimer(a, 5);
-    PumpPending();
+    PumpPending(SkinDispatch);
     ASSERT_FALSE(notifications.Of(L"timer").empty());
     EXPECT_EQ(notifications.Of(L"timer").front(), (LoggedNotify{L"timer", L"a", 5}));
     EXPECT_EQ(EventLog().front(), (LoggedEvent{L"a", TimerFired, 5}));
@@ -89,7 +89,7 @@ TEST_F(TimerTest, NativeIdsWrapRoundAndSkipTheIdsInUse)
         bool fromA = std::count(timers.begin(), timers.end(), LoggedNotify{L"timer", L"a", 1}) > 0;
         bool fromB = std::count(timers.begin(), timers.end(), LoggedNotify{L"timer", L"b", 7}) > 0;
         return fromA && fromB;
-    }));
+    }, kWaitLimit, SkinDispatch));
 }
 
 TEST_F(TimerTest, The224thNewTimerWrapsToZero)
@@ -119,7 +119,7 @@ TEST_F(TimerTest, ADeletedControlsTimersStop)
     ASSERT_TRUE(window.pm.SetTimer(a, 1, 10));
     ASSERT_TRUE(window.pm.SetTimer(b, 1, 10));
     ASSERT_TRUE(root->Remove(a));
-    PumpPending();
+    PumpPending(SkinDispatch);
     notifications.entries.clear();
     ASSERT_TRUE(FiredNative(18));
     window.timerIds.clear();
@@ -135,7 +135,8 @@ TEST_F(TimerTest, RemoveAllTimersStopsThemAll)
     window.pm.RemoveAllTimers();
     EXPECT_FALSE(window.pm.KillTimer(a, 1));
     window.timerIds.clear();
-    EXPECT_FALSE(PumpUntil([&] { return !window.timerIds.empty(); }, 60));
+    // The pause is what is tested: six periods of the removed timer.
+    EXPECT_FALSE(PumpUntil([&] { return !window.timerIds.empty(); }, std::chrono::milliseconds(60), SkinDispatch));
     // Without a window there is no timer to set.
     CPaintManagerUI unbound;
     EXPECT_FALSE(unbound.SetTimer(a, 1, 10));

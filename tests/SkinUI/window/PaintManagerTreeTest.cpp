@@ -100,11 +100,11 @@ TEST_F(TreeTest, ReplacingTheTreeForgetsTheOldOneAtOnceAndDeletesItAfterTheMessa
     EXPECT_TRUE(g_destroyed.empty());
     EXPECT_EQ(old->GetManager(), nullptr);
     window.timerIds.clear();
-    ASSERT_TRUE(PumpUntil([] { return !g_destroyed.empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !g_destroyed.empty(); }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(g_destroyed, (std::vector<std::wstring>{L"old"}));
-    // No timer of the old tree fires any more.
-    PumpUntil([] { return false; }, 40);
-    EXPECT_TRUE(window.timerIds.empty());
+    // No timer of the old tree fires any more: the pause is what is tested,
+    // four periods of the old timer.
+    EXPECT_FALSE(PumpUntil([&] { return !window.timerIds.empty(); }, std::chrono::milliseconds(40), SkinDispatch));
 }
 
 TEST_F(TreeTest, ADeletedControlIsForgottenEverywhere)
@@ -154,7 +154,7 @@ TEST_F(TreeTest, AControlRemovedInItsOwnHandlerLivesUntilTheCleanup)
     EXPECT_EQ(root->GetCount(), 0);
     EXPECT_EQ(window.pm.FindControl(L"button"), nullptr);
     window.pm.RemoveNotifier(&notifications);
-    ASSERT_TRUE(PumpUntil([] { return !g_destroyed.empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !g_destroyed.empty(); }, kWaitLimit, SkinDispatch));
 }
 
 TEST_F(TreeTest, DestroyingTheManagerDeletesTheTreeAndWaitingControls)
@@ -257,12 +257,14 @@ TEST_F(TreeTest, TheCaretBlinksInTheOwnersColourWhileItHasTheFocus)
     EXPECT_EQ(window.PixelAt(22, 30), 0xFFFFFFu);
 
     // The blink timer hides it...
-    ASSERT_TRUE(PumpUntil([&] { return window.PixelAt(20, 30) == 0xFFFFFFu; }));
+    ASSERT_TRUE(PumpUntil([&] { return window.PixelAt(20, 30) == 0xFFFFFFu; }, kWaitLimit, SkinDispatch));
     // ...and the owner losing the focus stops it.
     window.pm.SetFocus(nullptr);
     window.Repaint();
     window.timerIds.clear();
-    PumpUntil([] { return false; }, 5 * ::GetCaretBlinkTime());
+    // The pause is what is tested: five blink periods go by without the
+    // caret coming back.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(5 * ::GetCaretBlinkTime()), SkinDispatch);
     EXPECT_EQ(window.PixelAt(20, 30), 0xFFFFFFu);
     EXPECT_LE(std::count(window.timerIds.begin(), window.timerIds.end(), 0xF1), 1);
     EXPECT_TRUE(window.pm.ShowCaret(false));

@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override
     {
-        PumpPending();
+        PumpPending(SkinDispatch);
         SkinResourceFolderTest::TearDown();
     }
 
@@ -239,7 +239,7 @@ TEST_F(WindowImplBaseTest, TheStandardButtonsMinimiseMaximiseRestoreAndClose)
 
     // The close button asks to close with the result 1.
     Click(hwnd, pm.FindControl(L"closebtn"));
-    EXPECT_TRUE(PumpUntil([] { return !Heard().empty() && Heard().back() == L"close 1"; }));
+    EXPECT_TRUE(PumpUntil([] { return !Heard().empty() && Heard().back() == L"close 1"; }, kWaitLimit, SkinDispatch));
     // A system close command is a close request with 0.
     ::SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(Heard().back(), L"close 0");

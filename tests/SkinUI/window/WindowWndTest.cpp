@@ -5,6 +5,7 @@
 
 #include "SkinUI/window/Trace.h"
 
+#include <layer/DebugOutput.h>
 #include <layer/ModuleResources.h>
 
 #include <gtest/gtest.h>
@@ -329,7 +330,19 @@ TEST(SkinTrace, MessageNames)
     };
     for (const NameCase& c : cases)
         EXPECT_STREQ(SKIN__TraceMsg(c.message), c.name);
-    SKIN__Trace(L"%d", 1);
+}
+
+TEST(SkinTrace, TheTraceHookWritesNothingAnywhere)
+{
+    win32::TakeDebugOutput();
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SKIN__Trace(L"%s %d", L"message", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(win32::TakeDebugOutput().empty());
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 } // namespace

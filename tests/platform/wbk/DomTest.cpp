@@ -34,6 +34,17 @@ protected:
         page.Update();
     }
 
+    // Loads the page afresh and runs the prologue, then the script; the
+    // script's result as text. A row of a table that runs here neither
+    // sees nor leaves what another row did.
+    std::string RunOnFreshPage(const std::string& prologue, const std::string& script)
+    {
+        if (!page.LoadHtml(kPage))
+            return "(the page did not load)";
+        page.Run(prologue);
+        return page.Run(script);
+    }
+
     PageView page{300, 200};
 };
 
@@ -65,55 +76,65 @@ TEST_F(DomTest, FindsElementsByIdAndSelectorsInDocumentOrder)
 
 TEST_F(DomTest, ReadsAndWritesAttributesClassesAndStyles)
 {
+    // Every row starts from the page as loaded, with a = the element #a.
     const struct {
         const char* script;
         const char* result;
     } cases[] = {
-        {"var a = document.getElementById('a'); a.getAttribute('class')", "box"},
+        {"a.getAttribute('class')", "box"},
         {"a.setAttribute('Data-X', 5); a.getAttribute('data-x') + a.hasAttribute('DATA-X')", "5true"},
-        {"a.removeAttribute('data-x'); a.getAttribute('data-x') === null && !a.hasAttribute('data-x')", "true"},
+        {"a.setAttribute('data-x', 5); a.removeAttribute('data-x');"
+         "a.getAttribute('data-x') === null && !a.hasAttribute('data-x')",
+         "true"},
         {"try { a.setAttribute('a b', 1) } catch (e) { e.message }", "InvalidCharacterError: bad attribute name"},
         {"a.className = 'box on'; a.classList.contains('on') + ',' + a.classList.length", "true,2"},
-        {"a.classList.add('x', 'on', 'y'); a.className", "box on x y"},
-        {"a.classList.remove('x', 'nothing'); a.classList.toggle('y') + ',' + a.className", "false,box on"},
-        {"'' + a.classList.toggle('y', true) + a.classList.toggle('y', true) + ',' + a.className", "truetrue,box on y"},
+        {"a.classList.add('x', 'box', 'y'); a.className", "box x y"},
+        {"a.className = 'box x y'; a.classList.remove('x', 'nothing'); a.classList.toggle('y') + ',' + a.className",
+         "false,box"},
+        {"'' + a.classList.toggle('y', true) + a.classList.toggle('y', true) + ',' + a.className", "truetrue,box y"},
         {"try { a.classList.add('') } catch (e) { e.name }", "SyntaxError"},
         {"try { a.classList.add('p q') } catch (e) { e.message.split(':')[0] }", "InvalidCharacterError"},
         {"a.style.left", "10px"},
         {"a.style.backgroundColor = 'red'; a.style.cssText", "left: 10px; top: 10px; background-color: red"},
-        {"a.style.setProperty('Top', '12px'); a.getAttribute('style')",
+        {"a.style.backgroundColor = 'red'; a.style.setProperty('Top', '12px'); a.getAttribute('style')",
          "left: 10px; top: 12px; background-color: red"},
-        {"a.style.removeProperty('background-color') + '|' + a.style.cssText", "red|left: 10px; top: 12px"},
+        {"a.style.backgroundColor = 'red'; a.style.removeProperty('background-color') + '|' + a.style.cssText",
+         "red|left: 10px; top: 10px"},
         {"a.style.color = 'red; display: none'; a.style.display + a.style.color", ""},
         {"a.style.cssFloat = 'left'; a.style.float + a.style.cssFloat", "leftleft"},
         {"a.style.cssText = 'top: 10px;; left: 10px; bad'; a.style.cssText", "top: 10px; left: 10px"},
-        {"document.querySelector('li').tagName", "LI"},
         {"var s = a.style; s === a.style && a.classList === a.classList", "true"},
         {"try { a.getAttribute.call({}, 'x') } catch (e) { e.name }", "TypeError"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(page.Run(c.script), c.result) << c.script;
+        EXPECT_EQ(RunOnFreshPage("var a = document.getElementById('a');", c.script), c.result) << c.script;
 }
 
 TEST_F(DomTest, ReplacesTextAndMarkup)
 {
+    // Every row starts from the page as loaded, with l = the element
+    // #label.
     const struct {
         const char* script;
         const char* result;
     } cases[] = {
-        {"var l = document.getElementById('label'); l.textContent", "50%"},
+        {"l.textContent", "50%"},
         {"l.textContent = '<b>&\u4e2d'; l.innerHTML", "&lt;b&gt;&amp;\u4e2d"},
         {"l.textContent = null; l.textContent + l.children.length", "0"},
         {"l.innerHTML = 'a <b class=\"k\">bold</b> <i>c</i>'; l.children.length + l.textContent", "2a bold c"},
-        {"l.innerHTML", "a <b class=\"k\">bold</b> <i>c</i>"},
-        {"document.querySelector('#label .k').textContent", "bold"},
-        {"var old = document.querySelector('b'); l.innerHTML = ''; old.textContent + (old.parentNode === null)",
+        {"l.innerHTML = 'a <b class=\"k\">bold</b> <i>c</i>'; l.innerHTML", "a <b class=\"k\">bold</b> <i>c</i>"},
+        {"l.innerHTML = 'a <b class=\"k\">bold</b>'; document.querySelector('#label .k').textContent", "bold"},
+        // An element taken out by new markup lives on, detached.
+        {"l.innerHTML = '<b>bold</b>'; var old = l.children[0]; l.innerHTML = '';"
+         "old.textContent + (old.parentNode === null)",
          "boldtrue"},
-        {"old.textContent = 'detached'; old.textContent", "detached"},
+        {"l.innerHTML = '<b>bold</b>'; var old = l.children[0]; l.innerHTML = ''; old.textContent = 'detached';"
+         "old.textContent",
+         "detached"},
         {"l.innerHTML = '<img src=x><br><p>p</p>'; l.innerHTML", "<img src=\"x\"><br><p>p</p>"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(page.Run(c.script), c.result) << c.script;
+        EXPECT_EQ(RunOnFreshPage("var l = document.getElementById('label');", c.script), c.result) << c.script;
 }
 
 TEST_F(DomTest, ClassAndStyleChangesRestyleOnlyWhatTheyTouched)

@@ -19,10 +19,11 @@ std::string PagesFolder()
     return std::string(KESTROVA_SOURCE_DIR) + "/tests/platform/wbk/pages";
 }
 
-std::string Narrow(const wchar_t* text)
+std::string Narrow(const std::wstring& text)
 {
-    std::string out(wcslen(text) * 4 + 1, '\0');
-    int count = WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+    std::string out(text.size() * 4 + 1, '\0');
+    int count =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
     out.resize(count > 0 ? static_cast<size_t>(count - 1) : 0);
     return out;
 }
@@ -91,7 +92,7 @@ std::string PageView::Run(const std::string& script)
     int count = MultiByteToWideChar(CP_UTF8, 0, script.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
     wide.resize(count > 0 ? static_cast<size_t>(count - 1) : 0);
     jsValue value = m_view->RunJS(wide.c_str());
-    return Narrow(jsToStringW(m_view->GlobalExec(), value));
+    return Narrow(jsToWString(m_view->GlobalExec(), value));
 }
 
 uint32_t PageView::Pixel(int x, int y) const

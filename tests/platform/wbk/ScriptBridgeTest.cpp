@@ -27,9 +27,9 @@ jsValue Record(jsExecState es)
 {
     Call call;
     call.first = jsToInt(es, jsArg(es, 0));
-    call.firstText = jsToStringW(es, jsArg(es, 0));
+    call.firstText = jsToWString(es, jsArg(es, 0));
     call.second = jsToInt(es, jsArg(es, 1));
-    call.secondText = jsToStringW(es, jsArg(es, 1));
+    call.secondText = jsToWString(es, jsArg(es, 1));
     g_calls.push_back(call);
     return jsTrue();
 }
@@ -126,6 +126,14 @@ TEST_F(ScriptBridgeTest, RunJSGivesTheValueOfTheLastExpressionAsText)
     };
     for (const auto& c : cases)
         EXPECT_EQ(page.Run(c.script), c.text) << c.script;
+    // Both forms give the same text; the owned one keeps it through later
+    // conversions, which replace the other's.
+    jsValue object = page->RunJS(L"({ toString: function () { return 'made by ' + String(12); } })");
+    std::wstring owned = jsToWString(page->GlobalExec(), object);
+    EXPECT_STREQ(jsToStringW(page->GlobalExec(), object), L"made by 12");
+    EXPECT_STREQ(jsToStringW(page->GlobalExec(), page->RunJS(L"'later'")), L"later");
+    EXPECT_EQ(owned, L"made by 12");
+    EXPECT_EQ(jsToWString(nullptr, object), L"");
     // A result handle lasts until the next RunJS.
     jsValue first = page->RunJS(L"'first'");
     page->RunJS(L"'second'");

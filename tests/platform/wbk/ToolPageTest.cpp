@@ -11,17 +11,17 @@ namespace {
 
 std::vector<std::string> g_calls;
 
-std::string Narrow(const wchar_t* text)
+std::string Narrow(const std::wstring& text)
 {
     std::string out;
-    for (; *text; ++text)
-        out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+    for (wchar_t c : text)
+        out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
     return out;
 }
 
 jsValue Install(jsExecState es)
 {
-    g_calls.push_back("Install " + Narrow(jsToStringW(es, jsArg(es, 0))));
+    g_calls.push_back("Install " + Narrow(jsToWString(es, jsArg(es, 0))));
     return jsTrue();
 }
 

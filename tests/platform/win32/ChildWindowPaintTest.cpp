@@ -27,9 +27,8 @@ constexpr COLORREF kGreen = RGB(0, 160, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 
-// The web view's child window style: WS_CHILD | WS_VISIBLE |
-// WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
-constexpr DWORD kViewStyle = 0x56000000;
+// The web view's child window style.
+constexpr DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 class ChildWindowPaintTest : public WindowTest {
 protected:

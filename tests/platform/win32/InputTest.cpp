@@ -93,12 +93,7 @@ TEST_F(WindowTest, MouseHoverArrivesAfterTheHoverTime)
     TRACKMOUSEEVENT tme { sizeof(tme), TME_HOVER, top, 30 };
     ASSERT_TRUE(TrackMouseEvent(&tme));
     Log().Clear();
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        MessageLog::Dispatch(msg);
-        if (msg.message == WM_MOUSEHOVER)
-            break;
-    }
+    ASSERT_TRUE(PumpUntil([&] { return Log().Count(WM_MOUSEHOVER) > 0; }, kWaitLimit, MessageLog::Dispatch));
     EXPECT_TRUE(Log().Contains({ { WM_MOUSEHOVER, D::Posted, 0, MAKELPARAM(50, 50), top } }));
 }
 

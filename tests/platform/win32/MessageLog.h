@@ -8,14 +8,11 @@
 //   order, whatever else comes between them.
 #pragma once
 
-#include "support/WaitFor.h"
+#include "support/PumpUntil.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
 
 #include <cstdint>
 #include <functional>
@@ -151,9 +148,11 @@ public:
         return out.str();
     }
 
-    // Dispatches one retrieved message, marking it as posted for the log.
-    static void Dispatch(const MSG& msg)
+    // Translates and dispatches one retrieved message, marking it as posted
+    // for the log: the dispatch of every pump in the window tests.
+    static void Dispatch(MSG& msg)
     {
+        TranslateMessage(&msg);
         s_dispatching = &msg;
         DispatchMessageW(&msg);
         s_dispatching = nullptr;
@@ -173,32 +172,7 @@ private:
 // Retrieves and dispatches everything queued for the calling thread.
 inline int PumpMessages()
 {
-    MSG msg;
-    int count = 0;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        MessageLog::Dispatch(msg);
-        ++count;
-    }
-    return count;
-}
-
-// Retrieves and dispatches messages as they come, until `condition` holds or
-// `limit` passes; returns the condition's last answer.
-template <class Condition>
-bool PumpUntil(Condition condition, std::chrono::milliseconds limit = kWaitLimit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        PumpMessages();
-        if (condition())
-            return true;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return condition();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<long long>(left.count(), 50)),
-                                  QS_ALLINPUT);
-    }
+    return PumpPending(MessageLog::Dispatch);
 }
 
 // A window procedure that records, then lets a per-test hook answer or falls

@@ -6,6 +6,8 @@
 
 #include <errhandlingapi.h>
 #include <libloaderapi.h>
+#include <nb30.h>
+#include <shellapi.h>
 #include <winerror.h>
 #include <winuser.h>
 
@@ -97,6 +99,21 @@ TEST(ModuleExports, BuiltinExportsResolveAndCanBeHidden)
     HMODULE ntdll = GetModuleHandleW(L"ntdll");
     EXPECT_NE(GetProcAddress(kernel32, "IsWow64Process"), nullptr);
     EXPECT_NE(GetProcAddress(ntdll, "NtQueryInformationProcess"), nullptr);
+    // The components above the module code register their own entry points.
+    const struct {
+        const char* module;
+        const char* name;
+        void (*address)();
+    } registered[] = {
+        { "shell32", "ShellExecuteW", reinterpret_cast<void (*)()>(&ShellExecuteW) },
+        { "SHELL32.DLL", "ShellExecuteExW", reinterpret_cast<void (*)()>(&ShellExecuteExW) },
+        { "netapi32", "Netbios", reinterpret_cast<void (*)()>(&Netbios) },
+        { "user32", "UpdateLayeredWindow", reinterpret_cast<void (*)()>(&UpdateLayeredWindow) },
+    };
+    for (const auto& entry : registered)
+        EXPECT_EQ(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA(entry.module), entry.name)),
+                  entry.address)
+            << entry.name;
 
     SetLastError(ERROR_SUCCESS);
     EXPECT_EQ(GetProcAddress(kernel32, "NtQueryInformationProcess"), nullptr);

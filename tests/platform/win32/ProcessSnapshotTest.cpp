@@ -1,5 +1,6 @@
 // The process list, process handles and the parent id, with real processes
 // started through the shell and directly by the test.
+#include "support/ForeignProcess.h"
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
@@ -33,6 +34,7 @@ extern char** environ;
 
 namespace {
 
+using kestrova::test::ForeignProcess;
 using kestrova::test::TempDir;
 using kestrova::test::WriteFileBytes;
 
@@ -161,24 +163,21 @@ TEST(ProcessSnapshot, ForeignProcessesAreNamedByExecutableOrByTheirScript)
 {
     TempDir dir("foreign");
     std::string binary = Unique("copied-sleep-with-a-long-name");
-    std::filesystem::copy_file("/bin/sleep", dir.File(binary));
     std::string script = Unique("script-run-by-sh");
     ASSERT_TRUE(WriteFileBytes(dir.File(script), "sleep 3\n"));
 
-    std::string binaryPath = dir.File(binary);
+    ForeignProcess binaryProcess(dir, binary, "3");
+    ASSERT_GT(binaryProcess.Pid(), 0);
+    pid_t binaryPid = binaryProcess.Pid();
     std::string scriptPath = dir.File(script);
-    char* binaryArgv[] = { binaryPath.data(), const_cast<char*>("3"), nullptr };
     char* scriptArgv[] = { const_cast<char*>("/bin/sh"), const_cast<char*>("-e"), scriptPath.data(), nullptr };
-    pid_t binaryPid = 0;
     pid_t scriptPid = 0;
-    ASSERT_EQ(posix_spawn(&binaryPid, binaryPath.c_str(), nullptr, nullptr, binaryArgv, environ), 0);
     ASSERT_EQ(posix_spawn(&scriptPid, "/bin/sh", nullptr, nullptr, scriptArgv, environ), 0);
 
     auto binaryEntry = WaitForName(Wide(binary));
     auto scriptEntry = WaitForName(Wide(script));
-    kill(binaryPid, SIGKILL);
+    binaryProcess.Kill();
     kill(scriptPid, SIGKILL);
-    waitpid(binaryPid, nullptr, 0);
     waitpid(scriptPid, nullptr, 0);
 
     ASSERT_TRUE(binaryEntry);

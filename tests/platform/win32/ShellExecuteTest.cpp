@@ -2,6 +2,7 @@
 // stand-ins for wine and xdg-open on a private search path (the real ones are
 // desktop programs this machine need not have).
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 
 #include <layer/PathMapping.h>
 
@@ -12,11 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -35,14 +34,12 @@ INT_PTR Answer(HINSTANCE instance)
 // Waits for a file the started program writes and returns its text.
 std::string WaitForFile(const std::string& path)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::string text = ReadFileBytes(path);
-        if (!text.empty() && text.back() == '\n')
-            return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return ReadFileBytes(path);
+    std::string text;
+    kestrova::test::WaitUntil([&] {
+        text = ReadFileBytes(path);
+        return !text.empty() && text.back() == '\n';
+    });
+    return text;
 }
 
 // Sets an environment variable for the life of the object; a null value

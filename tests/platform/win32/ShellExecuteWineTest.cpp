@@ -2,6 +2,7 @@
 // Wine: a fresh prefix whose drive_c is the C: drive, and the prefix's
 // cmd.exe writing a file onto that drive.
 #include "support/TempDir.h"
+#include "support/WaitFor.h"
 #include "support/WinePrefix.h"
 
 #include <layer/PathMapping.h>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -30,12 +30,14 @@ TEST(ShellExecuteUnderWine, AWindowsProgramRunsInThePrefixOfTheDrive)
                                                              "/c echo started by the shell> C:\\wine-ran.txt",
                                                              "C:\\", 1));
     EXPECT_GT(answer, 32);
+    // Wine's first start of a program in a new prefix takes seconds.
     std::string text;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        text = ReadFileBytes(prefix.DriveC("wine-ran.txt"));
-    }
+    kestrova::test::WaitUntil(
+        [&] {
+            text = ReadFileBytes(prefix.DriveC("wine-ran.txt"));
+            return text.find('\n') != std::string::npos;
+        },
+        std::chrono::seconds(60));
     EXPECT_EQ(text, "started by the shell\r\n");
 }
 

@@ -103,6 +103,7 @@ TEST(Waits, TimeoutsLastRoughlyTheirTime)
     EXPECT_EQ(WaitForSingleObject(event, 60), static_cast<DWORD>(WAIT_TIMEOUT));
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(60));
+    // The pause is what is tested: Sleep lasts at least its time.
     ULONGLONG before = GetTickCount64();
     Sleep(20);
     EXPECT_GE(GetTickCount64() - before, 19u);

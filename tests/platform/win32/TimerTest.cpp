@@ -2,8 +2,6 @@
 // that fell behind is delivered once, and thread timers call their procedure.
 #include "MessageLog.h"
 
-#include "support/WaitFor.h"
-
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,24 +13,19 @@ using namespace kestrova::test;
 
 namespace {
 
-std::vector<UINT_PTR> CollectTimers(HWND hwnd, int count, int limitMs = 2000)
+// Pumps the thread's messages until count timers of hwnd have ticked. Each
+// timer is stopped at its first tick, so the ticks show the order of the
+// first due times.
+std::vector<UINT_PTR> CollectTimers(HWND hwnd, size_t count)
 {
     std::vector<UINT_PTR> ids;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    MSG msg;
-    while (static_cast<int>(ids.size()) < count && std::chrono::steady_clock::now() < end) {
-        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT) == WAIT_TIMEOUT)
-            continue;
-        while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_TIMER) {
-                // Each timer is stopped after its first tick, so the ticks
-                // show the order of the first due times.
-                ids.push_back(msg.wParam);
-                KillTimer(hwnd, msg.wParam);
-            }
-            DispatchMessageW(&msg);
+    PumpUntil([&] { return ids.size() >= count; }, kWaitLimit, [&](MSG& msg) {
+        if (msg.message == WM_TIMER && msg.hwnd == hwnd) {
+            ids.push_back(msg.wParam);
+            KillTimer(hwnd, msg.wParam);
         }
-    }
+        MessageLog::Dispatch(msg);
+    });
     return ids;
 }
 
@@ -71,7 +64,8 @@ TEST_F(WindowTest, ATimerThatFellBehindIsDeliveredOnce)
     // the messages of the ones missed.
     HWND hwnd = Create(WS_POPUP, 0, 0, 10, 10);
     SetTimer(hwnd, 7, 50, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // eight periods go by unserved
+    // The pause is what is tested: eight periods go by unserved.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     EXPECT_EQ(TakeTimers(hwnd), (std::vector<UINT_PTR> { 7 }));
 
     // Resetting an existing timer replaces it rather than adding another.
@@ -105,13 +99,8 @@ TEST_F(WindowTest, ThreadTimersCallTheirProcedureThroughDispatch)
     g_timerCalls = 0;
     UINT_PTR id = SetTimer(nullptr, 0, 10, CountingTimerProc);
     ASSERT_NE(id, 0u);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    MSG msg;
-    while (g_timerCalls < 2 && std::chrono::steady_clock::now() < end) {
-        if (GetMessageW(&msg, nullptr, 0, 0) > 0)
-            DispatchMessageW(&msg);
-    }
-    EXPECT_EQ(g_timerCalls, 2);
+    // The procedure runs again at every period, as long as the timer lives.
+    EXPECT_TRUE(PumpUntil([] { return g_timerCalls >= 2; }));
     EXPECT_EQ(g_timerId, id);
     EXPECT_TRUE(KillTimer(nullptr, id));
 }

@@ -76,10 +76,8 @@ TEST_F(TooltipTest, TrackingShowsTheToolTextInATopLevelPopUp)
     std::vector<uint32_t> pixels;
     int width = 0, height = 0;
     ASSERT_TRUE(win32::ComposeWindowSurface(tip, pixels, &width, &height));
-    COLORREF bk = GetSysColor(COLOR_INFOBK);
-    uint32_t background = 0xFF000000u | (GetRValue(bk) << 16) | (GetGValue(bk) << 8) | GetBValue(bk);
     EXPECT_EQ(pixels[0], 0xFF000000u);
-    EXPECT_EQ(pixels[static_cast<size_t>(width) + 1], background);
+    EXPECT_EQ(pixels[static_cast<size_t>(width) + 1], 0xFFFFFFE1u); // the info colour, RGB(255, 255, 225)
     size_t dark = 0;
     for (uint32_t pixel : pixels)
         dark += (pixel & 0xFF) < 0x80;
@@ -122,16 +120,18 @@ TEST_F(TooltipTest, ShownTipStaysAboveWindowsActivatedLater)
 
 TEST_F(TooltipTest, DelayTimesFollowTheDoubleClickTimeUntilSet)
 {
-    int doubleClick = static_cast<int>(GetDoubleClickTime());
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), doubleClick);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), doubleClick * 10);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), doubleClick / 5);
+    // The double-click time is 500 ms: the tip shows after it, stays ten
+    // times as long and shows again after a fifth of it.
+    ASSERT_EQ(GetDoubleClickTime(), 500u);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 5000);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), 100);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(250, 0));
     EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 250);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(100, 0));
     EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 1000);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, -1);
-    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), doubleClick);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
 }
 
 TEST_F(TooltipTest, TrackedToolsGoWhereTheTrackPositionSays)

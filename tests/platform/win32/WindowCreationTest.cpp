@@ -111,7 +111,7 @@ TEST_F(WindowTest, OverlappedCreationSequenceAndItsFirstShowing)
         { WM_ACTIVATE, D::Sent, WA_ACTIVE, 0 },
         { WM_SETFOCUS, D::Sent, 0 },
         { WM_WINDOWPOSCHANGED },
-        { WM_SIZE, D::Sent, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom) },
+        { WM_SIZE, D::Sent, SIZE_RESTORED, MAKELPARAM(400 - 16, 300 - 39) },
         { WM_MOVE, D::Sent, 0, MAKELPARAM(108, 81) },
     }));
 }

@@ -124,7 +124,7 @@ void Show(HWND hwnd, TooltipState& state)
         return;
     }
 
-    // Pass 1: the text's extent at the tip's font.
+    // The text's extent at the tip's font.
     HDC measure = CreateCompatibleDC(nullptr);
     HGDIOBJ oldFont = SelectObject(measure, state.font);
     RECT text = { 0, 0, state.maxWidth > 0 ? state.maxWidth : 0, 0 };
@@ -134,7 +134,7 @@ void Show(HWND hwnd, TooltipState& state)
     int width = (text.right - text.left) + 2 * (1 + kPaddingX);
     int height = (text.bottom - text.top) + 2 * (1 + kPaddingY);
 
-    // Pass 2: the place, kept on the work area of the monitor it falls on.
+    // The place, kept on the work area of the monitor it falls on.
     POINT at {};
     if (tool.flags & TTF_TRACK) {
         at = state.trackPosition;

@@ -36,7 +36,7 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
     if (path.empty())
         return INVALID_HANDLE_VALUE; // The mapping has set the error.
 
-    // Pass 1: the access the caller asked for.
+    // The access the caller asked for.
     bool readable = access & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA);
     bool writeData = access & (GENERIC_WRITE | GENERIC_ALL | FILE_WRITE_DATA);
     bool appendOnly = !writeData && (access & FILE_APPEND_DATA);
@@ -46,7 +46,7 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
         mode |= O_APPEND;
     mode |= O_CLOEXEC;
 
-    // Pass 2: the creation disposition. Creating exclusively first tells an
+    // The creation disposition. Creating exclusively first tells an
     // existing file from a new one without a race, so ERROR_ALREADY_EXISTS
     // is reported exactly when Windows reports it.
     struct stat st;

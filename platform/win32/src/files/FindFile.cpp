@@ -53,7 +53,7 @@ namespace {
 HANDLE FindFirst(const std::string& windowsPattern, const win32::FindObject::Entry** first,
                  std::shared_ptr<win32::FindObject>& object)
 {
-    // Pass 1: split the pattern into its folder and its last component.
+    // Split the pattern into its folder and its last component.
     std::string pattern = win32::LastPathComponent(windowsPattern);
     std::string folder = windowsPattern.substr(0, windowsPattern.size() - pattern.size());
     if (folder.empty()) {
@@ -70,7 +70,7 @@ HANDLE FindFirst(const std::string& windowsPattern, const win32::FindObject::Ent
     if (linuxFolder.empty())
         return INVALID_HANDLE_VALUE;
 
-    // Pass 2: collect the matching entries. A drive's root has no "." and
+    // Collect the matching entries. A drive's root has no "." and
     // ".." entries on Windows.
     DIR* dir = opendir(linuxFolder.c_str());
     if (!dir) {

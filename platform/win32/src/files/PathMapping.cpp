@@ -157,7 +157,7 @@ std::string MapWindowsPath(const char* windowsPath)
     }
     std::string path = windowsPath;
 
-    // Pass 1: strip the long-path prefix and reject what has no folder here.
+    // Strip the long-path prefix and reject what has no folder here.
     if (path.rfind("\\\\?\\", 0) == 0 || path.rfind("//?/", 0) == 0)
         path = path.substr(4);
     if (path.size() >= 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
@@ -165,7 +165,7 @@ std::string MapWindowsPath(const char* windowsPath)
         return {};
     }
 
-    // Pass 2: find the base folder: a drive's folder, or the current
+    // Find the base folder: a drive's folder, or the current
     // directory for a relative path.
     std::string base;
     std::string rest;
@@ -185,7 +185,7 @@ std::string MapWindowsPath(const char* windowsPath)
         return {};
     }
 
-    // Pass 3: walk the components, matching existing entries ignoring case.
+    // Walk the components, matching existing entries ignoring case.
     std::string result = absolute ? base : std::string();
     bool existing = true;
     for (const std::string& part : SplitPathComponents(rest, absolute)) {

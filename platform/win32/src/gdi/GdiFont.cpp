@@ -115,7 +115,7 @@ void GdiFont::Load()
     m_loaded = true;
     std::lock_guard guard(FontconfigLock());
 
-    // Pass 1: the pattern fontconfig matches: family, weight, slant.
+    // The pattern fontconfig matches: family, weight, slant.
     std::string family = FamilyFor(m_logFont);
     m_pattern = FcPatternCreate();
     FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -130,7 +130,7 @@ void GdiFont::Load()
     m_fallbacks = FcFontSort(nullptr, m_pattern, FcTrue, nullptr, &result);
     m_fonts.assign(m_fallbacks ? m_fallbacks->nfont : 0, nullptr);
 
-    // Pass 2: the pixel size. A negative height is the em size; a positive
+    // The pixel size. A negative height is the em size; a positive
     // one the cell height (ascent + descent); zero means GDI's default.
     m_pixelSize = 16;
     cairo_scaled_font_t* primary = ScaledFontAt(0);

@@ -31,7 +31,7 @@ std::vector<int> EllipseInsets(int width, int height)
             left[y] = std::min<int>(left[y], static_cast<int>(x));
     };
 
-    // Pass 1: step along the four quadrants at once until the sides meet.
+    // Step along the four quadrants at once until the sides meet.
     do {
         mark(x0, y0);
         mark(x0, y1);
@@ -48,7 +48,7 @@ std::vector<int> EllipseInsets(int width, int height)
         }
     } while (x0 <= x1);
 
-    // Pass 2: very flat ellipses stop early; finish their tips.
+    // Very flat ellipses stop early; finish their tips.
     while (y0 - y1 < b) {
         mark(x0 - 1, y0++);
         mark(x0 - 1, y1--);

@@ -78,7 +78,7 @@ Status GraphicsPath::AddArc(REAL x, REAL y, REAL width, REAL height, REAL startA
         figure.points.push_back(start);
         figure.types.push_back(PointTypeLine);
     }
-    // Pass 2: one Bezier per quarter turn or less.
+    // One Bezier per quarter turn or less.
     int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(t1 - t0) / (kPi / 2) - 1e-9)));
     double step = (t1 - t0) / pieces;
     double k = 4.0 / 3.0 * std::tan(step / 4);

@@ -240,7 +240,7 @@ DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformatio
     TIME_ZONE_INFORMATION info;
     std::memset(&info, 0, sizeof info);
 
-    // Pass 1: find this year's changes between standard and daylight time
+    // Find this year's changes between standard and daylight time
     // by looking at the first of every month, then narrowing to the second.
     time_t now = static_cast<time_t>(win32::CurrentUnixMilliseconds() / 1000);
     struct tm parts;
@@ -274,7 +274,7 @@ DWORD WINAPI GetTimeZoneInformation(LPTIME_ZONE_INFORMATION lpTimeZoneInformatio
     if (!hasStandard)
         standardOffset = daylightOffset;
 
-    // Pass 2: fill the record. Biases are minutes to add to local time to
+    // Fill the record. Biases are minutes to add to local time to
     // get UTC.
     info.Bias = static_cast<LONG>(-standardOffset / 60);
     CopyName(info.StandardName, tzname[0]);

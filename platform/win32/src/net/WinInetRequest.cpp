@@ -114,7 +114,7 @@ DWORD InternetRequest::Open(const InternetSession& session, const std::string& u
     if (!m_easy || !m_multi)
         return ERROR_INTERNET_OUT_OF_HANDLES;
 
-    // Pass 1: the request itself.
+    // The request itself.
     curl_easy_setopt(m_easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
@@ -137,14 +137,14 @@ DWORD InternetRequest::Open(const InternetSession& session, const std::string& u
     if (flags & INTERNET_FLAG_IGNORE_CERT_CN_INVALID)
         curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 0L);
 
-    // Pass 2: the proxy. An empty proxy also keeps libcurl from reading the
+    // Then the proxy. An empty proxy also keeps libcurl from reading the
     // proxy variables on its own: the session has already decided.
     ProxyRoute route = ChooseRoute(session, url);
     curl_easy_setopt(m_easy, CURLOPT_PROXY, route.proxy.c_str());
     if (route.socks)
         curl_easy_setopt(m_easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5));
 
-    // Pass 3: time-outs and the streaming callbacks.
+    // Last, the time-outs and the streaming callbacks.
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, kReceiveTimeoutSeconds);

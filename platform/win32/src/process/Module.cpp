@@ -1,11 +1,14 @@
 // Modules: the executable's file name, the built-in system modules with their
-// export tables, and libraries loaded at run time through dlopen.
+// export tables, and libraries loaded at run time through dlopen. The
+// entry points of this component are in the tables here; the other
+// components register theirs (process/BuiltinExports.h).
 //
 // Module handles are addresses of records the layer owns (the main module and
 // the built-in ones) or dlopen handles, which the layer keeps in a registry so
 // that each kind of handle is told apart without dereferencing a stranger.
 #include "files/PathComponents.h"
 #include "kernel/CheckedMutex.h"
+#include "process/BuiltinExports.h"
 #include "text/TextCodec.h"
 
 #include <layer/ModuleExports.h>
@@ -15,19 +18,17 @@
 #include <libloaderapi.h>
 #include <processthreadsapi.h>
 #include <psapi.h>
-#include <shellapi.h>
 #include <winerror.h>
 #include <winternl.h>
 #include <wow64apiset.h>
 #include <tlhelp32.h>
-#include <nb30.h>
-#include <winuser.h>
 
 #include <dlfcn.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -46,18 +47,13 @@ struct BuiltinModule {
     std::vector<Export> exports;
 };
 
-template <class Function>
-FARPROC AsFarProc(Function* function)
-{
-    // A cast through void (*)() is the sanctioned way to store a function
-    // pointer as another function type; callers cast it back before calling.
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
-}
+using win32::AsFarProc;
 
 std::vector<BuiltinModule>& BuiltinModules()
 {
     // Never destroyed: detached threads may look exports up while the
-    // process exits.
+    // process exits. A module's handle is its record's address, so the list
+    // is fixed; only the export tables grow, as components register.
     static auto* modules = new std::vector<BuiltinModule> {
         { "kernel32",
           {
@@ -84,18 +80,10 @@ std::vector<BuiltinModule>& BuiltinModules()
               { "GetModuleFileNameExW", AsFarProc(&GetModuleFileNameExW), false },
               { "GetModuleFileNameExA", AsFarProc(&GetModuleFileNameExA), false },
           } },
-        { "shell32",
-          {
-              { "ShellExecuteW", AsFarProc(&ShellExecuteW), false },
-              { "ShellExecuteA", AsFarProc(&ShellExecuteA), false },
-              { "ShellExecuteExW", AsFarProc(&ShellExecuteExW), false },
-          } },
-        { "netapi32", { { "Netbios", AsFarProc(&Netbios), false } } },
-        { "user32",
-          {
-              { "SetLayeredWindowAttributes", AsFarProc(&SetLayeredWindowAttributes), false },
-              { "UpdateLayeredWindow", AsFarProc(&UpdateLayeredWindow), false },
-          } },
+        // Their components register these modules' entry points.
+        { "shell32", {} },
+        { "netapi32", {} },
+        { "user32", {} },
         { "advapi32", {} },
     };
     return *modules;
@@ -235,7 +223,7 @@ HMODULE LoadLibraryUtf8(const std::string& name)
     if (auto* builtin = FindBuiltin(name))
         return reinterpret_cast<HMODULE>(builtin);
 
-    // Search pass: a path is mapped as written; a bare name is looked for
+    // Find the file: a path is mapped as written; a bare name is looked for
     // beside the executable, then in the current folder, then wherever the
     // Linux loader looks.
     std::string linuxPath;
@@ -257,7 +245,7 @@ HMODULE LoadLibraryUtf8(const std::string& name)
         return nullptr;
     }
 
-    // Load pass.
+    // Load it.
     void* handle = dlopen(found ? linuxPath.c_str() : name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         SetLastError(found ? ERROR_BAD_FORMAT : ERROR_MOD_NOT_FOUND);
@@ -406,6 +394,17 @@ BOOL WINAPI FreeLibrary(HMODULE hLibModule)
 }
 
 namespace win32 {
+
+void RegisterBuiltinExports(const char* moduleName, std::initializer_list<BuiltinExport> exports)
+{
+    auto* module = FindBuiltin(moduleName);
+    assert(module && "a component registers the exports of a module the layer does not know");
+    if (!module)
+        return;
+    std::lock_guard guard(ModuleLock());
+    for (const BuiltinExport& entry : exports)
+        module->exports.push_back({ entry.name, entry.address, false });
+}
 
 bool SetBuiltinExportHidden(const char* moduleName, const char* exportName, bool hidden)
 {

@@ -138,7 +138,7 @@ bool ReadLaunchRecord(pid_t pid, pid_t& parentPid, std::string& imagePath)
 
 bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
 {
-    // Pass 1: the stat line gives the state, parent and thread count. The
+    // The stat line gives the state, parent and thread count. The
     // command name in parentheses may hold any character, so the fields are
     // counted from the last ")".
     std::string stat = ReadSmallFile(ProcPath(pid, "stat"), 4096);
@@ -154,7 +154,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
     entry.threads = static_cast<DWORD>(std::atol(values[17].c_str()));
     std::string comm = stat.substr(stat.find('(') + 1, close - stat.find('(') - 1);
 
-    // Pass 2: the launch record of our shell, when it is this process's own.
+    // The launch record of our shell, when it is this process's own.
     pid_t recordedParent = 0;
     std::string launched;
     if (ReadLaunchRecord(pid, recordedParent, launched)) {
@@ -165,7 +165,7 @@ bool ReadProcessEntry(pid_t pid, ProcessEntry& entry)
         return true;
     }
 
-    // Pass 3: the executable, or an interpreter's file.
+    // The executable, or an interpreter's file.
     std::string executable = ReadLink(ProcPath(pid, "exe"));
     const char deleted[] = " (deleted)";
     if (executable.size() > sizeof deleted - 1

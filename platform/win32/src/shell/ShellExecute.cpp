@@ -317,7 +317,7 @@ void MarkDescriptorsCloseOnExec()
 // the started process when it could be learnt.
 INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
 {
-    // Pass 1: everything the children need is built here, because between
+    // Everything the children need is built here, because between
     // fork and exec only async-signal-safe calls are allowed.
     std::vector<std::string> environment;
     std::string recordKey = std::string(win32::kLaunchRecordVariable) + "=";
@@ -353,7 +353,7 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
     if (pipe2(status, O_CLOEXEC) != 0)
         return SE_ERR_OOM;
 
-    // Pass 2: the double fork.
+    // The double fork.
     pid_t child = fork();
     if (child < 0) {
         close(status[0]);
@@ -405,7 +405,7 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
         _exit(127);
     }
 
-    // Pass 3: reap the intermediate child and learn the outcome. The pipe
+    // Reap the intermediate child and learn the outcome. The pipe
     // reaches end of file once the started program has replaced the
     // grandchild (its end is closed on exec) or the grandchild has failed.
     close(status[1]);

@@ -175,7 +175,7 @@ BOOL WINAPI IsValidCodePage(UINT CodePage)
 int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                                LPWSTR lpWideCharStr, int cchWideChar)
 {
-    // Pass 1: check the arguments as Windows does.
+    // Check the arguments as Windows does.
     if (!lpMultiByteStr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
         (cchWideChar > 0 && !lpWideCharStr) ||
         (lpWideCharStr && static_cast<const void*>(lpWideCharStr) == static_cast<const void*>(lpMultiByteStr))) {
@@ -191,7 +191,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         return 0;
     }
 
-    // Pass 2: convert. A length of -1 takes the text with its NUL.
+    // Convert. A length of -1 takes the text with its NUL.
     size_t length = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : static_cast<size_t>(cbMultiByte);
     if (IsUtf8(CodePage)) {
         // UTF-8, the ANSI code page here, decodes straight into the caller's
@@ -216,7 +216,7 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         return 0;
     }
 
-    // Pass 3: answer the size or fill the buffer.
+    // Answer the size or fill the buffer.
     if (cchWideChar == 0)
         return static_cast<int>(wide->size());
     if (wide->size() > static_cast<size_t>(cchWideChar)) {
@@ -232,7 +232,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
                                LPSTR lpMultiByteStr, int cbMultiByte, LPCSTR lpDefaultChar,
                                LPBOOL lpUsedDefaultChar)
 {
-    // Pass 1: check the arguments. CP_UTF8 takes no default character, as on
+    // Check the arguments. CP_UTF8 takes no default character, as on
     // Windows; the ANSI code page (UTF-8 here) accepts one and never uses it,
     // because code written for a legacy ANSI code page passes them.
     if (!lpWideCharStr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
@@ -255,7 +255,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         return 0;
     }
 
-    // Pass 2: convert. A length of -1 takes the text with its NUL.
+    // Convert. A length of -1 takes the text with its NUL.
     size_t length = cchWideChar == -1 ? std::wcslen(lpWideCharStr) + 1 : static_cast<size_t>(cchWideChar);
     std::string defaultChar = lpDefaultChar ? std::string(1, lpDefaultChar[0]) : std::string("?");
     bool usedDefault = false;
@@ -275,7 +275,7 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
     if (lpUsedDefaultChar)
         *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
 
-    // Pass 3: answer the size or fill the buffer.
+    // Answer the size or fill the buffer.
     if (cbMultiByte == 0)
         return static_cast<int>(bytes.size());
     if (bytes.size() > static_cast<size_t>(cbMultiByte)) {

@@ -39,11 +39,11 @@ HWND ActivateWindow(HWND hwnd, bool byMouse)
             input.foreground = nullptr;
     }
 
-    // Pass 1: the new window comes to the top.
+    // The new window comes to the top.
     if (hwnd && raise)
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
-    // Pass 2: the old window loses the activation.
+    // The old window loses the activation.
     if (old) {
         SendMessageW(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
         SendMessageW(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, oldMinimised), reinterpret_cast<LPARAM>(hwnd));
@@ -53,7 +53,7 @@ HWND ActivateWindow(HWND hwnd, bool byMouse)
     if (old && !hwnd)
         SendMessageW(old, WM_ACTIVATEAPP, FALSE, 0);
 
-    // Pass 3: the new one gains it, and with it the focus.
+    // The new one gains it, and with it the focus.
     if (hwnd && GetActiveWindow() == hwnd) {
         SendMessageW(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
         SendMessageW(hwnd, WM_ACTIVATE, MAKEWPARAM(byMouse ? WA_CLICKACTIVE : WA_ACTIVE, newMinimised),

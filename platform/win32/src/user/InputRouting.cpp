@@ -115,7 +115,7 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
         }
     }
 
-    // Pass 1: find the window, asking WM_NCHITTEST where it is not captured.
+    // Find the window, asking WM_NCHITTEST where it is not captured.
     int hitTest = HTCLIENT;
     HWND target = capture;
     if (!target)
@@ -137,7 +137,7 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
     Guard guard(UserLock());
     InputState& input = InputLocked();
 
-    // Pass 2: a tracked window the pointer has left hears of it once.
+    // A tracked window the pointer has left hears of it once.
     TrackPointerLocked(target, hitTest, point, move);
 
     Window* window = WindowLocked(target);
@@ -148,7 +148,7 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
             return;
     }
 
-    // Pass 3: the message itself.
+    // The message itself.
     MSG msg {};
     msg.hwnd = target;
     msg.time = TickCount();

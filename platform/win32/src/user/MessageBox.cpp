@@ -268,7 +268,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     std::wstring caption = lpCaption ? lpCaption : L"Error";
     SIZE client = Layout(state);
 
-    // Pass 1: the window, centred on its owner or on the work area.
+    // The window, centred on its owner or on the work area.
     HWND owner = hWnd ? GetAncestor(hWnd, GA_ROOT) : nullptr;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPSIBLINGS;
     DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | ((uType & MB_TOPMOST) ? WS_EX_TOPMOST : 0);
@@ -290,7 +290,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     SetWindowLongPtrW(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc));
 
-    // Pass 2: the owner is disabled while the box runs.
+    // The owner is disabled while the box runs.
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
@@ -300,7 +300,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     if (DisplayIsHeadless())
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(state.buttons[state.focused].id, 0), 0);
 
-    // Pass 3: the modal loop. A quit message ends it and is posted again
+    // The modal loop. A quit message ends it and is posted again
     // afterwards, so that the loop outside ends too.
     bool quit = false;
     int quitCode = 0;
@@ -315,7 +315,7 @@ int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
         DispatchMessageW(&msg);
     }
 
-    // Pass 4: give the owner back its input before the box goes, so that
+    // Give the owner back its input before the box goes, so that
     // activation returns to it.
     if (ownerWasEnabled)
         EnableWindow(owner, TRUE);

@@ -117,12 +117,12 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
     ASSERT_LOCK_HELD(UserLock());
     bool remove = flags & PM_REMOVE;
     for (;;) {
-        // Pass 1: sent messages are handled, never returned.
+        // Sent messages come first: they are handled, never returned.
         ProcessSentMessagesLocked(guard, queue);
         Clock::time_point now = Clock::now();
         CheckHoverLocked(queue, now);
 
-        // Pass 2: posted messages.
+        // Then posted messages.
         for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
             if (!RangeMatches(it->message, first, last) || !WindowMatchesLocked(it->hwnd, filter))
                 continue;
@@ -134,7 +134,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             return true;
         }
 
-        // Pass 3: input.
+        // Then input.
         bool retry = false;
         for (auto it = queue.input.begin(); it != queue.input.end(); ++it) {
             if (!RangeMatches(it->msg.message, first, last) || !WindowMatchesLocked(it->msg.hwnd, filter))
@@ -158,7 +158,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
         if (retry)
             continue;
 
-        // Pass 4: the quit request.
+        // Then the quit request.
         if (queue.quitPosted && RangeMatches(WM_QUIT, first, last)) {
             *out = MSG {};
             out->message = WM_QUIT;
@@ -169,7 +169,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             return true;
         }
 
-        // Pass 5: paint, made on demand while a window has something invalid.
+        // Then paint, made on demand while a window has something invalid.
         HWND paintWindow = nullptr;
         if (RangeMatches(WM_PAINT, first, last) && FindPaintWindowLocked(queue, filter, &paintWindow)) {
             *out = MSG {};
@@ -180,7 +180,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             return true;
         }
 
-        // Pass 6: timers; a timer that fell behind is delivered once.
+        // Last, timers; a timer that fell behind is delivered once.
         if (Timer* timer = DueTimerLocked(queue, filter, first, last, now)) {
             *out = TimerMessageLocked(*timer);
             if (remove)

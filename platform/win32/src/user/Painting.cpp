@@ -187,7 +187,7 @@ void RepaintAfterPlacementLocked(Window* window, const GdiRegion& oldVisible, PO
     GdiRegion newVisible;
     VisibleRegionLocked(window, DCX_WINDOW, newVisible);
 
-    // Pass 1: what the window showed before keeps showing where it can: its
+    // What the window showed before keeps showing where it can: its
     // pixels move with it, unless it asked for a fresh picture (a new frame,
     // no copying, or a new size in a class that redraws on one).
     bool resized = !(flags & SWP_NOCLIENTSIZE);
@@ -203,12 +203,12 @@ void RepaintAfterPlacementLocked(Window* window, const GdiRegion& oldVisible, PO
             MovePixelsLocked(TopLevelLocked(window), kept, delta);
     }
 
-    // Pass 2: the rest of the window is new on the screen.
+    // The rest of the window is new on the screen.
     GdiRegion fresh;
     fresh.Combine(newVisible, &kept, RGN_DIFF);
     InvalidateSurfaceAreaLocked(window, fresh, ChildReach::All);
 
-    // Pass 3: what the window no longer covers shows its parent and the
+    // What the window no longer covers shows its parent and the
     // siblings below it again.
     GdiRegion exposed;
     exposed.Combine(oldVisible, &newVisible, RGN_DIFF);

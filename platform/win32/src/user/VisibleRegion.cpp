@@ -66,7 +66,7 @@ void VisibleRegionLocked(const Window* window, DWORD dcxFlags, GdiRegion& out)
         return;
     const Window* top = TopLevelOf(window);
 
-    // Pass 1: the window's own area, or its parent's for DCX_PARENTCLIP.
+    // The window's own area, or its parent's for DCX_PARENTCLIP.
     const Window* area = window;
     if ((dcxFlags & DCX_PARENTCLIP) && window != top) {
         area = window->parent;
@@ -76,13 +76,13 @@ void VisibleRegionLocked(const Window* window, DWORD dcxFlags, GdiRegion& out)
     out.SetRect(own.left, own.top, own.right, own.bottom);
     IntersectWith(out, RECT { 0, 0, top->surfaceWidth, top->surfaceHeight });
 
-    // Pass 2: the visible children, whose pixels are theirs.
+    // The visible children, whose pixels are theirs.
     if (dcxFlags & DCX_CLIPCHILDREN)
         for (const Window* child : area->children)
             if (child->style & WS_VISIBLE)
                 Subtract(out, SurfaceRectLocked(child, true));
 
-    // Pass 3: up to the top-level window, the siblings above each window
+    // Up to the top-level window, the siblings above each window
     // that clips its siblings, and each ancestor's client area. Top-level
     // windows have surfaces of their own, so other top-level windows never
     // cut this one's.

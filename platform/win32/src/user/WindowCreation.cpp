@@ -213,7 +213,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         return static_cast<HWND>(nullptr);
     };
 
-    // Pass 1: the size limits, for overlapped and sizeable windows.
+    // The size limits, for overlapped and sizeable windows.
     if (NeedsMinMaxInfo(dwStyle)) {
         MINMAXINFO info {};
         info.ptMaxSize = { GetSystemMetrics(SM_CXMAXIMIZED), GetSystemMetrics(SM_CYMAXIMIZED) };
@@ -240,11 +240,11 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         }
     }
 
-    // Pass 2: WM_NCCREATE may refuse the window.
+    // WM_NCCREATE may refuse the window.
     if (!SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)))
         return fail();
 
-    // Pass 3: the client area.
+    // The client area.
     RECT client {};
     {
         Guard guard(UserLock());
@@ -267,13 +267,13 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         window->clientRect = result;
     }
 
-    // Pass 4: WM_CREATE answering -1 destroys the window again.
+    // WM_CREATE answering -1 destroys the window again.
     if (SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
         return fail();
     if (!IsWindow(hwnd))
         return nullptr;
 
-    // Pass 5: the first size and place, which an overlapped window hears
+    // The first size and place, which an overlapped window hears
     // only when it is first shown.
     if (!(dwStyle & (WS_CHILD | WS_POPUP))) {
         Guard guard(UserLock());
@@ -292,7 +292,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
     }
 
-    // Pass 6: the parent hears of its new child.
+    // The parent hears of its new child.
     if ((dwStyle & WS_CHILD) && !(dwExStyle & WS_EX_NOPARENTNOTIFY))
         SendMessageW(hWndParent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, reinterpret_cast<UINT_PTR>(hMenu)),
                      reinterpret_cast<LPARAM>(hwnd));
@@ -342,12 +342,12 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         }
     }
 
-    // Pass 1: the parent hears of it first.
+    // The parent hears of it first.
     if (notifyParent)
         SendMessageW(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, static_cast<UINT_PTR>(id)),
                      reinterpret_cast<LPARAM>(hWnd));
 
-    // Pass 2: hide it (only a child hears WM_SHOWWINDOW); focus, activation
+    // Hide it (only a child hears WM_SHOWWINDOW); focus, activation
     // and capture leave it.
     if (visible && parent)
         ShowWindow(hWnd, SW_HIDE);
@@ -379,12 +379,12 @@ BOOL WINAPI DestroyWindow(HWND hWnd)
         SetActiveWindow(next);
     }
 
-    // Pass 3: owned windows go first.
+    // Owned windows go first.
     for (HWND other : owned)
         if (IsWindow(other))
             DestroyWindow(other);
 
-    // Pass 4: the destroy messages.
+    // The destroy messages.
     SendDestroyMessages(hWnd);
     SendNcDestroyAndFree(hWnd);
     return TRUE;

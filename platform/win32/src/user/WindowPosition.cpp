@@ -189,7 +189,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         oldClient = window->clientRect;
         bool visible = window->style & WS_VISIBLE;
 
-        // Pass 1: the request as the window will see it.
+        // The request as the window will see it.
         if (visible)
             uFlags &= ~SWP_SHOWWINDOW;
         else
@@ -205,7 +205,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pos.flags = uFlags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
     }
 
-    // Pass 2: the window may change the request. What then changes nothing
+    // The window may change the request. What then changes nothing
     // is dropped from it: the window is told about what really moved.
     if (!(pos.flags & SWP_NOSENDCHANGING))
         SendMessageW(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
@@ -215,7 +215,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pos.cy == oldWindow.bottom - oldWindow.top)
         pos.flags |= SWP_NOSIZE;
 
-    // Pass 3: the new client area.
+    // The new client area.
     RECT newWindow { pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy };
     RECT newClient = oldClient;
     OffsetRectBy(newClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
@@ -231,7 +231,7 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         newClient.bottom = std::max(newClient.top, newClient.bottom);
     }
 
-    // Pass 4: apply it.
+    // Apply it.
     {
         Guard guard(UserLock());
         Window* window = WindowLocked(hWnd);
@@ -286,16 +286,16 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         RefreshWindowDCsLocked();
     }
 
-    // Pass 5: a window shown or placed without SWP_NOACTIVATE is activated
+    // A window shown or placed without SWP_NOACTIVATE is activated
     // before it hears where it went.
     if (!(pos.flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && IsWindowVisible(hWnd))
         SetActiveWindow(hWnd);
 
-    // Pass 6: the window hears what happened; DefWindowProcW turns it into
+    // The window hears what happened; DefWindowProcW turns it into
     // WM_MOVE and WM_SIZE.
     SendMessageW(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
 
-    // Pass 7: a hidden window gives up the activation, then the focus.
+    // A hidden window gives up the activation, then the focus.
     if (pos.flags & SWP_HIDEWINDOW) {
         ActivateOtherWindow(hWnd);
         HWND focus = GetFocus();

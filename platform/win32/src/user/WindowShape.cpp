@@ -257,7 +257,7 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
                               window->windowRect.bottom - window->windowRect.top };
     }
 
-    // Pass 1: the picture, read before anything moves so that a bad source
+    // The picture, read before anything moves so that a bad source
     // changes nothing.
     std::vector<uint32_t> picture;
     if (hdcSrc) {
@@ -295,13 +295,13 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
         }
     }
 
-    // Pass 2: the new place and size.
+    // The new place and size.
     if (pptDst || psize) {
         UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (pptDst ? 0 : SWP_NOMOVE) | (psize ? 0 : SWP_NOSIZE);
         SetWindowPos(hWnd, nullptr, pptDst ? pptDst->x : 0, pptDst ? pptDst->y : 0, size.cx, size.cy, flags);
     }
 
-    // Pass 3: the picture becomes what the window shows.
+    // The picture becomes what the window shows.
     if (hdcSrc) {
         Guard guard(UserLock());
         Window* window = WindowLocked(hWnd);

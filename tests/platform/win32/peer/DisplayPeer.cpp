@@ -12,6 +12,7 @@
 //   DisplayPeer press   waits for the message box on the display and types
 //                       Tab, Return into it, as a user at the keyboard would.
 #include "services/HostPlatformWindow.h"
+#include "support/PumpUntil.h"
 
 #include <layer/Display.h>
 
@@ -20,8 +21,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,23 +43,24 @@ int RunHost()
     std::printf("ready\n");
     std::fflush(stdout);
 
-    SetTimer(host, 1, 10000, nullptr);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    bool received = false;
+    WPARAM noticeParam = 0;
+    kestrova::test::PumpUntil([&] { return received; }, std::chrono::seconds(10), [&](MSG& msg) {
         if (msg.hwnd == host && msg.message == kHostClosingMessage) {
-            std::printf("received %u %lu\n", msg.message, static_cast<unsigned long>(msg.wParam));
-            std::fflush(stdout);
-            KillTimer(host, 1);
-            int answer = MessageBoxW(host, L"Close the host?", L"Host", MB_YESNO);
-            std::printf("answer %d\n", answer);
-            std::fflush(stdout);
-            return 0;
+            received = true;
+            noticeParam = msg.wParam;
+            return;
         }
-        if (msg.message == WM_TIMER)
-            return 12;
         DispatchMessageW(&msg);
-    }
-    return 13;
+    });
+    if (!received)
+        return 12;
+    std::printf("received %u %lu\n", kHostClosingMessage, static_cast<unsigned long>(noticeParam));
+    std::fflush(stdout);
+    int answer = MessageBoxW(host, L"Close the host?", L"Host", MB_YESNO);
+    std::printf("answer %d\n", answer);
+    std::fflush(stdout);
+    return 0;
 }
 
 int RunNotify()
@@ -108,12 +109,7 @@ int RunPress()
     if (!display)
         return 30;
     ::Window box = 0;
-    for (int tries = 0; tries < 200 && !box; ++tries) {
-        box = FindMessageBox(display);
-        if (!box)
-            usleep(50 * 1000);
-    }
-    if (!box)
+    if (!kestrova::test::WaitUntil([&] { return (box = FindMessageBox(display)) != 0; }))
         return 31;
     for (KeySym key : { XK_Tab, XK_Return }) {
         for (int type : { KeyPress, KeyRelease }) {

@@ -122,7 +122,7 @@ PacStatus EvaluatePacScript(const std::string& script, const std::string& url, c
     if (program.empty())
         return PacStatus::BadScript;
 
-    // Pass 1: the request, the answer pipe and the program.
+    // Start the program, with the request and the answer pipe.
     int requestFd = RequestFile(PacRequest { url, host, script });
     if (requestFd < 0)
         return PacStatus::BadScript;
@@ -140,7 +140,7 @@ PacStatus EvaluatePacScript(const std::string& script, const std::string& url, c
         return PacStatus::BadScript;
     }
 
-    // Pass 2: read until the program closes its end, the answer grows past
+    // Read until the program closes its end, the answer grows past
     // its limit or the deadline passes.
     std::string received;
     bool abandoned = false;
@@ -172,7 +172,7 @@ PacStatus EvaluatePacScript(const std::string& script, const std::string& url, c
     }
     close(fds[0]);
 
-    // Pass 3: end the program if it is still running, and collect it. When
+    // End the program if it is still running, and collect it. When
     // the process ignores SIGCHLD the status is gone, and the complete answer
     // alone tells success.
     if (abandoned)

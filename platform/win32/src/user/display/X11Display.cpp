@@ -319,7 +319,7 @@ void Backend::Destroy(Mirror& mirror)
 
 void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
 {
-    // Pass 1: owner, place, title, mapping and shape. An owned window
+    // Owner, place, title, mapping and shape. An owned window
     // stays above its owner under a window manager too.
     if (snapshot.owner && !mirror.transientSet) {
         auto owner = m_mirrors.find(snapshot.owner);
@@ -352,7 +352,7 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
     if (!snapshot.visible)
         return;
 
-    // Pass 2: the pixels, when they changed or the server lost them.
+    // The pixels, when they changed or the server lost them.
     if (snapshot.composed && (snapshot.pixels != mirror.shown || snapshot.width != mirror.shownWidth)) {
         mirror.shown = snapshot.pixels;
         mirror.shownWidth = snapshot.width;

@@ -1,7 +1,7 @@
 // The dialog builder's attribute tables for what is not a control: every
 // attribute of a Window root (the window's own settings and its shadow's),
 // one table row each, and the attributes of Image elements.
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "support/ImageSamples.h"
 #include "support/SkinResourceFolder.h"
 #include "support/SkinWindow.h"

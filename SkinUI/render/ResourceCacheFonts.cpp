@@ -1,11 +1,13 @@
-// The paint manager's fonts: a default font and a list of custom fonts
-// addressed by index, each created from the description of the system's
-// default GUI font.
-#include "SkinUI/window/PaintManagerUI.h"
+// The cache's fonts: a default font and a list of custom fonts addressed by
+// index, each created from the description of the system's default GUI
+// font.
+#include "SkinUI/render/ResourceCache.h"
 
 #include <cwchar>
 
 namespace SkinUI {
+
+CSkinString CResourceCache::m_pStrDefaultFontName;
 
 namespace {
 
@@ -26,7 +28,12 @@ LOGFONTW DefaultGuiFont()
 
 } // namespace
 
-void CPaintManagerUI::InitDefaultFont()
+void CResourceCache::SetDefaultFontName(LPCWSTR pStrFontName)
+{
+    m_pStrDefaultFontName = pStrFontName;
+}
+
+void CResourceCache::InitDefaultFont()
 {
     LOGFONTW lf = DefaultGuiFont();
     lf.lfCharSet = DEFAULT_CHARSET;
@@ -41,7 +48,7 @@ void CPaintManagerUI::InitDefaultFont()
     m_DefaultFontInfo.tm = {};
 }
 
-HFONT CPaintManagerUI::CreateSkinFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+HFONT CResourceCache::CreateSkinFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
                                       bool bClearType)
 {
     LOGFONTW lf = DefaultGuiFont();
@@ -59,7 +66,7 @@ HFONT CPaintManagerUI::CreateSkinFont(LPCWSTR pStrFontName, int nSize, bool bBol
     return CreateFontIndirectW(&lf);
 }
 
-TFontInfo* CPaintManagerUI::MakeFontInfo(HFONT hFont, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+TFontInfo* CResourceCache::MakeFontInfo(HFONT hFont, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                                          bool bItalic)
 {
     auto* pFontInfo = new TFontInfo;
@@ -73,24 +80,24 @@ TFontInfo* CPaintManagerUI::MakeFontInfo(HFONT hFont, LPCWSTR pStrFontName, int 
     return pFontInfo;
 }
 
-void CPaintManagerUI::MeasureFont(TFontInfo* pFontInfo)
+void CResourceCache::MeasureFont(TFontInfo* pFontInfo)
 {
-    if (pFontInfo->tm.tmHeight != 0 || !m_hDcPaint)
+    if (pFontInfo->tm.tmHeight != 0 || !m_hDcMeasure)
         return;
-    HGDIOBJ hOldFont = SelectObject(m_hDcPaint, pFontInfo->hFont);
-    GetTextMetricsW(m_hDcPaint, &pFontInfo->tm);
-    SelectObject(m_hDcPaint, hOldFont);
+    HGDIOBJ hOldFont = SelectObject(m_hDcMeasure, pFontInfo->hFont);
+    GetTextMetricsW(m_hDcMeasure, &pFontInfo->tm);
+    SelectObject(m_hDcMeasure, hOldFont);
 }
 
-TFontInfo* CPaintManagerUI::GetDefaultFontInfo()
+TFontInfo* CResourceCache::GetDefaultFontInfo()
 {
-    if (m_pParentResourcePM)
-        return m_pParentResourcePM->GetDefaultFontInfo();
+    if (m_pParent)
+        return m_pParent->GetDefaultFontInfo();
     MeasureFont(&m_DefaultFontInfo);
     return &m_DefaultFontInfo;
 }
 
-void CPaintManagerUI::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+void CResourceCache::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     HFONT hFont = CreateSkinFont(pStrFontName, nSize, bBold, bUnderline, bItalic, false);
     if (!hFont)
@@ -107,17 +114,17 @@ void CPaintManagerUI::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold
     MeasureFont(&m_DefaultFontInfo);
 }
 
-DWORD CPaintManagerUI::GetCustomFontCount() const
+DWORD CResourceCache::GetCustomFontCount() const
 {
     return static_cast<DWORD>(m_aCustomFonts.GetSize());
 }
 
-HFONT CPaintManagerUI::AddFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+HFONT CResourceCache::AddFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     return AddFontAt(m_aCustomFonts.GetSize(), pStrFontName, nSize, bBold, bUnderline, bItalic);
 }
 
-HFONT CPaintManagerUI::AddFontAt(int index, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+HFONT CResourceCache::AddFontAt(int index, LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                                  bool bItalic)
 {
     HFONT hFont = CreateSkinFont(pStrFontName, nSize, bBold, bUnderline, bItalic, true);
@@ -132,37 +139,37 @@ HFONT CPaintManagerUI::AddFontAt(int index, LPCWSTR pStrFontName, int nSize, boo
     return hFont;
 }
 
-HFONT CPaintManagerUI::GetFont(int index)
+HFONT CResourceCache::GetFont(int index)
 {
     if (index < 0 || index >= m_aCustomFonts.GetSize())
         return GetDefaultFontInfo()->hFont;
     return static_cast<TFontInfo*>(m_aCustomFonts[index])->hFont;
 }
 
-HFONT CPaintManagerUI::GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+HFONT CResourceCache::GetFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     int index = GetFontIndex(pStrFontName, nSize, bBold, bUnderline, bItalic);
     if (index >= 0)
         return static_cast<TFontInfo*>(m_aCustomFonts[index])->hFont;
-    return m_pParentResourcePM ? m_pParentResourcePM->GetFont(pStrFontName, nSize, bBold, bUnderline, bItalic)
+    return m_pParent ? m_pParent->GetFont(pStrFontName, nSize, bBold, bUnderline, bItalic)
                                : nullptr;
 }
 
-bool CPaintManagerUI::FindFont(HFONT hFont)
+bool CResourceCache::FindFont(HFONT hFont)
 {
     if (GetFontIndex(hFont) >= 0)
         return true;
-    return m_pParentResourcePM && m_pParentResourcePM->FindFont(hFont);
+    return m_pParent && m_pParent->FindFont(hFont);
 }
 
-bool CPaintManagerUI::FindFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+bool CResourceCache::FindFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     if (GetFontIndex(pStrFontName, nSize, bBold, bUnderline, bItalic) >= 0)
         return true;
-    return m_pParentResourcePM && m_pParentResourcePM->FindFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
+    return m_pParent && m_pParent->FindFont(pStrFontName, nSize, bBold, bUnderline, bItalic);
 }
 
-int CPaintManagerUI::GetFontIndex(HFONT hFont)
+int CResourceCache::GetFontIndex(HFONT hFont)
 {
     for (int i = 0; i < m_aCustomFonts.GetSize(); ++i) {
         if (static_cast<TFontInfo*>(m_aCustomFonts[i])->hFont == hFont)
@@ -171,7 +178,7 @@ int CPaintManagerUI::GetFontIndex(HFONT hFont)
     return -1;
 }
 
-int CPaintManagerUI::GetFontIndex(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
+int CResourceCache::GetFontIndex(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
     for (int i = 0; i < m_aCustomFonts.GetSize(); ++i) {
         auto* pFontInfo = static_cast<TFontInfo*>(m_aCustomFonts[i]);
@@ -182,13 +189,13 @@ int CPaintManagerUI::GetFontIndex(LPCWSTR pStrFontName, int nSize, bool bBold, b
     return -1;
 }
 
-bool CPaintManagerUI::RemoveFont(HFONT hFont)
+bool CResourceCache::RemoveFont(HFONT hFont)
 {
     int index = GetFontIndex(hFont);
     return index >= 0 && RemoveFontAt(index);
 }
 
-bool CPaintManagerUI::RemoveFontAt(int index)
+bool CResourceCache::RemoveFontAt(int index)
 {
     auto* pFontInfo = static_cast<TFontInfo*>(m_aCustomFonts.GetAt(index));
     if (!pFontInfo)
@@ -198,7 +205,7 @@ bool CPaintManagerUI::RemoveFontAt(int index)
     return m_aCustomFonts.Remove(index);
 }
 
-void CPaintManagerUI::RemoveAllFonts()
+void CResourceCache::RemoveAllFonts()
 {
     for (int i = 0; i < m_aCustomFonts.GetSize(); ++i) {
         auto* pFontInfo = static_cast<TFontInfo*>(m_aCustomFonts[i]);
@@ -208,7 +215,7 @@ void CPaintManagerUI::RemoveAllFonts()
     m_aCustomFonts.Empty();
 }
 
-TFontInfo* CPaintManagerUI::GetFontInfo(int index)
+TFontInfo* CResourceCache::GetFontInfo(int index)
 {
     if (index < 0 || index >= m_aCustomFonts.GetSize())
         return GetDefaultFontInfo();
@@ -217,13 +224,13 @@ TFontInfo* CPaintManagerUI::GetFontInfo(int index)
     return pFontInfo;
 }
 
-TFontInfo* CPaintManagerUI::GetFontInfo(HFONT hFont)
+TFontInfo* CResourceCache::GetFontInfo(HFONT hFont)
 {
     int index = GetFontIndex(hFont);
     if (index >= 0)
         return GetFontInfo(index);
-    if (m_pParentResourcePM)
-        return m_pParentResourcePM->GetFontInfo(hFont);
+    if (m_pParent)
+        return m_pParent->GetFontInfo(hFont);
     return GetDefaultFontInfo();
 }
 

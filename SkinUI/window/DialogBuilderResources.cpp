@@ -1,7 +1,7 @@
 // The parts of a skin document that are not controls: the images, fonts
 // and default attribute lists registered with the paint manager, and the
 // window settings of a Window root.
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"

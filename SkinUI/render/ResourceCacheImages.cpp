@@ -1,10 +1,11 @@
-// The paint manager's images: loading (module resources, the resource
-// folder or zip archive, or a plain path), decoding into premultiplied
-// 32-bit bitmaps, and the per-manager cache keyed by name.
-#include "SkinUI/window/PaintManagerUI.h"
+// The cache's images: loading (module resources, the resource folder or zip
+// archive, or a plain path), decoding into premultiplied 32-bit bitmaps, and
+// the cache keyed by name.
+#include "SkinUI/render/ResourceCache.h"
 
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/render/ResourceFile.h"
+#include "SkinUI/render/ResourceLocation.h"
 
 #include <layer/ImageBounds.h>
 #include <stb/stb_image.h>
@@ -27,7 +28,7 @@ BYTE* ReadImageBytes(LPCWSTR bitmap, LPCWSTR type, DWORD* pdwSize)
     *pdwSize = 0;
     BYTE* bytes = nullptr;
     if (type) {
-        HINSTANCE hModule = CPaintManagerUI::GetResourceDll();
+        HINSTANCE hModule = CResourceLocation::GetResourceDll();
         HRSRC hResource = FindResourceW(hModule, bitmap, type);
         if (!hResource)
             return nullptr;
@@ -57,7 +58,7 @@ WORD ResourceIdOf(LPCWSTR name)
 
 } // namespace
 
-TImageInfo* CPaintManagerUI::LoadImageW(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
+TImageInfo* CResourceCache::LoadImageW(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
 {
     if (!bitmap)
         return nullptr;
@@ -138,7 +139,7 @@ TImageInfo* CPaintManagerUI::LoadImageW(LPCWSTR bitmap, LPCWSTR type, DWORD mask
     return data;
 }
 
-void CPaintManagerUI::FreeImage(const TImageInfo* bitmap)
+void CResourceCache::FreeImage(const TImageInfo* bitmap)
 {
     if (!bitmap)
         return;
@@ -147,15 +148,15 @@ void CPaintManagerUI::FreeImage(const TImageInfo* bitmap)
     delete bitmap;
 }
 
-const TImageInfo* CPaintManagerUI::GetImage(LPCWSTR bitmap)
+const TImageInfo* CResourceCache::GetImage(LPCWSTR bitmap)
 {
     auto* data = static_cast<TImageInfo*>(m_mImageHash.Find(bitmap));
-    if (!data && m_pParentResourcePM)
-        return m_pParentResourcePM->GetImage(bitmap);
+    if (!data && m_pParent)
+        return m_pParent->GetImage(bitmap);
     return data;
 }
 
-const TImageInfo* CPaintManagerUI::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
+const TImageInfo* CResourceCache::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
 {
     auto* data = static_cast<TImageInfo*>(m_mImageHash.Find(bitmap));
     if (data)
@@ -163,7 +164,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCWSTR bitmap, LPCWSTR type, DWOR
     return AddImage(bitmap, type, mask);
 }
 
-const TImageInfo* CPaintManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
+const TImageInfo* CResourceCache::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD mask)
 {
     if (!bitmap || !*bitmap)
         return nullptr;
@@ -185,7 +186,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCWSTR bitmap, LPCWSTR type, DWORD 
     return data;
 }
 
-const TImageInfo* CPaintManagerUI::AddImage(LPCWSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha)
+const TImageInfo* CResourceCache::AddImage(LPCWSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight, bool bAlpha)
 {
     if (!bitmap || !hBitmap || iWidth <= 0 || iHeight <= 0)
         return nullptr;
@@ -205,7 +206,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCWSTR bitmap, HBITMAP hBitmap, int
     return data;
 }
 
-bool CPaintManagerUI::RemoveImage(LPCWSTR bitmap)
+bool CResourceCache::RemoveImage(LPCWSTR bitmap)
 {
     auto* data = static_cast<TImageInfo*>(m_mImageHash.Find(bitmap));
     if (!data)
@@ -214,7 +215,7 @@ bool CPaintManagerUI::RemoveImage(LPCWSTR bitmap)
     return m_mImageHash.Remove(bitmap);
 }
 
-void CPaintManagerUI::RemoveAllImages()
+void CResourceCache::RemoveAllImages()
 {
     for (int i = 0; i < m_mImageHash.GetSize(); ++i) {
         LPCWSTR key = m_mImageHash.GetAt(i);
@@ -224,9 +225,9 @@ void CPaintManagerUI::RemoveAllImages()
     m_mImageHash.RemoveAll();
 }
 
-void CPaintManagerUI::ReloadAllImages()
+bool CResourceCache::ReloadAllImages()
 {
-    bool bRedraw = false;
+    bool bReplaced = false;
     for (int i = 0; i < m_mImageHash.GetSize(); ++i) {
         LPCWSTR bitmap = m_mImageHash.GetAt(i);
         auto* data = bitmap ? static_cast<TImageInfo*>(m_mImageHash.Find(bitmap, false)) : nullptr;
@@ -245,10 +246,9 @@ void CPaintManagerUI::ReloadAllImages()
         data->nY = pNewData->nY;
         data->alphaChannel = pNewData->alphaChannel;
         delete pNewData;
-        bRedraw = true;
+        bReplaced = true;
     }
-    if (bRedraw)
-        InvalidateRoot();
+    return bReplaced;
 }
 
 } // namespace SkinUI

@@ -1,7 +1,7 @@
 // Loading a skin document and building its layout: the control of each
 // element, its children, its place in its parent, its default and own
 // attributes, and the documents that Include elements bring in.
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ContainerUI.h"
@@ -14,6 +14,7 @@
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
+#include <string_view>
 
 namespace SkinUI {
 
@@ -35,30 +36,29 @@ CControlUI* Make()
     return new T;
 }
 
-// The built-in classes, by exact tag name. The length is compared first,
-// so most tags are told apart without comparing text.
+// The built-in classes, by exact tag name. A view compares the lengths
+// first, so most tags are told apart without comparing text.
 struct TBuiltinTag {
-    LPCWSTR name;
-    size_t length;
+    std::wstring_view name;
     CControlUI* (*make)();
 };
 
 constexpr TBuiltinTag kBuiltinTags[] = {
-    {L"Control", 7, &Make<CControlUI>},
-    {L"Container", 9, &Make<CContainerUI>},
-    {L"ScrollBar", 9, &Make<CScrollBarUI>},
-    {L"TabLayout", 9, &Make<CTabLayoutUI>},
-    {L"TileLayout", 10, &Make<CTileLayoutUI>},
-    {L"ChildLayout", 11, &Make<CChildLayoutUI>},
-    {L"VerticalLayout", 14, &Make<CVerticalLayoutUI>},
-    {L"HorizontalLayout", 16, &Make<CHorizontalLayoutUI>},
+    {L"Control", &Make<CControlUI>},
+    {L"Container", &Make<CContainerUI>},
+    {L"ScrollBar", &Make<CScrollBarUI>},
+    {L"TabLayout", &Make<CTabLayoutUI>},
+    {L"TileLayout", &Make<CTileLayoutUI>},
+    {L"ChildLayout", &Make<CChildLayoutUI>},
+    {L"VerticalLayout", &Make<CVerticalLayoutUI>},
+    {L"HorizontalLayout", &Make<CHorizontalLayoutUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)
 {
-    const size_t length = wcslen(pstrClass);
+    const std::wstring_view name(pstrClass);
     for (const TBuiltinTag& tag : kBuiltinTags)
-        if (tag.length == length && wcscmp(tag.name, pstrClass) == 0)
+        if (tag.name == name)
             return tag.make();
     return nullptr;
 }
@@ -218,7 +218,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             continue;
         }
 
-        // Pass 1: the control, with its children built into it before it
+        // The control, with its children built into it before it
         // is attached, initialised or given attributes.
         CControlUI* pControl = CreateControl(pstrClass, pManager);
         if (!pControl)
@@ -226,7 +226,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
         if (node.HasChildren())
             ParseLayout(&node, pControl, pManager);
 
-        // Pass 2: its place in the parent. A parent that cannot hold
+        // Its place in the parent. A parent that cannot hold
         // children ends this level; the control made for it is destroyed.
         if (pParent) {
             if (!pContainer)
@@ -241,7 +241,7 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             }
         }
 
-        // Pass 3: the tag's default attributes, then the element's own,
+        // The tag's default attributes, then the element's own,
         // which override them. The manager is lent for this only; the
         // finished tree is attached as a whole.
         if (pManager) {

@@ -6,8 +6,8 @@
 // elements build other documents into the same place.
 #pragma once
 
-#include "SkinUI/core/DialogBuilderCallback.h"
 #include "SkinUI/core/Markup.h"
+#include "SkinUI/window/DialogBuilderCallback.h"
 
 #include <windows.h>
 

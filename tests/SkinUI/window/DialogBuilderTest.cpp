@@ -8,13 +8,14 @@
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
-#include "SkinUI/core/DialogBuilder.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "support/SkinResourceFolder.h"
 #include "support/SkinWindow.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,35 @@ public:
     }
     std::vector<std::wstring> asked;
 };
+
+// How many vertical layouts and plain controls a tree holds, and how
+// deeply the layouts nest.
+struct TreeShape {
+    int layouts = 0;
+    int controls = 0;
+    int layoutDepth = 0;
+};
+
+TreeShape ShapeOf(CControlUI* control)
+{
+    TreeShape shape;
+    const bool isLayout = control->GetInterface(L"VerticalLayout") != nullptr;
+    if (isLayout)
+        shape.layouts = 1;
+    else if (std::wstring(control->GetClass()) == L"ControlUI")
+        shape.controls = 1;
+    if (auto* container = static_cast<CContainerUI*>(control->GetInterface(L"Container"))) {
+        for (int i = 0; i < container->GetCount(); ++i) {
+            const TreeShape child = ShapeOf(container->GetItemAt(i));
+            shape.layouts += child.layouts;
+            shape.controls += child.controls;
+            shape.layoutDepth = std::max(shape.layoutDepth, child.layoutDepth);
+        }
+    }
+    if (isLayout)
+        ++shape.layoutDepth;
+    return shape;
+}
 
 class DialogBuilderTest : public SkinResourceFolderTest {
 protected:
@@ -163,11 +193,22 @@ TEST_F(DialogBuilderTest, ASelfIncludeEndsAtTheNestingLimit)
     EXPECT_EQ(depth, CDialogBuilder::kMaxDocumentNesting);
     delete root;
 
-    // Two files that include each other, many times over, end as well.
+    // Two files that include each other, many times over, end at both
+    // limits. Documents nest 16 deep (a.xml at the odd depths, each with a
+    // layout, b.xml at the even ones, each with a control after its
+    // includes), and every document asked for counts against the build's
+    // 4096, a refused one too: a b.xml at depth 16 costs 51, itself and its
+    // 50 refused includes. The first a.xml at depth 15 takes 50 of them, the
+    // second gets 30 before the build runs out, and the seven b.xml still
+    // open above them add their controls on the way back.
     Write("a.xml", R"(<A><VerticalLayout><Include source="b.xml" count="50" /></VerticalLayout></A>)");
     Write("b.xml", R"(<B><Include source="a.xml" count="50" /><Control /></B>)");
     root = Build(L"a.xml");
     ASSERT_NE(root, nullptr);
+    const TreeShape shape = ShapeOf(root);
+    EXPECT_EQ(shape.layouts, 9);
+    EXPECT_EQ(shape.controls, 50 + 30 + 7);
+    EXPECT_EQ(shape.layoutDepth, 8);
     delete root;
 }
 
@@ -232,9 +273,16 @@ TEST_F(DialogBuilderTest, AFileThatDoesNotLoadGivesNullAndItsReason)
     EXPECT_EQ(builder.Create(L"nowhere.xml", nullptr, nullptr, &window.pm), nullptr);
     WCHAR message[100] = {0};
     builder.GetLastErrorMessage(message, 100);
-    EXPECT_NE(message[0], L'\0');
+    EXPECT_STREQ(message, L"Error opening file");
+
+    // The location starts at the closing tag that does not match.
     CDialogBuilder broken;
     EXPECT_EQ(broken.Create(L"<Window><Control></Window>"), nullptr);
+    WCHAR location[100] = {0};
+    broken.GetLastErrorMessage(message, 100);
+    broken.GetLastErrorLocation(location, 100);
+    EXPECT_STREQ(message, L"Unmatched closing tag");
+    EXPECT_EQ(std::wstring(location).rfind(L"Window>", 0), 0u) << location;
 }
 
 TEST_F(DialogBuilderTest, AChildLayoutBuildsItsFileWhenItIsAttachedAndAnEndlessOneEnds)
@@ -251,13 +299,15 @@ TEST_F(DialogBuilderTest, AChildLayoutBuildsItsFileWhenItIsAttachedAndAnEndlessO
     ASSERT_EQ(child->GetCount(), 1);
     EXPECT_EQ(child->GetItemAt(0)->GetName(), CSkinString(L"content"));
     EXPECT_EQ(window.pm.FindControl(L"content"), child->GetItemAt(0));
-    // The file that holds itself nests a limited number of times.
+    // The file that holds itself nests until the document nesting limit:
+    // each level counts one document deeper than its parent and its file's
+    // build one more, so the build of the 16th level is refused and that
+    // level stays empty.
     int depth = 0;
     for (auto* level = static_cast<CChildLayoutUI*>(window.pm.FindControl(L"loop")); level && level->GetCount() > 0;
          level = static_cast<CChildLayoutUI*>(level->GetItemAt(0)->GetInterface(L"ChildLayout")))
         ++depth;
-    EXPECT_GT(depth, 0);
-    EXPECT_LT(depth, CDialogBuilder::kMaxDocumentNesting);
+    EXPECT_EQ(depth, CDialogBuilder::kMaxDocumentNesting - 1);
 }
 
 } // namespace
