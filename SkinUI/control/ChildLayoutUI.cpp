@@ -1,6 +1,7 @@
 // The child layout: its content comes from its file.
 #include "SkinUI/control/ChildLayoutUI.h"
 
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/DialogBuilder.h"
 
 #include <cwchar>
@@ -40,9 +41,10 @@ void CChildLayoutUI::Init()
 
 void CChildLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (pstrName && wcscmp(pstrName, L"xmlfile") == 0)
-        SetChildLayoutXML(pstrValue);
-    else
+    static constexpr auto kAttributes = MakeAttributeTable<CChildLayoutUI>({
+        {L"xmlfile", attribute::Text<&CChildLayoutUI::SetChildLayoutXML>},
+    });
+    if (!kAttributes.Apply(*this, pstrName, pstrValue))
         CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 

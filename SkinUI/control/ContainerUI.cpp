@@ -4,7 +4,7 @@
 
 #include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/control/src/LayoutMath.h"
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
@@ -362,8 +362,6 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
             break;
         int index = (uFlags & FindReverse) ? m_items.GetSize() - 1 - n : n;
         auto* pChild = static_cast<CControlUI*>(m_items[index]);
-        if (bAtPoint && !ContainsPoint(pChild, *static_cast<const POINT*>(pData)))
-            continue;
         CControlUI* pControl = pChild->FindControl(Proc, pData, uFlags);
         if (!pControl)
             continue;
@@ -389,14 +387,21 @@ void CContainerUI::SetPos(RECT rc)
     // the bars to the layouts.
     const RECT rcInner = GetInsetRect();
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible())
-            continue;
-        if (pControl->IsFloat())
-            SetFloatPos(i);
-        else
+        if (CControlUI* pControl = ChildToPlace(i))
             pControl->SetPos(rcInner);
     }
+}
+
+CControlUI* CContainerUI::ChildToPlace(int iIndex)
+{
+    auto* pControl = static_cast<CControlUI*>(m_items[iIndex]);
+    if (!pControl->IsVisible())
+        return nullptr;
+    if (pControl->IsFloat()) {
+        SetFloatPos(iIndex);
+        return nullptr;
+    }
+    return pControl;
 }
 
 void CContainerUI::SetFloatPos(int iIndex)
@@ -514,31 +519,36 @@ void CContainerUI::PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip
 
 void CContainerUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (!pstrName)
-        return;
-    if (!pstrValue)
-        pstrValue = L"";
-    if (wcscmp(pstrName, L"inset") == 0)
-        SetInset(ParseAttributeRect(pstrValue));
-    else if (wcscmp(pstrName, L"mousechild") == 0)
-        SetMouseChildEnabled(ParseAttributeBool(pstrValue));
-    else if (wcscmp(pstrName, L"vscrollbar") == 0)
-        EnableScrollBar(ParseAttributeBool(pstrValue), m_pHorizontalScrollBar != nullptr);
-    else if (wcscmp(pstrName, L"vscrollbarstyle") == 0) {
-        EnableScrollBar(true, m_pHorizontalScrollBar != nullptr);
-        if (m_pVerticalScrollBar)
-            m_pVerticalScrollBar->ApplyAttributeList(pstrValue);
-    } else if (wcscmp(pstrName, L"hscrollbar") == 0)
-        EnableScrollBar(m_pVerticalScrollBar != nullptr, ParseAttributeBool(pstrValue));
-    else if (wcscmp(pstrName, L"hscrollbarstyle") == 0) {
-        EnableScrollBar(m_pVerticalScrollBar != nullptr, true);
-        if (m_pHorizontalScrollBar)
-            m_pHorizontalScrollBar->ApplyAttributeList(pstrValue);
-    } else if (wcscmp(pstrName, L"childpadding") == 0)
-        SetChildPadding(ParseAttributeInt(pstrValue));
-    else if (wcscmp(pstrName, L"scrollstepsize") == 0)
-        SetScrollStepSize(ParseAttributeInt(pstrValue));
-    else
+    using namespace attribute;
+    // Each scroll bar attribute keeps the other bar as it is; a style list
+    // makes its bar and is applied to it.
+    static constexpr auto kAttributes = MakeAttributeTable<CContainerUI>({
+        {L"inset", Rect<&CContainerUI::SetInset>},
+        {L"mousechild", Bool<&CContainerUI::SetMouseChildEnabled>},
+        {L"vscrollbar",
+         [](CContainerUI& container, LPCWSTR pstrValue) {
+             container.EnableScrollBar(ParseAttributeBool(pstrValue), container.GetHorizontalScrollBar() != nullptr);
+         }},
+        {L"vscrollbarstyle",
+         [](CContainerUI& container, LPCWSTR pstrValue) {
+             container.EnableScrollBar(true, container.GetHorizontalScrollBar() != nullptr);
+             if (CScrollBarUI* pBar = container.GetVerticalScrollBar())
+                 pBar->ApplyAttributeList(pstrValue);
+         }},
+        {L"hscrollbar",
+         [](CContainerUI& container, LPCWSTR pstrValue) {
+             container.EnableScrollBar(container.GetVerticalScrollBar() != nullptr, ParseAttributeBool(pstrValue));
+         }},
+        {L"hscrollbarstyle",
+         [](CContainerUI& container, LPCWSTR pstrValue) {
+             container.EnableScrollBar(container.GetVerticalScrollBar() != nullptr, true);
+             if (CScrollBarUI* pBar = container.GetHorizontalScrollBar())
+                 pBar->ApplyAttributeList(pstrValue);
+         }},
+        {L"childpadding", Int<&CContainerUI::SetChildPadding>},
+        {L"scrollstepsize", Int<&CContainerUI::SetScrollStepSize>},
+    });
+    if (!kAttributes.Apply(*this, pstrName, pstrValue))
         CControlUI::SetAttribute(pstrName, pstrValue);
 }
 

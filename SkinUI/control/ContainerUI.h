@@ -136,6 +136,10 @@ public:
 protected:
     // Destroys a removed child, at once or through the manager's cleanup.
     void DestroyChild(CControlUI* pControl);
+    // The child at iIndex when the layout is to place it; null for a hidden
+    // child, and for a floating one, which this places at its fixed
+    // position.
+    CControlUI* ChildToPlace(int iIndex);
     // Paints the children that meet rcPaint inside the children's area;
     // floating ones may cover the inset and border, inside clip.
     void PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip);

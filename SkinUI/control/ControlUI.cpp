@@ -6,6 +6,7 @@
 #include "SkinUI/core/SkinRect.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace SkinUI {
@@ -13,9 +14,14 @@ namespace SkinUI {
 CControlUI::CControlUI()
     : m_pManager(nullptr),
       m_pParent(nullptr),
-      m_rcItem{0, 0, 0, 0},
       m_bUpdateNeeded(true),
       m_bMenuUsed(false),
+      m_rcItem{0, 0, 0, 0},
+      m_rcPadding{0, 0, 0, 0},
+      m_cXY{0, 0},
+      m_cxyFixed{0, 0},
+      m_cxyMin{0, 0},
+      m_cxyMax{9999, 9999},
       m_bVisible(true),
       m_bInternVisible(true),
       m_bEnabled(true),
@@ -24,12 +30,8 @@ CControlUI::CControlUI()
       m_bFocused(false),
       m_bFloat(false),
       m_bSetPos(false),
-      m_rcPadding{0, 0, 0, 0},
-      m_cXY{0, 0},
-      m_cxyFixed{0, 0},
-      m_cxyMin{0, 0},
-      m_cxyMax{9999, 9999},
-      m_rcPaint{0, 0, 0, 0},
+      m_chShortcut(L'\0'),
+      m_pTag(0),
       m_dwBackColor(0),
       m_dwBackColor2(0),
       m_dwBackColor3(0),
@@ -38,11 +40,10 @@ CControlUI::CControlUI()
       m_bColorHSL(false),
       m_nBorderSize(0),
       m_nBorderStyle(0),
-      m_cxyBorderRound{0, 0},
-      m_rcBorderSize{0, 0, 0, 0},
-      m_chShortcut(L'\0'),
       m_nTooltipWidth(300),
-      m_pTag(0)
+      m_cxyBorderRound{0, 0},
+      m_rcPaint{0, 0, 0, 0},
+      m_rcBorderSize{0, 0, 0, 0}
 {
 }
 
@@ -226,14 +227,12 @@ const RECT& CControlUI::GetPos() const
 
 bool CControlUI::ClipToAncestors(RECT& rc) const
 {
-    // Every placement and repaint request walks up here, so the ancestors'
-    // rectangles are read directly, as IntersectRect would intersect them.
+    // Every placement and repaint request walks up here, so the rectangles
+    // are intersected in place, as IntersectRect would intersect them.
     for (const CControlUI* pParent = m_pParent; pParent; pParent = pParent->m_pParent) {
         const RECT& rcParent = pParent->m_rcItem;
-        rc.left = rc.left > rcParent.left ? rc.left : rcParent.left;
-        rc.top = rc.top > rcParent.top ? rc.top : rcParent.top;
-        rc.right = rc.right < rcParent.right ? rc.right : rcParent.right;
-        rc.bottom = rc.bottom < rcParent.bottom ? rc.bottom : rcParent.bottom;
+        rc = RECT{std::max(rc.left, rcParent.left), std::max(rc.top, rcParent.top), std::min(rc.right, rcParent.right),
+                  std::min(rc.bottom, rcParent.bottom)};
         if (rc.left >= rc.right || rc.top >= rc.bottom) {
             rc = RECT{0, 0, 0, 0};
             return false;

@@ -204,17 +204,42 @@ public:
     bool DrawImage(HDC hDC, CImageAttribute& image, const RECT& rc, LPCWSTR pStrModify = nullptr);
     bool DrawImage(HDC hDC, CImageAttribute& image, LPCWSTR pStrModify = nullptr);
 
+    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
+    // control, EventHandlers the TEventUI (a false answer vetoes the
+    // default handling), NotifyHandlers each TNotifyUI this control sends.
+    CEventSource InitHandlers;
+    CEventSource DestroyHandlers;
+    CEventSource SizeHandlers;
+    CEventSource EventHandlers;
+    CEventSource NotifyHandlers;
+
 protected:
-    // The fields a hit test and a layout read come first, next to the
-    // virtual table, so that walking many controls touches one cache line
-    // of each; the handlers and what painting reads follow. Texts most
-    // controls never set and the background image are made when first set,
-    // so a plain control stays a few hundred bytes.
+    // Whether the point lies in the item rectangle (right and bottom
+    // excluded).
+    bool ContainsPoint(const POINT& pt) const
+    {
+        return pt.x >= m_rcItem.left && pt.x < m_rcItem.right && pt.y >= m_rcItem.top && pt.y < m_rcItem.bottom;
+    }
+
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
-    RECT m_rcItem;
+    // The texts, which most controls never set, and the background image
+    // are made when first set, so a plain control stays a few hundred
+    // bytes.
+    CLazyString m_sVirtualWnd;
+    CLazyString m_sName;
     bool m_bUpdateNeeded;
     bool m_bMenuUsed;
+
+    // Geometry.
+    RECT m_rcItem;
+    RECT m_rcPadding;
+    SIZE m_cXY;
+    SIZE m_cxyFixed;
+    SIZE m_cxyMin;
+    SIZE m_cxyMax;
+
+    // State.
     bool m_bVisible;
     bool m_bInternVisible;
     bool m_bEnabled;
@@ -223,67 +248,28 @@ protected:
     bool m_bFocused;
     bool m_bFloat;
     bool m_bSetPos;
-    RECT m_rcPadding;
-    SIZE m_cXY;
-    SIZE m_cxyFixed;
-    SIZE m_cxyMin;
-    SIZE m_cxyMax;
+    TRelativePosUI m_tRelativePos;
 
-public:
-    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
-    // control, EventHandlers the TEventUI (a false answer vetoes the
-    // default handling), NotifyHandlers each TNotifyUI this control sends.
-    // Every placement asks whether there are size handlers, and every
-    // event whether there are event handlers, so those two come first,
-    // next to the fields a layout reads.
-    CEventSource SizeHandlers;
-    CEventSource EventHandlers;
-    CEventSource InitHandlers;
-    CEventSource DestroyHandlers;
-    CEventSource NotifyHandlers;
+    CLazyString m_sText;
+    CLazyString m_sToolTip;
+    WCHAR m_chShortcut;
+    CLazyString m_sUserData;
+    UINT_PTR m_pTag;
 
-protected:
-    RECT m_rcPaint;
+    // Look.
     DWORD m_dwBackColor;
     DWORD m_dwBackColor2;
     DWORD m_dwBackColor3;
+    std::unique_ptr<CImageAttribute> m_pBkImage;
     DWORD m_dwBorderColor;
     DWORD m_dwFocusBorderColor;
     bool m_bColorHSL;
     int m_nBorderSize;
     int m_nBorderStyle;
-    SIZE m_cxyBorderRound;
-    RECT m_rcBorderSize;
-    TRelativePosUI m_tRelativePos;
-    WCHAR m_chShortcut;
     int m_nTooltipWidth;
-    UINT_PTR m_pTag;
-
-    CLazyString m_sText;
-    CLazyString m_sToolTip;
-    CLazyString m_sUserData;
-    CLazyString m_sVirtualWnd;
-    // Made by the first SetBkImage with a description.
-    std::unique_ptr<CImageAttribute> m_pBkImage;
-
-    // Last: the constructor and a short name touch only the first
-    // characters of its buffer, so building a control writes the few cache
-    // lines before it and no more.
-    CSkinString m_sName;
-
-protected:
-    // Whether the point lies in the item rectangle (right and bottom
-    // excluded).
-    bool ContainsPoint(const POINT& pt) const { return ContainsPoint(this, pt); }
-    // The same for another control, without a virtual call: a hit test over
-    // many children passes over those the point misses. Every FindControl
-    // answers null for a point outside its control's rectangle, so this
-    // changes no answer.
-    static bool ContainsPoint(const CControlUI* pControl, const POINT& pt)
-    {
-        const RECT& rc = pControl->m_rcItem;
-        return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
-    }
+    SIZE m_cxyBorderRound;
+    RECT m_rcPaint;
+    RECT m_rcBorderSize;
 
 private:
     // Intersects rc with every ancestor's rectangle, walking up; false when

@@ -2,8 +2,7 @@
 #include "SkinUI/control/ControlUI.h"
 
 #include "SkinUI/control/src/LayoutMath.h"
-#include "SkinUI/core/AttributeNames.h"
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/core/AttributeTable.h"
 
 #include <cwchar>
 
@@ -123,219 +122,75 @@ void CControlUI::SetBorderStyle(int nStyle)
 
 // Attributes.
 
-namespace {
-
-enum class ControlAttribute {
-    Pos,
-    RelativePos,
-    Padding,
-    BkColor,
-    BkColor2,
-    BkColor3,
-    BorderColor,
-    FocusBorderColor,
-    ColorHsl,
-    BorderSize,
-    LeftBorderSize,
-    TopBorderSize,
-    RightBorderSize,
-    BottomBorderSize,
-    BorderStyle,
-    BorderRound,
-    BkImage,
-    Width,
-    Height,
-    MinWidth,
-    MinHeight,
-    MaxWidth,
-    MaxHeight,
-    Name,
-    Text,
-    ToolTip,
-    UserData,
-    Enabled,
-    Mouse,
-    Keyboard,
-    Visible,
-    Float,
-    Shortcut,
-    Menu,
-    VirtualWnd,
-};
-
-using A = ControlAttribute;
-constexpr CAttributeNames<ControlAttribute, 36> kControlAttributes({
-    {L"pos", A::Pos},
-    {L"relativepos", A::RelativePos},
-    {L"padding", A::Padding},
-    {L"bkcolor", A::BkColor},
-    {L"bkcolor1", A::BkColor},
-    {L"bkcolor2", A::BkColor2},
-    {L"bkcolor3", A::BkColor3},
-    {L"bordercolor", A::BorderColor},
-    {L"focusbordercolor", A::FocusBorderColor},
-    {L"colorhsl", A::ColorHsl},
-    {L"bordersize", A::BorderSize},
-    {L"leftbordersize", A::LeftBorderSize},
-    {L"topbordersize", A::TopBorderSize},
-    {L"rightbordersize", A::RightBorderSize},
-    {L"bottombordersize", A::BottomBorderSize},
-    {L"borderstyle", A::BorderStyle},
-    {L"borderround", A::BorderRound},
-    {L"bkimage", A::BkImage},
-    {L"width", A::Width},
-    {L"height", A::Height},
-    {L"minwidth", A::MinWidth},
-    {L"minheight", A::MinHeight},
-    {L"maxwidth", A::MaxWidth},
-    {L"maxheight", A::MaxHeight},
-    {L"name", A::Name},
-    {L"text", A::Text},
-    {L"tooltip", A::ToolTip},
-    {L"userdata", A::UserData},
-    {L"enabled", A::Enabled},
-    {L"mouse", A::Mouse},
-    {L"keyboard", A::Keyboard},
-    {L"visible", A::Visible},
-    {L"float", A::Float},
-    {L"shortcut", A::Shortcut},
-    {L"menu", A::Menu},
-    {L"virtualwnd", A::VirtualWnd},
-});
-
-} // namespace
-
 void CControlUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (!pstrName)
-        return;
-    if (!pstrValue)
-        pstrValue = L"";
-    ControlAttribute attribute;
-    if (!kControlAttributes.Find(pstrName, attribute))
-        return;
-
-    switch (attribute) {
-    case A::Pos: {
-        RECT rc = ParseAttributeRect(pstrValue);
-        SIZE szXY = {rc.left >= 0 ? rc.left : rc.right, rc.top >= 0 ? rc.top : rc.bottom};
-        SetFixedXY(szXY);
-        // Saturated: a skin may write any two numbers.
-        SetFixedWidth(layout::ClampToInt(layout::Width(rc)));
-        SetFixedHeight(layout::ClampToInt(layout::Height(rc)));
-        break;
-    }
-    case A::RelativePos: {
-        LONG values[4];
-        ParseAttributeNumbers(pstrValue, values, 4);
-        SetRelativePos(SIZE{values[0], values[1]}, SIZE{values[2], values[3]});
-        break;
-    }
-    case A::Padding:
-        SetPadding(ParseAttributeRect(pstrValue));
-        break;
-    case A::BkColor:
-        SetBkColor(ParseAttributeColor(pstrValue, true));
-        break;
-    case A::BkColor2:
-        SetBkColor2(ParseAttributeColor(pstrValue, true));
-        break;
-    case A::BkColor3:
-        SetBkColor3(ParseAttributeColor(pstrValue, true));
-        break;
-    case A::BorderColor:
-        SetBorderColor(ParseAttributeColor(pstrValue));
-        break;
-    case A::FocusBorderColor:
-        SetFocusBorderColor(ParseAttributeColor(pstrValue));
-        break;
-    case A::ColorHsl:
-        SetColorHSL(ParseAttributeBool(pstrValue));
-        break;
-    case A::BorderSize:
-        if (!wcschr(pstrValue, L',')) {
-            SetBorderSize(ParseAttributeInt(pstrValue));
-            SetBorderSize(RECT{0, 0, 0, 0});
-        } else {
-            SetBorderSize(ParseAttributeRect(pstrValue));
-        }
-        break;
-    case A::LeftBorderSize:
-        SetLeftBorderSize(ParseAttributeInt(pstrValue));
-        break;
-    case A::TopBorderSize:
-        SetTopBorderSize(ParseAttributeInt(pstrValue));
-        break;
-    case A::RightBorderSize:
-        SetRightBorderSize(ParseAttributeInt(pstrValue));
-        break;
-    case A::BottomBorderSize:
-        SetBottomBorderSize(ParseAttributeInt(pstrValue));
-        break;
-    case A::BorderStyle:
-        SetBorderStyle(ParseAttributeInt(pstrValue));
-        break;
-    case A::BorderRound:
-        SetBorderRound(ParseAttributeSize(pstrValue));
-        break;
-    case A::BkImage:
-        SetBkImage(pstrValue);
-        break;
-    case A::Width:
-        SetFixedWidth(ParseAttributeInt(pstrValue));
-        break;
-    case A::Height:
-        SetFixedHeight(ParseAttributeInt(pstrValue));
-        break;
-    case A::MinWidth:
-        SetMinWidth(ParseAttributeInt(pstrValue));
-        break;
-    case A::MinHeight:
-        SetMinHeight(ParseAttributeInt(pstrValue));
-        break;
-    case A::MaxWidth:
-        SetMaxWidth(ParseAttributeInt(pstrValue));
-        break;
-    case A::MaxHeight:
-        SetMaxHeight(ParseAttributeInt(pstrValue));
-        break;
-    case A::Name:
-        SetName(pstrValue);
-        break;
-    case A::Text:
-        SetText(pstrValue);
-        break;
-    case A::ToolTip:
-        SetToolTip(pstrValue);
-        break;
-    case A::UserData:
-        SetUserData(pstrValue);
-        break;
-    case A::Enabled:
-        SetEnabled(ParseAttributeBool(pstrValue));
-        break;
-    case A::Mouse:
-        SetMouseEnabled(ParseAttributeBool(pstrValue));
-        break;
-    case A::Keyboard:
-        SetKeyboardEnabled(ParseAttributeBool(pstrValue));
-        break;
-    case A::Visible:
-        SetVisible(ParseAttributeBool(pstrValue));
-        break;
-    case A::Float:
-        SetFloat(ParseAttributeBool(pstrValue));
-        break;
-    case A::Shortcut:
-        SetShortcut(pstrValue[0]);
-        break;
-    case A::Menu:
-        SetContextMenuUsed(ParseAttributeBool(pstrValue));
-        break;
-    case A::VirtualWnd:
-        SetVirtualWnd(pstrValue);
-        break;
-    }
+    using namespace attribute;
+    static constexpr auto kAttributes = MakeAttributeTable<CControlUI>({
+        // The fixed position from the left (or, when negative, the right)
+        // and top (or bottom) numbers, and the fixed size from the spans,
+        // saturated: a skin may write any two numbers.
+        {L"pos",
+         [](CControlUI& control, LPCWSTR pstrValue) {
+             const RECT rc = ParseAttributeRect(pstrValue);
+             control.SetFixedXY(SIZE{rc.left >= 0 ? rc.left : rc.right, rc.top >= 0 ? rc.top : rc.bottom});
+             control.SetFixedWidth(layout::ClampToInt(layout::Width(rc)));
+             control.SetFixedHeight(layout::ClampToInt(layout::Height(rc)));
+         }},
+        {L"relativepos",
+         [](CControlUI& control, LPCWSTR pstrValue) {
+             LONG values[4];
+             ParseAttributeNumbers(pstrValue, values, 4);
+             control.SetRelativePos(SIZE{values[0], values[1]}, SIZE{values[2], values[3]});
+         }},
+        {L"padding", Rect<&CControlUI::SetPadding>},
+        {L"bkcolor", ColorAfterBlanks<&CControlUI::SetBkColor>},
+        {L"bkcolor1", ColorAfterBlanks<&CControlUI::SetBkColor>},
+        {L"bkcolor2", ColorAfterBlanks<&CControlUI::SetBkColor2>},
+        {L"bkcolor3", ColorAfterBlanks<&CControlUI::SetBkColor3>},
+        {L"bordercolor", Color<&CControlUI::SetBorderColor>},
+        {L"focusbordercolor", Color<&CControlUI::SetFocusBorderColor>},
+        {L"colorhsl", Bool<&CControlUI::SetColorHSL>},
+        // One number is the overall size and clears the sides; a list sets
+        // the sides and keeps the overall size.
+        {L"bordersize",
+         [](CControlUI& control, LPCWSTR pstrValue) {
+             if (wcschr(pstrValue, L',')) {
+                 control.SetBorderSize(ParseAttributeRect(pstrValue));
+                 return;
+             }
+             control.SetBorderSize(ParseAttributeInt(pstrValue));
+             control.SetBorderSize(RECT{0, 0, 0, 0});
+         }},
+        {L"leftbordersize", Int<&CControlUI::SetLeftBorderSize>},
+        {L"topbordersize", Int<&CControlUI::SetTopBorderSize>},
+        {L"rightbordersize", Int<&CControlUI::SetRightBorderSize>},
+        {L"bottombordersize", Int<&CControlUI::SetBottomBorderSize>},
+        {L"borderstyle", Int<&CControlUI::SetBorderStyle>},
+        {L"borderround", Size<&CControlUI::SetBorderRound>},
+        {L"bkimage", Text<&CControlUI::SetBkImage>},
+        {L"width", Int<&CControlUI::SetFixedWidth>},
+        {L"height", Int<&CControlUI::SetFixedHeight>},
+        {L"minwidth", Int<&CControlUI::SetMinWidth>},
+        {L"minheight", Int<&CControlUI::SetMinHeight>},
+        {L"maxwidth", Int<&CControlUI::SetMaxWidth>},
+        {L"maxheight", Int<&CControlUI::SetMaxHeight>},
+        {L"name", Text<&CControlUI::SetName>},
+        {L"text", Text<&CControlUI::SetText>},
+        {L"tooltip", Text<&CControlUI::SetToolTip>},
+        {L"userdata", Text<&CControlUI::SetUserData>},
+        {L"enabled", Bool<&CControlUI::SetEnabled>},
+        {L"mouse", Bool<&CControlUI::SetMouseEnabled>},
+        {L"keyboard", Bool<&CControlUI::SetKeyboardEnabled>},
+        {L"visible", Bool<&CControlUI::SetVisible>},
+        {L"float", Bool<&CControlUI::SetFloat>},
+        // The first character of the value.
+        {L"shortcut", [](CControlUI& control, LPCWSTR pstrValue) { control.SetShortcut(pstrValue[0]); }},
+        {L"menu", Bool<&CControlUI::SetContextMenuUsed>},
+        {L"virtualwnd", Text<&CControlUI::SetVirtualWnd>},
+    });
+    // The control base is the last class to ask: a name it does not know
+    // is ignored.
+    kAttributes.Apply(*this, pstrName, pstrValue);
 }
 
 CControlUI* CControlUI::ApplyAttributeList(LPCWSTR pstrList)

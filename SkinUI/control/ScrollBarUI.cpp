@@ -1,39 +1,17 @@
 // The scroll bar's geometry, input and settings. Geometry is worked out for
-// a vertical bar; a horizontal bar is the same along x, through Axis.
+// a vertical bar; a horizontal bar is the same along x, through the axis.
 #include "SkinUI/control/ScrollBarUI.h"
 
 #include "SkinUI/control/ContainerUI.h"
-#include "SkinUI/control/src/LayoutMath.h"
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/control/src/LayoutAxis.h"
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
 
 namespace SkinUI {
 
-namespace {
-
 using layout::ClampToInt;
-
-// A bar's rectangle seen along its length: "along" runs top to bottom for a
-// vertical bar and left to right for a horizontal one, "across" the other
-// way.
-struct Axis {
-    bool horizontal;
-
-    LONG AlongStart(const RECT& rc) const { return horizontal ? rc.left : rc.top; }
-    LONG AlongEnd(const RECT& rc) const { return horizontal ? rc.right : rc.bottom; }
-    LONG AcrossStart(const RECT& rc) const { return horizontal ? rc.top : rc.left; }
-    LONG Along(const POINT& pt) const { return horizontal ? pt.x : pt.y; }
-    RECT Make(LONG acrossStart, LONG alongStart, LONG acrossEnd, LONG alongEnd) const
-    {
-        if (horizontal)
-            return RECT{alongStart, acrossStart, alongEnd, acrossEnd};
-        return RECT{acrossStart, alongStart, acrossEnd, alongEnd};
-    }
-};
-
-} // namespace
 
 CScrollBarUI::CScrollBarUI()
     : m_bHorizontal(false),
@@ -162,7 +140,7 @@ void CScrollBarUI::SetPos(RECT rc)
 {
     CControlUI::SetPos(rc);
     rc = m_rcItem;
-    const Axis axis{m_bHorizontal};
+    const layout::Axis axis{m_bHorizontal};
     const long long t = Thickness();
     const LONG start = axis.AlongStart(rc);
     const LONG end = axis.AlongEnd(rc);
@@ -176,10 +154,10 @@ void CScrollBarUI::SetPos(RECT rc)
 
     if (t < free) {
         // Square buttons at both ends, or empty ones where hidden.
-        m_rcButton1 = m_bShowButton1 ? axis.Make(across, start, ClampToInt(across + t), ClampToInt(start + t))
-                                     : axis.Make(across, start, across, start);
-        m_rcButton2 = m_bShowButton2 ? axis.Make(across, ClampToInt(end - t), ClampToInt(across + t), end)
-                                     : axis.Make(across, end, across, end);
+        m_rcButton1 = m_bShowButton1 ? axis.MakeRect(across, start, ClampToInt(across + t), ClampToInt(start + t))
+                                     : axis.MakeRect(across, start, across, start);
+        m_rcButton2 = m_bShowButton2 ? axis.MakeRect(across, ClampToInt(end - t), ClampToInt(across + t), end)
+                                     : axis.MakeRect(across, end, across, end);
         const long long trackStart = axis.AlongEnd(m_rcButton1);
         const long long trackEnd = axis.AlongStart(m_rcButton2);
 
@@ -198,7 +176,7 @@ void CScrollBarUI::SetPos(RECT rc)
                 thumbEnd = trackEnd;
             }
         }
-        m_rcThumb = axis.Make(across, ClampToInt(thumbStart), ClampToInt(across + t), ClampToInt(thumbEnd));
+        m_rcThumb = axis.MakeRect(across, ClampToInt(thumbStart), ClampToInt(across + t), ClampToInt(thumbEnd));
         return;
     }
 
@@ -206,10 +184,10 @@ void CScrollBarUI::SetPos(RECT rc)
     long long half = length / 2;
     if (half > t)
         half = t;
-    m_rcButton1 = m_bShowButton1 ? axis.Make(across, start, ClampToInt(across + t), ClampToInt(start + half))
-                                 : axis.Make(across, start, across, start);
-    m_rcButton2 = m_bShowButton2 ? axis.Make(across, ClampToInt(end - half), ClampToInt(across + t), end)
-                                 : axis.Make(across, end, across, end);
+    m_rcButton1 = m_bShowButton1 ? axis.MakeRect(across, start, ClampToInt(across + t), ClampToInt(start + half))
+                                 : axis.MakeRect(across, start, across, start);
+    m_rcButton2 = m_bShowButton2 ? axis.MakeRect(across, ClampToInt(end - half), ClampToInt(across + t), end)
+                                 : axis.MakeRect(across, end, across, end);
     m_rcThumb = RECT{0, 0, 0, 0};
 }
 
@@ -298,7 +276,7 @@ void CScrollBarUI::DoEvent(TEventUI& event)
         passOn();
         return;
     }
-    const Axis axis{m_bHorizontal};
+    const layout::Axis axis{m_bHorizontal};
 
     switch (event.type) {
     case UiEventKind::FocusGained:
@@ -434,46 +412,37 @@ void CScrollBarUI::DoEvent(TEventUI& event)
 
 void CScrollBarUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (!pstrName)
-        return;
-    if (!pstrValue)
-        pstrValue = L"";
-
-    // The image slots: part, state, then "image".
-    struct Part {
-        LPCWSTR name;
-        CImageAttribute* images;
-    };
-    const Part parts[] = {{L"button1", m_diButton1}, {L"button2", m_diButton2}, {L"thumb", m_diThumb},
-                          {L"rail", m_diRail},       {L"bk", m_diBkPart}};
-    static const LPCWSTR kStates[kImageStateCount] = {L"normal", L"hot", L"pushed", L"disabled"};
-    for (const Part& part : parts) {
-        const size_t partLength = wcslen(part.name);
-        if (wcsncmp(pstrName, part.name, partLength) != 0)
-            continue;
-        for (int state = 0; state < kImageStateCount; ++state) {
-            const size_t stateLength = wcslen(kStates[state]);
-            LPCWSTR rest = pstrName + partLength;
-            if (wcsncmp(rest, kStates[state], stateLength) == 0 && wcscmp(rest + stateLength, L"image") == 0) {
-                SetPartImage(part.images[state], pstrValue);
-                return;
-            }
-        }
-    }
-
-    if (wcscmp(pstrName, L"hor") == 0)
-        SetHorizontal(ParseAttributeBool(pstrValue));
-    else if (wcscmp(pstrName, L"linesize") == 0)
-        SetLineSize(ParseAttributeInt(pstrValue));
-    else if (wcscmp(pstrName, L"range") == 0)
-        SetScrollRange(ParseAttributeInt(pstrValue));
-    else if (wcscmp(pstrName, L"value") == 0)
-        SetScrollPos(ParseAttributeInt(pstrValue));
-    else if (wcscmp(pstrName, L"showbutton1") == 0)
-        SetShowButton1(ParseAttributeBool(pstrValue));
-    else if (wcscmp(pstrName, L"showbutton2") == 0)
-        SetShowButton2(ParseAttributeBool(pstrValue));
-    else
+    using namespace attribute;
+    static constexpr auto kAttributes = MakeAttributeTable<CScrollBarUI>({
+        // The image slots: part, state, then "image".
+        {L"button1normalimage", Text<&CScrollBarUI::SetButton1NormalImage>},
+        {L"button1hotimage", Text<&CScrollBarUI::SetButton1HotImage>},
+        {L"button1pushedimage", Text<&CScrollBarUI::SetButton1PushedImage>},
+        {L"button1disabledimage", Text<&CScrollBarUI::SetButton1DisabledImage>},
+        {L"button2normalimage", Text<&CScrollBarUI::SetButton2NormalImage>},
+        {L"button2hotimage", Text<&CScrollBarUI::SetButton2HotImage>},
+        {L"button2pushedimage", Text<&CScrollBarUI::SetButton2PushedImage>},
+        {L"button2disabledimage", Text<&CScrollBarUI::SetButton2DisabledImage>},
+        {L"thumbnormalimage", Text<&CScrollBarUI::SetThumbNormalImage>},
+        {L"thumbhotimage", Text<&CScrollBarUI::SetThumbHotImage>},
+        {L"thumbpushedimage", Text<&CScrollBarUI::SetThumbPushedImage>},
+        {L"thumbdisabledimage", Text<&CScrollBarUI::SetThumbDisabledImage>},
+        {L"railnormalimage", Text<&CScrollBarUI::SetRailNormalImage>},
+        {L"railhotimage", Text<&CScrollBarUI::SetRailHotImage>},
+        {L"railpushedimage", Text<&CScrollBarUI::SetRailPushedImage>},
+        {L"raildisabledimage", Text<&CScrollBarUI::SetRailDisabledImage>},
+        {L"bknormalimage", Text<&CScrollBarUI::SetBkNormalImage>},
+        {L"bkhotimage", Text<&CScrollBarUI::SetBkHotImage>},
+        {L"bkpushedimage", Text<&CScrollBarUI::SetBkPushedImage>},
+        {L"bkdisabledimage", Text<&CScrollBarUI::SetBkDisabledImage>},
+        {L"hor", Bool<&CScrollBarUI::SetHorizontal>},
+        {L"linesize", Int<&CScrollBarUI::SetLineSize>},
+        {L"range", Int<&CScrollBarUI::SetScrollRange>},
+        {L"value", Int<&CScrollBarUI::SetScrollPos>},
+        {L"showbutton1", Bool<&CScrollBarUI::SetShowButton1>},
+        {L"showbutton2", Bool<&CScrollBarUI::SetShowButton2>},
+    });
+    if (!kAttributes.Apply(*this, pstrName, pstrValue))
         CControlUI::SetAttribute(pstrName, pstrValue);
 }
 

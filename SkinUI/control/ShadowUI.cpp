@@ -2,6 +2,8 @@
 // follows the owner window's moves, sizes and shows.
 #include "SkinUI/control/ShadowUI.h"
 
+#include "SkinUI/core/AttributeTable.h"
+
 namespace SkinUI {
 
 bool CShadowUI::s_bHasInit = false;
@@ -19,6 +21,22 @@ CShadowUI::CShadowUI()
       m_Color(0),
       m_rcShadowCorner{0, 0, 0, 0}
 {
+}
+
+bool CShadowUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
+{
+    using namespace attribute;
+    static constexpr auto kAttributes = MakeAttributeTable<CShadowUI>({
+        {L"shadowsize", Int<&CShadowUI::SetSize>},
+        {L"shadowsharpness", Int<&CShadowUI::SetSharpness>},
+        {L"shadowdarkness", Int<&CShadowUI::SetDarkness>},
+        {L"shadowposition", Pair<&CShadowUI::SetPosition>},
+        {L"shadowcolor", Color<&CShadowUI::SetColor>},
+        {L"shadowcorner", Rect<&CShadowUI::SetShadowCorner>},
+        {L"shadowimage", Text<&CShadowUI::SetImage>},
+        {L"showshadow", Bool<&CShadowUI::ShowShadow>},
+    });
+    return kAttributes.Apply(*this, pstrName, pstrValue);
 }
 
 bool CShadowUI::Initialize(HINSTANCE hInstance)

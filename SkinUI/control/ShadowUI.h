@@ -51,6 +51,11 @@ public:
     BYTE GetStatus() const { return m_Status; }
     CPaintManagerUI* GetManager() const { return m_pManager; }
 
+    // Applies one of the window's shadow attributes (shadowsize,
+    // shadowsharpness, shadowdarkness, shadowposition, shadowcolor,
+    // shadowcorner, shadowimage, showshadow); false for any other name.
+    bool SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue);
+
     // Gives another shadow these settings: the image and corners in image
     // mode, else size, sharpness, darkness, colour and offsets.
     bool CopyShadow(CShadowUI* pShadow);

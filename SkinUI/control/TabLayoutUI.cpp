@@ -3,7 +3,7 @@
 #include "SkinUI/control/TabLayoutUI.h"
 
 #include "SkinUI/control/src/LayoutMath.h"
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
@@ -116,13 +116,9 @@ void CTabLayoutUI::SetPos(RECT rc)
     CControlUI::SetPos(rc);
     rc = GetInsetRect();
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible())
+        CControlUI* pControl = ChildToPlace(i);
+        if (!pControl)
             continue;
-        if (pControl->IsFloat()) {
-            SetFloatPos(i);
-            continue;
-        }
         if (i != m_iCurSel)
             continue;
 
@@ -146,9 +142,12 @@ void CTabLayoutUI::SetPos(RECT rc)
 
 void CTabLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (pstrName && wcscmp(pstrName, L"selectedid") == 0)
-        SelectItem(ParseAttributeInt(pstrValue ? pstrValue : L""));
-    CContainerUI::SetAttribute(pstrName, pstrValue);
+    static constexpr auto kAttributes = MakeAttributeTable<CTabLayoutUI>({
+        {L"selectedid",
+         [](CTabLayoutUI& tab, LPCWSTR pstrValue) { tab.SelectItem(ParseAttributeInt(pstrValue)); }},
+    });
+    if (!kAttributes.Apply(*this, pstrName, pstrValue))
+        CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 
 } // namespace SkinUI

@@ -3,7 +3,7 @@
 
 #include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/control/src/LayoutMath.h"
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/core/AttributeTable.h"
 
 #include <cwchar>
 
@@ -85,13 +85,9 @@ void CTileLayoutUI::SetPos(RECT rc)
     long long placed = 0;
     long long cyNeeded = 0;
     for (int i = 0; i < m_items.GetSize(); ++i) {
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible())
+        CControlUI* pControl = ChildToPlace(i);
+        if (!pControl)
             continue;
-        if (pControl->IsFloat()) {
-            SetFloatPos(i);
-            continue;
-        }
 
         if (placed % columns == 0) {
             long long k = placed;
@@ -161,15 +157,12 @@ void CTileLayoutUI::SetPos(RECT rc)
 
 void CTileLayoutUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
-    if (!pstrName)
-        return;
-    if (!pstrValue)
-        pstrValue = L"";
-    if (wcscmp(pstrName, L"itemsize") == 0)
-        SetItemSize(ParseAttributeSize(pstrValue));
-    else if (wcscmp(pstrName, L"columns") == 0)
-        SetColumns(ParseAttributeInt(pstrValue));
-    else
+    using namespace attribute;
+    static constexpr auto kAttributes = MakeAttributeTable<CTileLayoutUI>({
+        {L"itemsize", Size<&CTileLayoutUI::SetItemSize>},
+        {L"columns", Int<&CTileLayoutUI::SetColumns>},
+    });
+    if (!kAttributes.Apply(*this, pstrName, pstrValue))
         CContainerUI::SetAttribute(pstrName, pstrValue);
 }
 

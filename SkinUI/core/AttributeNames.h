@@ -1,11 +1,12 @@
-// A class's table of skin attribute names, for SetAttribute: the name a skin
-// wrote is looked up once, by its length first and then among the few names
-// of that length, and the answer is a key to switch on. Names compare
-// case-sensitively, as wcscmp does.
+// An index of skin attribute names: the name a skin wrote is looked up by
+// its length first and then among the few names of that length, and the
+// answer is the key stored with it. Names compare case-sensitively, as
+// wcscmp does. A class's attribute table (AttributeTable.h) keeps its
+// setters here.
 //
 //   constexpr CAttributeNames<Key, 3> kNames({{L"width", Key::Width}, ...});
 //   Key key;
-//   if (kNames.Find(pstrName, key)) switch (key) { ... }
+//   if (kNames.Find(pstrName, key)) ...
 #pragma once
 
 #include <windows.h>
@@ -16,13 +17,17 @@
 
 namespace SkinUI {
 
+// One name of an index and what it stands for.
+template <class Key>
+struct TAttributeName {
+    std::wstring_view name;
+    Key key;
+};
+
 template <class Key, size_t N>
 class CAttributeNames {
 public:
-    struct TEntry {
-        std::wstring_view name;
-        Key key;
-    };
+    using TEntry = TAttributeName<Key>;
 
     constexpr explicit CAttributeNames(const TEntry (&entries)[N])
     {

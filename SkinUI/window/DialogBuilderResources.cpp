@@ -3,7 +3,7 @@
 // window settings of a Window root.
 #include "SkinUI/window/DialogBuilder.h"
 
-#include "SkinUI/core/AttributeValue.h"
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
@@ -12,140 +12,110 @@ namespace SkinUI {
 
 namespace {
 
-// The size of a Font element without one.
-constexpr int kDefaultFontSize = 12;
+using namespace attribute;
 
 bool Is(LPCWSTR pstrName, LPCWSTR pstrExpected)
 {
     return wcscmp(pstrName, pstrExpected) == 0;
 }
 
-// Each resource element reads its attributes in document order; a later
-// attribute of the same name wins.
+// Reads every attribute of an element, in document order, into its record;
+// a later attribute of the same name wins, and other names are ignored.
+template <class TRecord, class TTable>
+TRecord ReadElement(CMarkupNode& node, const TTable& table)
+{
+    TRecord record;
+    const int nAttributes = node.GetAttributeCount();
+    for (int i = 0; i < nAttributes; ++i)
+        table.Apply(record, node.GetAttributeName(i), node.GetAttributeValue(i));
+    return record;
+}
+
+// What an Image element says. Its texts point into the document.
+struct TImageElement {
+    LPCWSTR name = nullptr;
+    LPCWSTR resType = nullptr;
+    DWORD mask = 0;
+};
+
+constexpr auto kImageAttributes = MakeAttributeTable<TImageElement>({
+    {L"name", Text<&TImageElement::name>},
+    {L"restype", Text<&TImageElement::resType>},
+    {L"mask", Color<&TImageElement::mask>},
+});
+
+// What a Font element says; its size is 12 unless it gives one.
+struct TFontElement {
+    LPCWSTR name = nullptr;
+    int size = 12;
+    bool bold = false;
+    bool underline = false;
+    bool italic = false;
+    bool isDefault = false;
+};
+
+constexpr auto kFontAttributes = MakeAttributeTable<TFontElement>({
+    {L"name", Text<&TFontElement::name>},
+    {L"size", Int<&TFontElement::size>},
+    {L"bold", Bool<&TFontElement::bold>},
+    {L"underline", Bool<&TFontElement::underline>},
+    {L"italic", Bool<&TFontElement::italic>},
+    {L"default", Bool<&TFontElement::isDefault>},
+});
+
+// What a Default element says: a tag name and its attribute list.
+struct TDefaultElement {
+    LPCWSTR name = nullptr;
+    LPCWSTR value = nullptr;
+};
+
+constexpr auto kDefaultAttributes = MakeAttributeTable<TDefaultElement>({
+    {L"name", Text<&TDefaultElement::name>},
+    {L"value", Text<&TDefaultElement::value>},
+});
+
 void AddImage(CMarkupNode& node, CPaintManagerUI* pManager)
 {
-    LPCWSTR pImageName = nullptr;
-    LPCWSTR pImageResType = nullptr;
-    DWORD mask = 0;
-    const int nAttributes = node.GetAttributeCount();
-    for (int i = 0; i < nAttributes; ++i) {
-        LPCWSTR pstrName = node.GetAttributeName(i);
-        LPCWSTR pstrValue = node.GetAttributeValue(i);
-        if (Is(pstrName, L"name"))
-            pImageName = pstrValue;
-        else if (Is(pstrName, L"restype"))
-            pImageResType = pstrValue;
-        else if (Is(pstrName, L"mask"))
-            mask = ParseAttributeColor(pstrValue);
-    }
-    if (pImageName)
-        pManager->AddImage(pImageName, pImageResType, mask);
+    const auto image = ReadElement<TImageElement>(node, kImageAttributes);
+    if (image.name)
+        pManager->AddImage(image.name, image.resType, image.mask);
 }
 
 void AddFont(CMarkupNode& node, CPaintManagerUI* pManager)
 {
-    LPCWSTR pFontName = nullptr;
-    int size = kDefaultFontSize;
-    bool bBold = false;
-    bool bUnderline = false;
-    bool bItalic = false;
-    bool bDefault = false;
-    const int nAttributes = node.GetAttributeCount();
-    for (int i = 0; i < nAttributes; ++i) {
-        LPCWSTR pstrName = node.GetAttributeName(i);
-        LPCWSTR pstrValue = node.GetAttributeValue(i);
-        if (Is(pstrName, L"name"))
-            pFontName = pstrValue;
-        else if (Is(pstrName, L"size"))
-            size = ParseAttributeInt(pstrValue);
-        else if (Is(pstrName, L"bold"))
-            bBold = ParseAttributeBool(pstrValue);
-        else if (Is(pstrName, L"underline"))
-            bUnderline = ParseAttributeBool(pstrValue);
-        else if (Is(pstrName, L"italic"))
-            bItalic = ParseAttributeBool(pstrValue);
-        else if (Is(pstrName, L"default"))
-            bDefault = ParseAttributeBool(pstrValue);
-    }
-    if (!pFontName)
+    const auto font = ReadElement<TFontElement>(node, kFontAttributes);
+    if (!font.name)
         return;
-    pManager->AddFont(pFontName, size, bBold, bUnderline, bItalic);
-    if (bDefault)
-        pManager->SetDefaultFont(pFontName, size, bBold, bUnderline, bItalic);
+    pManager->AddFont(font.name, font.size, font.bold, font.underline, font.italic);
+    if (font.isDefault)
+        pManager->SetDefaultFont(font.name, font.size, font.bold, font.underline, font.italic);
 }
 
 void AddDefault(CMarkupNode& node, CPaintManagerUI* pManager)
 {
-    LPCWSTR pControlName = nullptr;
-    LPCWSTR pControlValue = nullptr;
-    const int nAttributes = node.GetAttributeCount();
-    for (int i = 0; i < nAttributes; ++i) {
-        LPCWSTR pstrName = node.GetAttributeName(i);
-        LPCWSTR pstrValue = node.GetAttributeValue(i);
-        if (Is(pstrName, L"name"))
-            pControlName = pstrValue;
-        else if (Is(pstrName, L"value"))
-            pControlValue = pstrValue;
-    }
-    if (pControlName)
-        pManager->AddDefaultAttributeList(pControlName, pControlValue);
+    const auto list = ReadElement<TDefaultElement>(node, kDefaultAttributes);
+    if (list.name)
+        pManager->AddDefaultAttributeList(list.name, list.value);
 }
 
-void ApplyWindowAttribute(CPaintManagerUI* pManager, LPCWSTR pstrName, LPCWSTR pstrValue)
-{
-    if (Is(pstrName, L"size")) {
-        const SIZE sz = ParseAttributeSize(pstrValue);
-        pManager->SetInitSize(sz.cx, sz.cy);
-    } else if (Is(pstrName, L"sizebox")) {
-        pManager->SetSizeBox(ParseAttributeRect(pstrValue));
-    } else if (Is(pstrName, L"caption")) {
-        pManager->SetCaptionRect(ParseAttributeRect(pstrValue));
-    } else if (Is(pstrName, L"roundcorner")) {
-        const SIZE sz = ParseAttributeSize(pstrValue);
-        pManager->SetRoundCorner(sz.cx, sz.cy);
-    } else if (Is(pstrName, L"mininfo")) {
-        const SIZE sz = ParseAttributeSize(pstrValue);
-        pManager->SetMinInfo(sz.cx, sz.cy);
-    } else if (Is(pstrName, L"maxinfo")) {
-        const SIZE sz = ParseAttributeSize(pstrValue);
-        pManager->SetMaxInfo(sz.cx, sz.cy);
-    } else if (Is(pstrName, L"alpha")) {
-        pManager->SetTransparent(ParseAttributeInt(pstrValue));
-    } else if (Is(pstrName, L"bktrans")) {
-        pManager->SetUseLayeredWindow(ParseAttributeBool(pstrValue));
-    } else if (Is(pstrName, L"gdiplustext")) {
-        pManager->SetUseGdiplusText(ParseAttributeBool(pstrValue));
-    } else if (Is(pstrName, L"richeditcorner")) {
-        pManager->SetRichEditCorner(ParseAttributeRect(pstrValue));
-    } else if (Is(pstrName, L"disabledfontcolor")) {
-        pManager->SetDefaultDisabledColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"defaultfontcolor")) {
-        pManager->SetDefaultFontColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"linkfontcolor")) {
-        pManager->SetDefaultLinkFontColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"linkhoverfontcolor")) {
-        pManager->SetDefaultLinkHoverFontColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"selectedcolor")) {
-        pManager->SetDefaultSelectedBkColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"shadowsize")) {
-        pManager->GetShadow()->SetSize(ParseAttributeInt(pstrValue));
-    } else if (Is(pstrName, L"shadowsharpness")) {
-        pManager->GetShadow()->SetSharpness(static_cast<unsigned int>(ParseAttributeInt(pstrValue)));
-    } else if (Is(pstrName, L"shadowdarkness")) {
-        pManager->GetShadow()->SetDarkness(static_cast<unsigned int>(ParseAttributeInt(pstrValue)));
-    } else if (Is(pstrName, L"shadowposition")) {
-        const SIZE sz = ParseAttributeSize(pstrValue);
-        pManager->GetShadow()->SetPosition(sz.cx, sz.cy);
-    } else if (Is(pstrName, L"shadowcolor")) {
-        pManager->GetShadow()->SetColor(ParseAttributeColor(pstrValue));
-    } else if (Is(pstrName, L"shadowcorner")) {
-        pManager->GetShadow()->SetShadowCorner(ParseAttributeRect(pstrValue));
-    } else if (Is(pstrName, L"shadowimage")) {
-        pManager->GetShadow()->SetImage(pstrValue);
-    } else if (Is(pstrName, L"showshadow")) {
-        pManager->GetShadow()->ShowShadow(ParseAttributeBool(pstrValue));
-    }
-}
+// The window settings of a Window root; the shadow's come after them.
+constexpr auto kWindowAttributes = MakeAttributeTable<CPaintManagerUI>({
+    {L"size", Pair<&CPaintManagerUI::SetInitSize>},
+    {L"sizebox", Rect<&CPaintManagerUI::SetSizeBox>},
+    {L"caption", Rect<&CPaintManagerUI::SetCaptionRect>},
+    {L"roundcorner", Pair<&CPaintManagerUI::SetRoundCorner>},
+    {L"mininfo", Pair<&CPaintManagerUI::SetMinInfo>},
+    {L"maxinfo", Pair<&CPaintManagerUI::SetMaxInfo>},
+    {L"alpha", Int<&CPaintManagerUI::SetTransparent>},
+    {L"bktrans", Bool<&CPaintManagerUI::SetUseLayeredWindow>},
+    {L"gdiplustext", Bool<&CPaintManagerUI::SetUseGdiplusText>},
+    {L"richeditcorner", Rect<&CPaintManagerUI::SetRichEditCorner>},
+    {L"disabledfontcolor", Color<&CPaintManagerUI::SetDefaultDisabledColor>},
+    {L"defaultfontcolor", Color<&CPaintManagerUI::SetDefaultFontColor>},
+    {L"linkfontcolor", Color<&CPaintManagerUI::SetDefaultLinkFontColor>},
+    {L"linkhoverfontcolor", Color<&CPaintManagerUI::SetDefaultLinkHoverFontColor>},
+    {L"selectedcolor", Color<&CPaintManagerUI::SetDefaultSelectedBkColor>},
+});
 
 } // namespace
 
@@ -165,8 +135,12 @@ void CDialogBuilder::ParseResources(CMarkupNode& root, CPaintManagerUI* pManager
 void CDialogBuilder::ApplyWindowAttributes(CMarkupNode& root, CPaintManagerUI* pManager)
 {
     const int nAttributes = root.GetAttributeCount();
-    for (int i = 0; i < nAttributes; ++i)
-        ApplyWindowAttribute(pManager, root.GetAttributeName(i), root.GetAttributeValue(i));
+    for (int i = 0; i < nAttributes; ++i) {
+        LPCWSTR pstrName = root.GetAttributeName(i);
+        LPCWSTR pstrValue = root.GetAttributeValue(i);
+        if (!kWindowAttributes.Apply(*pManager, pstrName, pstrValue))
+            pManager->GetShadow()->SetAttribute(pstrName, pstrValue);
+    }
 }
 
 } // namespace SkinUI

@@ -6,10 +6,8 @@
 #pragma once
 
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"
-
-#include <cwchar>
-#include <string>
 
 namespace kestrova::test {
 
@@ -41,9 +39,10 @@ public:
     }
     void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override
     {
-        if (std::wstring(pstrName) == L"hotbkcolor")
-            m_dwHotColor = static_cast<DWORD>(wcstoul(pstrValue[0] == L'#' ? pstrValue + 1 : pstrValue, nullptr, 16));
-        else
+        static constexpr auto kAttributes = SkinUI::MakeAttributeTable<SkinTestButton>({
+            {L"hotbkcolor", SkinUI::attribute::Color<&SkinTestButton::m_dwHotColor>},
+        });
+        if (!kAttributes.Apply(*this, pstrName, pstrValue))
             SkinUI::CControlUI::SetAttribute(pstrName, pstrValue);
     }
     void PaintBkColor(HDC hDC) override

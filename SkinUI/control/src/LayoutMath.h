@@ -4,8 +4,6 @@
 // made; a layout never overflows, it only saturates.
 #pragma once
 
-#include "SkinUI/core/StdPtrArray.h"
-
 #include <windows.h>
 
 #include <climits>
@@ -35,22 +33,6 @@ inline long long ClampSize(long long value, long long minimum, long long maximum
     if (value > maximum)
         value = maximum;
     return value;
-}
-
-// How many children ahead a layout asks for a child's memory.
-constexpr int kPrefetchDistance = 8;
-
-// Asks the processor for the first cache lines of the child that a layout
-// will reach kPrefetchDistance children later: children lie far apart in
-// memory, and in a large tree most of them are not in the cache.
-inline void PrefetchChild(const CStdPtrArray& items, int index)
-{
-    const int ahead = index + kPrefetchDistance;
-    if (ahead >= items.GetSize())
-        return;
-    const char* control = static_cast<const char*>(items[ahead]);
-    for (int line = 0; line < 4; ++line)
-        __builtin_prefetch(control + line * 64);
 }
 
 inline long long Width(const RECT& rc)

@@ -10,20 +10,6 @@
 
 namespace SkinUI {
 
-namespace {
-
-LONG& StartEdge(RECT& rc, bool bHorizontal)
-{
-    return bHorizontal ? rc.left : rc.top;
-}
-
-LONG& EndEdge(RECT& rc, bool bHorizontal)
-{
-    return bHorizontal ? rc.right : rc.bottom;
-}
-
-} // namespace
-
 void CSeparatorBand::SetImmMode(CControlUI& layout, bool bImmediately)
 {
     if (m_bImmMode == bImmediately)
@@ -37,7 +23,7 @@ RECT CSeparatorBand::GetThumbRect(const RECT& rcItem, bool bUseNew) const
 {
     RECT rc = bUseNew ? m_rcNewPos : rcItem;
     const long long s = m_iSize;
-    if (m_bHorizontal) {
+    if (m_axis.horizontal) {
         // The horizontal band is not held inside the rectangle.
         if (s >= 0)
             return layout::MakeRect(rc.right - s, rc.top, rc.right, rc.bottom);
@@ -53,13 +39,13 @@ RECT CSeparatorBand::GetThumbRect(const RECT& rcItem, bool bUseNew) const
 
 bool CSeparatorBand::MoveEdge(const CControlUI& layout, const POINT& pt, int d, RECT& rc) const
 {
-    const long long c = m_bHorizontal ? pt.x : pt.y;
+    const long long c = m_axis.Along(pt);
     // How far past the edge the pointer must be before the edge follows
     // it: below or right of the edge for a vertical layout's band, above
     // or left of it for a horizontal layout's.
-    const long long offset = m_bHorizontal ? -static_cast<long long>(m_iSize) : m_iSize;
+    const long long offset = m_axis.horizontal ? -static_cast<long long>(m_iSize) : m_iSize;
     const bool bAtEnd = m_iSize >= 0;
-    LONG& edge = bAtEnd ? EndEdge(rc, m_bHorizontal) : StartEdge(rc, m_bHorizontal);
+    LONG& edge = bAtEnd ? m_axis.AlongEnd(rc) : m_axis.AlongStart(rc);
 
     // A move away from where the pointer is does not pull the edge.
     if (bAtEnd) {
@@ -76,18 +62,16 @@ bool CSeparatorBand::MoveEdge(const CControlUI& layout, const POINT& pt, int d, 
     edge = layout::ClampToInt(static_cast<long long>(edge) + d);
 
     // Then the size limits, compared with the size before this move.
-    auto size = [this](const RECT& r) {
-        return m_bHorizontal ? layout::Width(r) : layout::Height(r);
-    };
+    auto size = [this](const RECT& r) { return m_axis.Length(r); };
     // Puts the moved edge where the size equals n.
     auto setSize = [&](long long n) {
         if (bAtEnd)
-            edge = layout::ClampToInt(static_cast<long long>(StartEdge(rc, m_bHorizontal)) + n);
+            edge = layout::ClampToInt(static_cast<long long>(m_axis.AlongStart(rc)) + n);
         else
-            edge = layout::ClampToInt(static_cast<long long>(EndEdge(rc, m_bHorizontal)) - n);
+            edge = layout::ClampToInt(static_cast<long long>(m_axis.AlongEnd(rc)) - n);
     };
-    const long long minimum = m_bHorizontal ? layout.GetMinWidth() : layout.GetMinHeight();
-    const long long maximum = m_bHorizontal ? layout.GetMaxWidth() : layout.GetMaxHeight();
+    const long long minimum = m_axis.horizontal ? layout.GetMinWidth() : layout.GetMinHeight();
+    const long long maximum = m_axis.horizontal ? layout.GetMaxWidth() : layout.GetMaxHeight();
     const long long oldSize = size(m_rcNewPos);
     if (size(rc) <= minimum) {
         if (oldSize <= minimum)
@@ -136,8 +120,7 @@ bool CSeparatorBand::DoEvent(CControlUI& layout, RECT& rcItem, SIZE& cxyFixed, c
     case UiEventKind::MouseMove: {
         if (!IsDragging())
             return false;
-        const long long d = m_bHorizontal ? static_cast<long long>(event.mousePos.x) - m_ptLastMouse.x
-                                          : static_cast<long long>(event.mousePos.y) - m_ptLastMouse.y;
+        const long long d = static_cast<long long>(m_axis.Along(event.mousePos)) - m_axis.Along(m_ptLastMouse);
         m_ptLastMouse = event.mousePos;
         RECT rc = m_rcNewPos;
         if (!MoveEdge(layout, event.mousePos, layout::ClampToInt(d), rc))
@@ -145,7 +128,7 @@ bool CSeparatorBand::DoEvent(CControlUI& layout, RECT& rcItem, SIZE& cxyFixed, c
 
         const RECT rcOldThumb = GetThumbRect(rcItem, true);
         m_rcNewPos = rc;
-        if (m_bHorizontal)
+        if (m_axis.horizontal)
             cxyFixed.cx = layout::ClampToInt(layout::Width(rc));
         else
             cxyFixed.cy = layout::ClampToInt(layout::Height(rc));
@@ -170,7 +153,7 @@ bool CSeparatorBand::DoEvent(CControlUI& layout, RECT& rcItem, SIZE& cxyFixed, c
         const RECT rcThumb = GetThumbRect(rcItem, false);
         if (!::PtInRect(&rcThumb, event.mousePos))
             return false;
-        ::SetCursor(::LoadCursorW(nullptr, m_bHorizontal ? IDC_SIZEWE : IDC_SIZENS));
+        ::SetCursor(::LoadCursorW(nullptr, m_axis.horizontal ? IDC_SIZEWE : IDC_SIZENS));
         return true;
     }
 

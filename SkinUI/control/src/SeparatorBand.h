@@ -6,6 +6,7 @@
 // will go, and the layout takes its new size when the button is released.
 #pragma once
 
+#include "SkinUI/control/src/LayoutAxis.h"
 #include "SkinUI/window/EventUI.h"
 
 #include <windows.h>
@@ -21,7 +22,8 @@ public:
     // The shade of the band during a deferred drag: black at alpha 0xAA.
     static constexpr DWORD kDragShadeColor = 0xAA000000;
 
-    explicit CSeparatorBand(bool bHorizontal) : m_bHorizontal(bHorizontal) {}
+    // The band of a layout that lines its children up along the axis.
+    explicit CSeparatorBand(layout::Axis axis) : m_axis(axis) {}
 
     int GetSize() const { return m_iSize; }
     void SetSize(int iSize) { m_iSize = iSize; }
@@ -46,7 +48,7 @@ private:
     // limits; false when the move is to be ignored.
     bool MoveEdge(const CControlUI& layout, const POINT& pt, int d, RECT& rc) const;
 
-    bool m_bHorizontal;
+    layout::Axis m_axis;
     int m_iSize = 0;
     UINT m_uButtonState = 0;
     POINT m_ptLastMouse = {0, 0};
