@@ -47,7 +47,18 @@ bool EqualNoCase(const wchar_t* a, const wchar_t* b)
     return *a == *b;
 }
 
-std::string FamilyFor(const LOGFONTW& font)
+
+// fontconfig is initialised once per process; its calls are serialised by
+// the caller here because the GDI side runs on one thread at a time.
+std::mutex& FontconfigLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+std::string FontFamilyFor(const LOGFONTW& font)
 {
     for (const auto& alias : kFaceAliases)
         if (EqualNoCase(font.lfFaceName, alias.windowsName))
@@ -63,16 +74,6 @@ std::string FamilyFor(const LOGFONTW& font)
         return "sans-serif";
     }
 }
-
-// fontconfig is initialised once per process; its calls are serialised by
-// the caller here because the GDI side runs on one thread at a time.
-std::mutex& FontconfigLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
 
 std::shared_ptr<GdiFont> GdiFont::Create(const LOGFONTW& logFont)
 {
@@ -116,7 +117,7 @@ void GdiFont::Load()
     std::lock_guard guard(FontconfigLock());
 
     // Pass 1: the pattern fontconfig matches: family, weight, slant.
-    std::string family = FamilyFor(m_logFont);
+    std::string family = FontFamilyFor(m_logFont);
     m_pattern = FcPatternCreate();
     FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     int weight = m_logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(m_logFont.lfWeight);

@@ -1,0 +1,120 @@
+// The text of the services: paragraphs, each its text and its runs of
+// character formats, ending in a paragraph mark ('\r') that carries the
+// paragraph's format. The last paragraph's mark is the document's end: it
+// cannot be deleted and is not part of the text's length.
+//
+// Every edit is one replacement of a range by a fragment (text with its
+// runs and the formats of the paragraph marks it holds), and reports which
+// paragraphs it replaced, so that views re-lay only those.
+#pragma once
+
+#include "richedit/TextFormats.h"
+
+#include <string>
+#include <vector>
+
+namespace win32::richedit {
+
+struct Run {
+    int length;
+    int format; // index in the document's character formats
+};
+
+// A piece of rich text. Runs cover the text exactly; each '\r' of the text is
+// a paragraph mark whose paragraph format is the matching entry of
+// paraFormats.
+struct Fragment {
+    std::wstring text;
+    std::vector<Run> runs;
+    std::vector<int> paraFormats;
+
+    // Plain text in one format; every '\r' gets the one paragraph format.
+    static Fragment Plain(std::wstring text, int format, int paraFormat);
+    int Length() const { return static_cast<int>(text.size()); }
+};
+
+struct Paragraph {
+    std::wstring text;     // without the mark
+    std::vector<Run> runs; // cover the text and the mark
+    int paraFormat = 0;
+
+    int Length() const { return static_cast<int>(text.size()) + 1; }
+    // The format of the character at an offset (the mark at text.size()).
+    int FormatAt(int offset) const;
+};
+
+// Which paragraphs one replacement changed: `removed` paragraphs from
+// `first` on gave way to `inserted` new ones.
+struct ParagraphChange {
+    int first = 0;
+    int removed = 0;
+    int inserted = 0;
+};
+
+class TextDocument {
+public:
+    TextDocument();
+
+    FormatTable<CharFormat>& CharFormats() { return m_charFormats; }
+    const FormatTable<CharFormat>& CharFormats() const { return m_charFormats; }
+    FormatTable<ParaFormat>& ParaFormats() { return m_paraFormats; }
+    const FormatTable<ParaFormat>& ParaFormats() const { return m_paraFormats; }
+
+    // Characters including the final mark.
+    int Length() const { return m_length; }
+    // Characters of the text: the final mark is not counted.
+    int TextLength() const { return m_length - 1; }
+
+    int ParagraphCount() const { return static_cast<int>(m_paragraphs.size()); }
+    const Paragraph& ParagraphAt(int index) const { return m_paragraphs[static_cast<size_t>(index)]; }
+    int ParagraphStart(int index) const;
+    // The paragraph holding the character at cp (0 <= cp < Length()).
+    int ParagraphOf(int cp) const;
+
+    // The text of [cpMin, cpMax), marks as '\r'.
+    std::wstring Text(int cpMin, int cpMax) const;
+    Fragment Copy(int cpMin, int cpMax) const;
+    int FormatAt(int cp) const;
+
+    // Replaces [cpMin, cpMax) (cpMax <= TextLength()) by the fragment.
+    ParagraphChange Replace(int cpMin, int cpMax, const Fragment& fragment);
+    // Gives paragraphs [first, last] a paragraph format.
+    ParagraphChange SetParaFormat(int first, int last, int paraFormat);
+
+    // Calls visit(format, cpStart, cpEnd) for each run piece in [cpMin, cpMax).
+    template <class Visit>
+    void ForEachRun(int cpMin, int cpMax, Visit visit) const;
+
+private:
+    void UpdateStarts() const;
+
+    FormatTable<CharFormat> m_charFormats;
+    FormatTable<ParaFormat> m_paraFormats;
+    std::vector<Paragraph> m_paragraphs;
+    int m_length = 1;
+    // Paragraph starts, valid below m_startsValid.
+    mutable std::vector<int> m_starts;
+    mutable int m_startsValid = 0;
+};
+
+template <class Visit>
+void TextDocument::ForEachRun(int cpMin, int cpMax, Visit visit) const
+{
+    if (cpMin >= cpMax)
+        return;
+    int index = ParagraphOf(cpMin);
+    int start = ParagraphStart(index);
+    for (; index < ParagraphCount() && start < cpMax; ++index) {
+        const Paragraph& paragraph = m_paragraphs[static_cast<size_t>(index)];
+        int cp = start;
+        for (const Run& run : paragraph.runs) {
+            const int runEnd = cp + run.length;
+            if (runEnd > cpMin && cp < cpMax)
+                visit(run.format, std::max(cp, cpMin), std::min(runEnd, cpMax));
+            cp = runEnd;
+        }
+        start += paragraph.Length();
+    }
+}
+
+} // namespace win32::richedit
