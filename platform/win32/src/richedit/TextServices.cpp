@@ -195,6 +195,26 @@ Fragment TextServices::MakeFragment(const std::wstring& text, int format) const
     return Fragment::Plain(text, IsRich() ? format : 0, 0);
 }
 
+void TextServices::KeepFirstLine(Fragment& fragment) const
+{
+    if (IsMultiLine())
+        return;
+    const size_t mark = fragment.text.find(L'\r');
+    if (mark == std::wstring::npos)
+        return;
+    fragment.text.resize(mark);
+    int left = static_cast<int>(mark);
+    std::vector<Run> runs;
+    for (const Run& run : fragment.runs) {
+        if (left <= 0)
+            break;
+        runs.push_back({std::min(run.length, left), run.format});
+        left -= run.length;
+    }
+    fragment.runs = std::move(runs);
+    fragment.paraFormats.clear();
+}
+
 std::wstring TextServices::FoldLineBreaks(const WCHAR* text, size_t length) const
 {
     // "\r\n", a lone "\n" and a lone "\r" each end a paragraph.
@@ -242,22 +262,7 @@ bool TextServices::ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo un
     if (source == Source::User && IsReadOnly())
         return false;
 
-    // A single-line edit keeps what comes before the first mark.
-    if (!IsMultiLine()) {
-        const size_t mark = fragment.text.find(L'\r');
-        if (mark != std::wstring::npos) {
-            Fragment cut;
-            cut.text = fragment.text.substr(0, mark);
-            int left = static_cast<int>(mark);
-            for (const Run& run : fragment.runs) {
-                if (left <= 0)
-                    break;
-                cut.runs.push_back({std::min(run.length, left), run.format});
-                left -= run.length;
-            }
-            fragment = std::move(cut);
-        }
-    }
+    KeepFirstLine(fragment);
     // What the user types or pastes stops at the text limit.
     if (source == Source::User) {
         const long room = static_cast<long>(m_maxLength) - (m_document.TextLength() - (cpMax - cpMin));
@@ -329,6 +334,7 @@ bool TextServices::ReplaceSelectionWithText(const std::wstring& text, Undo undo,
 
 void TextServices::ReplaceAll(Fragment fragment)
 {
+    KeepFirstLine(fragment);
     m_undo.Clear();
     ApplyChange(m_document.Replace(0, m_document.TextLength(), fragment));
     m_insertFormat = -1;

@@ -102,6 +102,8 @@ private:
     bool DoUndo();
     bool DoRedo();
     Fragment MakeFragment(const std::wstring& text, int format) const;
+    // A single-line edit keeps what comes before the first mark.
+    void KeepFirstLine(Fragment& fragment) const;
     std::wstring FoldLineBreaks(const WCHAR* text, size_t length) const;
     void NotifyChange();
     void NotifySelectionChange();

@@ -123,7 +123,9 @@ void TextView::Apply(const ParagraphChange& change)
         m_entries.erase(at + change.inserted, at + change.removed);
     for (int i = change.first; i < change.first + change.inserted; ++i)
         Estimate(i);
-    m_topsValid = std::min(m_topsValid, change.first + 1);
+    // Tops are kept as the bottoms of the paragraphs before: the first
+    // changed paragraph's bottom moves.
+    m_topsValid = std::min(m_topsValid, change.first);
 }
 
 PangoFontDescription* TextView::FontFor(int format)
@@ -280,7 +282,7 @@ TextView::Entry& TextView::Laid(int index)
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
     if (entry.height != height || !entry.exact)
-        m_topsValid = std::min(m_topsValid, index + 1);
+        m_topsValid = std::min(m_topsValid, index);
     entry.height = std::max(1, height);
     entry.lines = pango_layout_get_line_count(layout);
     entry.exact = true;
