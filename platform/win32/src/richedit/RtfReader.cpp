@@ -61,6 +61,7 @@ public:
         base.pf = document.ParaFormats()[paraFormat];
         m_baseCf = base.cf;
         m_basePf = base.pf;
+        m_lastTextPf = base.pf;
         m_stack.push_back(base);
     }
 
@@ -93,6 +94,9 @@ private:
     wchar_t m_highSurrogate = 0;
     bool m_ignorableNext = false;     // after \*
     Fragment* m_out = nullptr;
+    // The paragraph format in force at the last character read: the last
+    // paragraph's, which no mark carries.
+    ParaFormat m_lastTextPf;
 };
 
 void Reader::Read(Fragment& out)
@@ -211,6 +215,7 @@ void Reader::Read(Fragment& out)
         Character(static_cast<unsigned char>(c));
     }
     FlushBytes();
+    out.trailingParaFormat = m_document.ParaFormats().Intern(m_lastTextPf);
 }
 
 void Reader::FlushBytes()
@@ -297,6 +302,7 @@ void Reader::Text(wchar_t c)
         c = static_cast<wchar_t>(0x10000 + ((m_highSurrogate - 0xD800) << 10) + (c - 0xDC00));
     }
     m_highSurrogate = 0;
+    m_lastTextPf = State().pf;
     const int format = m_document.CharFormats().Intern(State().cf);
     m_out->text.push_back(c);
     if (!m_out->runs.empty() && m_out->runs.back().format == format)
@@ -316,6 +322,7 @@ void Reader::Mark()
     else
         m_out->runs.push_back({1, format});
     m_out->paraFormats.push_back(m_document.ParaFormats().Intern(State().pf));
+    m_lastTextPf = State().pf;
 }
 
 void Reader::ControlWord(const std::string& word, bool hasParameter, long parameter)

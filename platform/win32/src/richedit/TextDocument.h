@@ -27,6 +27,9 @@ struct Fragment {
     std::wstring text;
     std::vector<Run> runs;
     std::vector<int> paraFormats;
+    // The format of the paragraph the fragment ends in, when it brings one
+    // (RTF states it for its last paragraph without a mark); -1 otherwise.
+    int trailingParaFormat = -1;
 
     // Plain text in one format; every '\r' gets the one paragraph format.
     static Fragment Plain(std::wstring text, int format, int paraFormat);

@@ -337,6 +337,10 @@ void TextServices::ReplaceAll(Fragment fragment)
     KeepFirstLine(fragment);
     m_undo.Clear();
     ApplyChange(m_document.Replace(0, m_document.TextLength(), fragment));
+    if (fragment.trailingParaFormat >= 0) {
+        const int last = m_document.ParagraphCount() - 1;
+        ApplyChange(m_document.SetParaFormat(last, last, fragment.trailingParaFormat));
+    }
     m_insertFormat = -1;
     m_anchor = m_active = 0;
     m_scrollX = m_scrollY = 0;
