@@ -359,6 +359,9 @@ HRESULT TextServices::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRES
         return S_OK;
     case EM_SETEVENTMASK:
         result = m_eventMask;
+        // Size requests report changes from the size the text has now.
+        if ((lparam & ENM_REQUESTRESIZE) && !(m_eventMask & ENM_REQUESTRESIZE))
+            m_naturalHeight = m_view->TotalHeight();
         m_eventMask = static_cast<DWORD>(lparam);
         return S_OK;
     case EM_GETLIMITTEXT:
