@@ -487,6 +487,11 @@ static void Clipboard(HWND parent)
     GlobalUnlock(memory);
     printf("set answers the handle: %d\n", SetClipboardData(CF_UNICODETEXT, memory) == memory);
     printf("close: %d\n", CloseClipboard() != 0);
+    printf("formats after setting text: %d\n", CountClipboardFormats());
+    OpenClipboard(parent);
+    printf("first format enumerated: %u\n", EnumClipboardFormats(0));
+    printf("opened by another window: %d\n", OpenClipboard(g_edit) != 0);
+    CloseClipboard();
     printf("unicode available: %d, text available: %d, bitmap available: %d\n",
            IsClipboardFormatAvailable(CF_UNICODETEXT) != 0, IsClipboardFormatAvailable(CF_TEXT) != 0,
            IsClipboardFormatAvailable(CF_BITMAP) != 0);

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win32::user {
 
@@ -40,8 +41,10 @@ struct ClipboardState {
     HWND owner = nullptr;
     bool changedWhileOpen = false;
     DWORD sequence = 1;
-    // Formats as set, and the text formats converted from them.
+    // Formats as set (and the order they were set in), and the text
+    // formats converted from them.
     std::map<UINT, HGLOBAL> formats;
+    std::vector<UINT> order;
     std::map<UINT, HGLOBAL> synthesized;
     // The display's text while another client owns the clipboard, read once
     // per opening.
@@ -72,6 +75,15 @@ bool IsText(UINT format)
 {
     return format == CF_UNICODETEXT || format == CF_TEXT || format == CF_OEMTEXT;
 }
+
+// The formats made from text: the text formats and the locale of the text.
+bool IsMadeFromText(UINT format)
+{
+    return IsText(format) || format == CF_LOCALE;
+}
+
+// The user's locale, as CF_LOCALE carries it.
+constexpr DWORD kLocale = 0x0409;
 
 HGLOBAL CopyToGlobal(const void* data, size_t bytes)
 {
@@ -160,14 +172,14 @@ bool Available(std::unique_lock<CheckedMutex>& lock, UINT format)
 {
     ClipboardState& state = State();
     if (state.foreign) {
-        if (!IsText(format))
+        if (!IsMadeFromText(format))
             return false;
         ReadForeignText(lock);
         return state.foreignText.has_value();
     }
     if (state.formats.count(format))
         return true;
-    return IsText(format) && TextSource(state);
+    return IsMadeFromText(format) && TextSource(state);
 }
 
 } // namespace
@@ -178,6 +190,7 @@ void OnDisplayClipboardLost()
     ClipboardState& state = State();
     FreeAll(state.formats);
     FreeAll(state.synthesized);
+    state.order.clear();
     state.owner = nullptr;
     state.foreign = true;
     state.foreignRead = false;
@@ -249,6 +262,7 @@ BOOL WINAPI EmptyClipboard(void)
     }
     FreeAll(state.formats);
     FreeAll(state.synthesized);
+    state.order.clear();
     state.owner = state.openWindow;
     state.foreign = false;
     state.foreignText.reset();
@@ -274,6 +288,8 @@ HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem)
     auto it = state.formats.find(uFormat);
     if (it != state.formats.end() && it->second && it->second != hMem)
         GlobalFree(it->second);
+    if (!state.formats.count(uFormat))
+        state.order.push_back(uFormat);
     state.formats[uFormat] = hMem;
     if (IsText(uFormat))
         FreeAll(state.synthesized);
@@ -290,25 +306,26 @@ HANDLE WINAPI GetClipboardData(UINT uFormat)
     if (!OpenedByThisThread(state))
         return nullptr;
     if (state.foreign) {
-        if (!IsText(uFormat))
+        if (!IsMadeFromText(uFormat))
             return nullptr;
         ReadForeignText(lock);
         if (!state.foreignText)
             return nullptr;
         auto& kept = state.synthesized[uFormat];
         if (!kept)
-            kept = GlobalOfText(*state.foreignText, uFormat);
+            kept = uFormat == CF_LOCALE ? CopyToGlobal(&kLocale, sizeof kLocale) : GlobalOfText(*state.foreignText, uFormat);
         return kept;
     }
     auto it = state.formats.find(uFormat);
     if (it != state.formats.end())
         return it->second;
-    const auto* source = IsText(uFormat) ? TextSource(state) : nullptr;
+    const auto* source = IsMadeFromText(uFormat) ? TextSource(state) : nullptr;
     if (!source)
         return nullptr;
     auto& made = state.synthesized[uFormat];
     if (!made)
-        made = GlobalOfText(WideTextOf(source->second, source->first), uFormat);
+        made = uFormat == CF_LOCALE ? CopyToGlobal(&kLocale, sizeof kLocale)
+                                    : GlobalOfText(WideTextOf(source->second, source->first), uFormat);
     return made;
 }
 
@@ -339,11 +356,15 @@ UINT WINAPI EnumClipboardFormats(UINT format)
         return 0;
     }
     SetLastError(ERROR_SUCCESS);
-    for (UINT next = format + 1; next <= CF_DIBV5; ++next)
-        if (Available(lock, next))
-            return next;
-    auto it = state.formats.upper_bound(std::max<UINT>(format, CF_DIBV5));
-    return it != state.formats.end() ? it->first : 0;
+    // The formats as they were set, then those made from them.
+    std::vector<UINT> all = state.order;
+    for (UINT made : {UINT(CF_UNICODETEXT), UINT(CF_LOCALE), UINT(CF_TEXT), UINT(CF_OEMTEXT)})
+        if (std::find(all.begin(), all.end(), made) == all.end() && Available(lock, made))
+            all.push_back(made);
+    if (format == 0)
+        return all.empty() ? 0 : all.front();
+    auto it = std::find(all.begin(), all.end(), format);
+    return it == all.end() || it + 1 == all.end() ? 0 : *(it + 1);
 }
 
 HWND WINAPI GetClipboardOwner(void)
