@@ -1,7 +1,7 @@
 // The text services' editing: keys and characters as tables of input and
 // the text and selection after it, undo and redo chains, line breaks in and
 // out, a megabyte pasted at once and a very long line wrapped.
-#include "TestTextHost.h"
+#include "support/TestTextHost.h"
 
 #include <gtest/gtest.h>
 

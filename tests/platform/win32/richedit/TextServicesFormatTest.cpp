@@ -1,7 +1,7 @@
 // Character and paragraph formats: each property applied to a selection and
 // read back, with what the other text keeps and what a mixed selection
 // reports; the format typing takes; paragraph alignment as positions show it.
-#include "TestTextHost.h"
+#include "support/TestTextHost.h"
 
 #include <gtest/gtest.h>
 

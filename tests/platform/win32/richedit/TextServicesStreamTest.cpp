@@ -1,6 +1,6 @@
 // Streams: plain text in its encodings, RTF read from a table of snippets,
 // every format written out and read back, and truncated RTF read safely.
-#include "TestTextHost.h"
+#include "support/TestTextHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What the host sees of the services: pixels drawn with TxDraw, scroll
 // ranges and positions, the caret, zoom, links and the notifications the
 // event mask asks for.
-#include "TestTextHost.h"
+#include "support/TestTextHost.h"
 
 #include <gtest/gtest.h>
 
