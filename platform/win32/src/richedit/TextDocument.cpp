@@ -8,7 +8,8 @@ namespace win32::richedit {
 namespace {
 
 // Appends a run, joining it to the last when the format is the same.
-void AppendRun(std::vector<Run>& runs, int length, int format)
+template <class Runs>
+void AppendRun(Runs& runs, int length, int format)
 {
     if (length <= 0)
         return;
@@ -19,7 +20,8 @@ void AppendRun(std::vector<Run>& runs, int length, int format)
 }
 
 // The runs of [from, to) of a run list.
-void AppendRuns(std::vector<Run>& out, const std::vector<Run>& runs, int from, int to)
+template <class Out, class Runs>
+void AppendRuns(Out& out, const Runs& runs, int from, int to)
 {
     int cp = 0;
     for (const Run& run : runs) {
@@ -108,9 +110,9 @@ std::wstring TextDocument::Text(int cpMin, int cpMax) const
         const Paragraph& paragraph = m_paragraphs[static_cast<size_t>(index)];
         const int from = std::max(cpMin - start, 0);
         const int to = std::min(cpMax - start, paragraph.Length());
-        const int textTo = std::min(to, static_cast<int>(paragraph.text.size()));
+        const int textTo = std::min(to, paragraph.text.Length());
         if (from < textTo)
-            text.append(paragraph.text, static_cast<size_t>(from), static_cast<size_t>(textTo - from));
+            text.append(paragraph.text.Get(), static_cast<size_t>(from), static_cast<size_t>(textTo - from));
         if (to == paragraph.Length())
             text.push_back(L'\r');
         start += paragraph.Length();
@@ -160,7 +162,7 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
     // Pass 1: cut the fragment into paragraphs at its marks; the first joins
     // the head's text before the range, the last the tail's text after it.
     std::vector<Paragraph> made(1);
-    made[0].text.assign(head.text, 0, static_cast<size_t>(headOffset));
+    made[0].text.Edit().assign(head.text.Get(), 0, static_cast<size_t>(headOffset));
     AppendRuns(made[0].runs, head.runs, 0, headOffset);
     size_t mark = 0;
     int cp = 0;
@@ -183,7 +185,7 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
         const size_t end = fragment.text.find(L'\r', static_cast<size_t>(cp));
         const int pieceEnd = end == std::wstring::npos ? fragmentLength : static_cast<int>(end);
         Paragraph& current = made.back();
-        current.text.append(fragment.text, static_cast<size_t>(cp), static_cast<size_t>(pieceEnd - cp));
+        current.text.Edit().append(fragment.text, static_cast<size_t>(cp), static_cast<size_t>(pieceEnd - cp));
         takeRuns(current, pieceEnd - cp);
         cp = pieceEnd;
         if (end == std::wstring::npos)
@@ -195,7 +197,7 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
         made.emplace_back();
     }
     Paragraph& closing = made.back();
-    closing.text.append(tail.text, static_cast<size_t>(tailOffset), std::wstring::npos);
+    closing.text.Edit().append(tail.text.Get(), static_cast<size_t>(tailOffset), std::wstring::npos);
     AppendRuns(closing.runs, tail.runs, tailOffset, tail.Length());
     closing.paraFormat = tail.paraFormat;
 
@@ -212,6 +214,25 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
         m_paragraphs.erase(at + common, at + removed);
     m_startsValid = std::min(m_startsValid, first + 1);
     return {first, removed, inserted};
+}
+
+ParagraphChange TextDocument::ResetToLines(const std::shared_ptr<const std::string>& bytes,
+                                           const std::vector<Utf8Line>& lines, int format, int paraFormat)
+{
+    const int removed = ParagraphCount();
+    std::vector<Paragraph> made(lines.size());
+    m_length = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Utf8Line& line = lines[i];
+        Paragraph& paragraph = made[i];
+        paragraph.text = ParagraphText(bytes, line.offset, line.byteLength, line.length);
+        paragraph.runs.push_back({line.length + 1, format});
+        paragraph.paraFormat = paraFormat;
+        m_length += line.length + 1;
+    }
+    m_paragraphs = std::move(made);
+    m_startsValid = 0;
+    return {0, removed, ParagraphCount()};
 }
 
 ParagraphChange TextDocument::SetParaFormat(int first, int last, int paraFormat)

@@ -8,17 +8,13 @@
 // paragraphs it replaced, so that views re-lay only those.
 #pragma once
 
+#include "richedit/ParagraphText.h"
 #include "richedit/TextFormats.h"
 
 #include <string>
 #include <vector>
 
 namespace win32::richedit {
-
-struct Run {
-    int length;
-    int format; // index in the document's character formats
-};
 
 // A piece of rich text. Runs cover the text exactly; each '\r' of the text is
 // a paragraph mark whose paragraph format is the matching entry of
@@ -37,11 +33,11 @@ struct Fragment {
 };
 
 struct Paragraph {
-    std::wstring text;     // without the mark
-    std::vector<Run> runs; // cover the text and the mark
+    ParagraphText text; // without the mark
+    RunList runs;       // cover the text and the mark
     int paraFormat = 0;
 
-    int Length() const { return static_cast<int>(text.size()) + 1; }
+    int Length() const { return text.Length() + 1; }
     // The format of the character at an offset (the mark at text.size()).
     int FormatAt(int offset) const;
 };
@@ -81,6 +77,10 @@ public:
 
     // Replaces [cpMin, cpMax) (cpMax <= TextLength()) by the fragment.
     ParagraphChange Replace(int cpMin, int cpMax, const Fragment& fragment);
+    // Replaces everything by plain text in one format: the paragraphs of
+    // UTF-8 bytes found by SplitUtf8Lines, each decoded when first read.
+    ParagraphChange ResetToLines(const std::shared_ptr<const std::string>& bytes, const std::vector<Utf8Line>& lines,
+                                 int format, int paraFormat);
     // Gives paragraphs [first, last] a paragraph format.
     ParagraphChange SetParaFormat(int first, int last, int paraFormat);
 

@@ -335,12 +335,18 @@ bool TextServices::ReplaceSelectionWithText(const std::wstring& text, Undo undo,
 void TextServices::ReplaceAll(Fragment fragment)
 {
     KeepFirstLine(fragment);
-    m_undo.Clear();
-    ApplyChange(m_document.Replace(0, m_document.TextLength(), fragment));
+    ParagraphChange change = m_document.Replace(0, m_document.TextLength(), fragment);
     if (fragment.trailingParaFormat >= 0) {
         const int last = m_document.ParagraphCount() - 1;
-        ApplyChange(m_document.SetParaFormat(last, last, fragment.trailingParaFormat));
+        m_document.SetParaFormat(last, last, fragment.trailingParaFormat);
     }
+    AfterReplacingAll(change);
+}
+
+void TextServices::AfterReplacingAll(const ParagraphChange& change)
+{
+    m_undo.Clear();
+    ApplyChange(change);
     m_insertFormat = -1;
     m_anchor = m_active = 0;
     m_scrollX = m_scrollY = 0;

@@ -99,6 +99,9 @@ private:
     bool ReplaceSelectionWithText(const std::wstring& text, Undo undo, Source source);
     void ApplyChange(const ParagraphChange& change);
     void ReplaceAll(Fragment fragment);
+    // What follows a change of the whole document: no undo, the caret at the
+    // start, the view at the top, the host told.
+    void AfterReplacingAll(const ParagraphChange& change);
     bool DoUndo();
     bool DoRedo();
     Fragment MakeFragment(const std::wstring& text, int format) const;

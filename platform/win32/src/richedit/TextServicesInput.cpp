@@ -34,7 +34,7 @@ std::pair<int, int> TextServices::WordAround(int cp)
     // spaces alone, the spaces.
     const int paragraph = m_document.ParagraphOf(cp);
     const int start = m_document.ParagraphStart(paragraph);
-    const int end = start + static_cast<int>(m_document.ParagraphAt(paragraph).text.size());
+    const int end = start + m_document.ParagraphAt(paragraph).text.Length();
     if (cp >= end)
         return {cp, cp};
     int from = m_view->WordStart(cp);
@@ -43,7 +43,7 @@ std::pair<int, int> TextServices::WordAround(int cp)
         from = cp;
         to = cp + 1;
     }
-    const std::wstring& text = m_document.ParagraphAt(paragraph).text;
+    const std::wstring& text = m_document.ParagraphAt(paragraph).text.Get();
     while (to < end && std::iswspace(text[static_cast<size_t>(to - start)]))
         ++to;
     return {from, to};

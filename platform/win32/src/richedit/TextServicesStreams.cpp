@@ -95,6 +95,21 @@ LRESULT TextServices::StreamIn(WPARAM format, EDITSTREAM* stream)
             fragment = MakeFragment(fragment.text, 0);
         count = fragment.Length();
     }
+    // Plain UTF-8 text for the whole document: its paragraphs keep to the
+    // bytes they came in and are decoded when first read.
+    const UINT codePage = StreamCodePage(format);
+    if (!read && !selectionOnly && !IsWideStream(format) && (codePage == CP_ACP || codePage == CP_UTF8)) {
+        const LRESULT read = static_cast<LRESULT>(bytes.size());
+        auto shared = std::make_shared<const std::string>(std::move(bytes));
+        std::vector<Utf8Line> lines;
+        if (SplitUtf8Lines(*shared, lines)) {
+            if (!IsMultiLine())
+                lines.resize(1);
+            AfterReplacingAll(m_document.ResetToLines(shared, lines, 0, 0));
+            return read;
+        }
+        bytes = *shared;
+    }
     if (!read) {
         std::wstring text;
         if (IsWideStream(format)) {
@@ -103,7 +118,6 @@ LRESULT TextServices::StreamIn(WPARAM format, EDITSTREAM* stream)
             std::memcpy(text.data(), bytes.data(), units * sizeof(WCHAR));
             count = static_cast<LRESULT>(units);
         } else {
-            const UINT codePage = StreamCodePage(format);
             const int wide = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
             text.resize(static_cast<size_t>(std::max(wide, 0)));
             if (wide > 0)

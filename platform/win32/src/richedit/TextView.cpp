@@ -104,7 +104,7 @@ void TextView::Forget(Entry& entry)
 void TextView::Estimate(int index)
 {
     Entry& entry = m_entries[static_cast<size_t>(index)];
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     int lines = 1;
     if (m_settings.wrapWidth > 0)
         lines = std::max(1, (length * m_charWidth + m_settings.wrapWidth - 1) / m_settings.wrapWidth);
@@ -164,7 +164,7 @@ void TextView::FindLinks(int index)
     entry.linksFound = true;
     entry.links.clear();
     if (m_settings.autoUrl)
-        entry.links = FindUrls(m_document.ParagraphAt(index).text);
+        entry.links = FindUrls(m_document.ParagraphAt(index).text.Get());
 }
 
 TextView::Entry& TextView::Laid(int index)
@@ -177,7 +177,7 @@ TextView::Entry& TextView::Laid(int index)
     const double zoom = m_settings.zoom;
 
     // Pass 1: the text as UTF-8, and where each character starts in it.
-    std::wstring shown = paragraph.text;
+    std::wstring shown = paragraph.text.Get();
     if (m_settings.passwordChar)
         std::fill(shown.begin(), shown.end(), m_settings.passwordChar);
     const size_t count = shown.size();
@@ -281,38 +281,42 @@ TextView::Entry& TextView::Laid(int index)
     entry.layout = layout;
     int width = 0, height = 0;
     pango_layout_get_pixel_size(layout, &width, &height);
-    if (entry.height != height || !entry.exact)
+    height = std::max(1, height);
+    const int lines = pango_layout_get_line_count(layout);
+    // Tops below move only when the estimate was wrong.
+    if (entry.height != height || entry.lines != lines)
         m_topsValid = std::min(m_topsValid, index);
-    entry.height = std::max(1, height);
-    entry.lines = pango_layout_get_line_count(layout);
+    entry.height = height;
+    entry.lines = lines;
     entry.exact = true;
     m_widest = std::max(m_widest, width + left);
     return entry;
 }
 
-void TextView::UpdateTops()
+void TextView::EnsureTops(int index)
 {
     const int count = static_cast<int>(m_entries.size());
-    if (m_topsValid >= count && static_cast<int>(m_tops.size()) == count + 1)
-        return;
-    m_tops.resize(static_cast<size_t>(count) + 1);
-    m_firstLines.resize(static_cast<size_t>(count) + 1);
-    int index = std::min(m_topsValid, count);
-    if (index == 0) {
+    if (static_cast<int>(m_tops.size()) != count + 1) {
+        m_tops.resize(static_cast<size_t>(count) + 1);
+        m_firstLines.resize(static_cast<size_t>(count) + 1);
         m_tops[0] = 0;
         m_firstLines[0] = 0;
     }
-    for (; index < count; ++index) {
-        m_tops[static_cast<size_t>(index) + 1] = m_tops[static_cast<size_t>(index)] + m_entries[static_cast<size_t>(index)].height;
-        m_firstLines[static_cast<size_t>(index) + 1] =
-            m_firstLines[static_cast<size_t>(index)] + m_entries[static_cast<size_t>(index)].lines;
+    m_topsValid = std::min(m_topsValid, count);
+    index = std::min(index, count);
+    // Only as far as asked: laying out the paragraphs of a screen moves the
+    // tops below it, which are counted again when something needs them.
+    for (int i = m_topsValid; i < index; ++i) {
+        const Entry& entry = m_entries[static_cast<size_t>(i)];
+        m_tops[static_cast<size_t>(i) + 1] = m_tops[static_cast<size_t>(i)] + entry.height;
+        m_firstLines[static_cast<size_t>(i) + 1] = m_firstLines[static_cast<size_t>(i)] + entry.lines;
     }
-    m_topsValid = count;
+    m_topsValid = std::max(m_topsValid, index);
 }
 
 int TextView::ParagraphTop(int index)
 {
-    UpdateTops();
+    EnsureTops(index);
     return m_tops[static_cast<size_t>(index)];
 }
 
@@ -323,15 +327,21 @@ int TextView::ParagraphHeight(int index)
 
 int TextView::TotalHeight()
 {
-    UpdateTops();
-    return m_tops.back();
+    const int count = static_cast<int>(m_entries.size());
+    EnsureTops(count);
+    return m_tops[static_cast<size_t>(count)];
 }
 
 int TextView::ParagraphAtY(int y)
 {
-    UpdateTops();
-    auto it = std::upper_bound(m_tops.begin(), m_tops.end() - 1, y);
-    return std::clamp(static_cast<int>(it - m_tops.begin()) - 1, 0, static_cast<int>(m_entries.size()) - 1);
+    const int count = static_cast<int>(m_entries.size());
+    EnsureTops(0);
+    // Tops are counted on until one passes y.
+    while (m_topsValid < count && m_tops[static_cast<size_t>(m_topsValid)] <= y)
+        EnsureTops(std::min(count, m_topsValid + 64));
+    auto end = m_tops.begin() + m_topsValid + 1;
+    auto it = std::upper_bound(m_tops.begin(), end, y);
+    return std::clamp(static_cast<int>(it - m_tops.begin()) - 1, 0, count - 1);
 }
 
 int TextView::OffsetOfByte(const Entry& entry, int byte) const
@@ -366,7 +376,7 @@ int TextView::PositionFromPoint(int x, int y)
     pango_layout_xy_to_index(entry.layout, (x - LeftMargin(index)) * PANGO_SCALE, localY * PANGO_SCALE, &byte,
                              &trailing);
     int offset = OffsetOfByte(entry, byte);
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     if (trailing > 0 && offset < length)
         offset = NextCursorPosition(start + offset, true) - start;
     return start + std::min(offset, length);
@@ -383,9 +393,10 @@ void TextView::EnsureLinesExact(int lastParagraph)
 
 int TextView::LineCount()
 {
-    EnsureLinesExact(static_cast<int>(m_entries.size()) - 1);
-    UpdateTops();
-    return m_firstLines.back();
+    const int count = static_cast<int>(m_entries.size());
+    EnsureLinesExact(count - 1);
+    EnsureTops(count);
+    return m_firstLines[static_cast<size_t>(count)];
 }
 
 int TextView::LineOfPosition(int cp)
@@ -394,7 +405,7 @@ int TextView::LineOfPosition(int cp)
         return LineCount();
     const int index = m_document.ParagraphOf(cp);
     EnsureLinesExact(index);
-    UpdateTops();
+    EnsureTops(index);
     int line = m_firstLines[static_cast<size_t>(index)];
     if (m_settings.wrapWidth > 0) {
         Entry& entry = Laid(index);
@@ -409,10 +420,8 @@ int TextView::LineOfPosition(int cp)
 
 std::pair<int, int> TextView::LocateLine(int line)
 {
-    if (m_settings.wrapWidth <= 0) {
-        UpdateTops();
+    if (m_settings.wrapWidth <= 0)
         return {line, 0};
-    }
     // Lay out until the line's paragraph is reached.
     int index = 0;
     int first = 0;
@@ -448,7 +457,7 @@ int TextView::LineEnd(int line)
     if (index < 0)
         return m_document.TextLength();
     const int start = m_document.ParagraphStart(index);
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     if (m_settings.wrapWidth <= 0)
         return start + length;
     Entry& entry = Laid(index);
@@ -500,7 +509,7 @@ int TextView::NextCursorPosition(int cp, bool forward)
 {
     const int index = m_document.ParagraphOf(cp);
     const int start = m_document.ParagraphStart(index);
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     const int offset = cp - start;
     if (forward && offset >= length)
         return std::min(cp + 1, m_document.TextLength());
@@ -535,7 +544,7 @@ int TextView::WordEnd(int cp)
 {
     const int index = m_document.ParagraphOf(cp);
     const int start = m_document.ParagraphStart(index);
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     Entry& entry = Laid(index);
     int attrCount = 0;
     const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
@@ -549,7 +558,7 @@ int TextView::NextWordStart(int cp)
 {
     const int index = m_document.ParagraphOf(cp);
     const int start = m_document.ParagraphStart(index);
-    const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+    const int length = m_document.ParagraphAt(index).text.Length();
     if (cp - start >= length)
         return std::min(cp + 1, m_document.TextLength());
     Entry& entry = Laid(index);
@@ -608,7 +617,7 @@ void TextView::Draw(cairo_t* cr, double originX, double originY, int top, int bo
         const double x0 = originX + LeftMargin(index);
         const double y0 = originY + y;
         const int start = m_document.ParagraphStart(index);
-        const int length = static_cast<int>(m_document.ParagraphAt(index).text.size());
+        const int length = m_document.ParagraphAt(index).text.Length();
 
         // Pass 1: the selection's background, line by line. A selected mark
         // shows as a narrow block after its line.

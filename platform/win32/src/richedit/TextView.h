@@ -102,7 +102,8 @@ private:
     Entry& Laid(int index);
     void Forget(Entry& entry);
     void Estimate(int index);
-    void UpdateTops();
+    // Makes the tops and first lines of paragraphs [0, index] valid.
+    void EnsureTops(int index);
     int LeftMargin(int index) const;
     PangoFontDescription* FontFor(int format);
     void FindLinks(int index);
@@ -117,7 +118,8 @@ private:
     PangoContext* m_context = nullptr;
     std::vector<Entry> m_entries;
     std::vector<PangoFontDescription*> m_fonts; // by character format, made on first use
-    // Tops and line numbers, valid below m_topsValid.
+    // Each paragraph's top and first line number, one more entry for the
+    // end; entries [0, m_topsValid] are valid.
     std::vector<int> m_tops;
     std::vector<int> m_firstLines;
     int m_topsValid = 0;
