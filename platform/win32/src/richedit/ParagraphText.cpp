@@ -29,7 +29,7 @@ void ParagraphText::Decode() const
         }
     }
     assert(out == m_text.data() + m_text.size());
-    m_bytes.reset();
+    m_bytes = nullptr;
 }
 
 bool SplitUtf8Lines(const std::string& bytes, std::vector<Utf8Line>& lines)

@@ -52,9 +52,10 @@ class ParagraphText {
 public:
     ParagraphText() = default;
     // A paragraph's part of valid UTF-8 bytes shared by the document's
-    // paragraphs: `length` characters in [offset, offset + byteLength).
-    ParagraphText(std::shared_ptr<const std::string> bytes, uint32_t offset, uint32_t byteLength, int length)
-        : m_bytes(std::move(bytes))
+    // paragraphs: `length` characters in [offset, offset + byteLength). The
+    // document keeps the bytes for as long as any paragraph reads them.
+    ParagraphText(const std::string* bytes, uint32_t offset, uint32_t byteLength, int length)
+        : m_bytes(bytes)
         , m_offset(offset)
         , m_byteLength(byteLength)
         , m_length(length)
@@ -81,7 +82,7 @@ private:
     void Decode() const;
 
     mutable std::wstring m_text;
-    mutable std::shared_ptr<const std::string> m_bytes; // null once decoded
+    mutable const std::string* m_bytes = nullptr; // null once decoded
     uint32_t m_offset = 0;
     uint32_t m_byteLength = 0;
     int m_length = 0;

@@ -220,17 +220,19 @@ ParagraphChange TextDocument::ResetToLines(const std::shared_ptr<const std::stri
                                            const std::vector<Utf8Line>& lines, int format, int paraFormat)
 {
     const int removed = ParagraphCount();
-    std::vector<Paragraph> made(lines.size());
+    std::vector<Paragraph> made;
+    made.reserve(lines.size());
     m_length = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const Utf8Line& line = lines[i];
-        Paragraph& paragraph = made[i];
-        paragraph.text = ParagraphText(bytes, line.offset, line.byteLength, line.length);
+    for (const Utf8Line& line : lines) {
+        Paragraph& paragraph = made.emplace_back();
+        paragraph.text = ParagraphText(bytes.get(), line.offset, line.byteLength, line.length);
         paragraph.runs.push_back({line.length + 1, format});
         paragraph.paraFormat = paraFormat;
         m_length += line.length + 1;
     }
     m_paragraphs = std::move(made);
+    // Every paragraph that read the earlier bytes is gone.
+    m_sources.assign(1, bytes);
     m_startsValid = 0;
     return {0, removed, ParagraphCount()};
 }

@@ -94,6 +94,8 @@ private:
     FormatTable<CharFormat> m_charFormats;
     FormatTable<ParaFormat> m_paraFormats;
     std::vector<Paragraph> m_paragraphs;
+    // The bytes that loaded paragraphs are read from until they are decoded.
+    std::vector<std::shared_ptr<const std::string>> m_sources;
     int m_length = 1;
     // Paragraph starts, valid below m_startsValid.
     mutable std::vector<int> m_starts;

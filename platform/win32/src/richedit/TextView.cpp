@@ -150,6 +150,12 @@ PangoFontDescription* TextView::FontFor(int format)
     return font;
 }
 
+COLORREF TextView::ColorOf(int format) const
+{
+    const CharFormat& cf = m_document.CharFormats()[format];
+    return (cf.effects & CFE_AUTOCOLOR) ? m_settings.autoColor : cf.color;
+}
+
 int TextView::LeftMargin(int index) const
 {
     const ParaFormat& pf = m_document.ParaFormats()[m_document.ParagraphAt(index).paraFormat];
@@ -200,7 +206,12 @@ TextView::Entry& TextView::Laid(int index)
     PangoLayout* layout = pango_layout_new(m_context);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     // An empty paragraph is as high as its mark's font.
-    pango_layout_set_font_description(layout, FontFor(paragraph.runs.back().format));
+    // The mark's format is the layout's own: its font, and its colour, which
+    // drawing sets. Runs say only where they differ, so a paragraph in one
+    // format needs no attributes at all.
+    const int markFormat = paragraph.runs.back().format;
+    pango_layout_set_font_description(layout, FontFor(markFormat));
+    entry.color = ColorOf(markFormat);
 
     // Pass 2: attributes from the runs, and links over them.
     FindLinks(index);
@@ -215,11 +226,13 @@ TextView::Entry& TextView::Laid(int index)
         const int a = entry.byteOf[static_cast<size_t>(from)];
         const int b = entry.byteOf[static_cast<size_t>(to)];
         const CharFormat& cf = m_document.CharFormats()[run.format];
-        pango_attr_list_insert(attributes, Ranged(pango_attr_font_desc_new(FontFor(run.format)), a, b));
-        const COLORREF color = (cf.effects & CFE_AUTOCOLOR) ? m_settings.autoColor : cf.color;
-        pango_attr_list_insert(attributes, Ranged(pango_attr_foreground_new(GetRValue(color) * 257,
-                                                                           GetGValue(color) * 257,
-                                                                           GetBValue(color) * 257), a, b));
+        if (run.format != markFormat && !pango_font_description_equal(FontFor(run.format), FontFor(markFormat)))
+            pango_attr_list_insert(attributes, Ranged(pango_attr_font_desc_new(FontFor(run.format)), a, b));
+        const COLORREF color = ColorOf(run.format);
+        if (color != entry.color)
+            pango_attr_list_insert(attributes, Ranged(pango_attr_foreground_new(GetRValue(color) * 257,
+                                                                               GetGValue(color) * 257,
+                                                                               GetBValue(color) * 257), a, b));
         if (!(cf.effects & CFE_AUTOBACKCOLOR))
             pango_attr_list_insert(attributes, Ranged(pango_attr_background_new(GetRValue(cf.backColor) * 257,
                                                                                GetGValue(cf.backColor) * 257,
@@ -663,6 +676,7 @@ void TextView::Draw(cairo_t* cr, double originX, double originY, int top, int bo
         }
 
         // Pass 2: the text in its own colours.
+        SetColor(cr, entry.color);
         cairo_move_to(cr, x0, y0);
         pango_cairo_show_layout(cr, entry.layout);
 

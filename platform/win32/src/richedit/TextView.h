@@ -91,6 +91,7 @@ public:
 private:
     struct Entry {
         PangoLayout* layout = nullptr;
+        COLORREF color = 0;        // of the text that has no colour attribute
         int height = 0;
         int lines = 1;
         bool exact = false;
@@ -105,6 +106,7 @@ private:
     // Makes the tops and first lines of paragraphs [0, index] valid.
     void EnsureTops(int index);
     int LeftMargin(int index) const;
+    COLORREF ColorOf(int format) const;
     PangoFontDescription* FontFor(int format);
     void FindLinks(int index);
     int OffsetOfByte(const Entry& entry, int byte) const;
