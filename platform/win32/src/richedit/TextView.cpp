@@ -39,7 +39,9 @@ PangoAttribute* Ranged(PangoAttribute* attribute, int start, int end)
 TextView::TextView(const TextDocument& document)
     : m_document(document)
 {
-    m_fontMap = pango_cairo_font_map_new();
+    // The thread's font map: fonts are shared by every view of the thread,
+    // and fontconfig's answers stay cached for as long as the thread lives.
+    m_fontMap = pango_cairo_font_map_get_default();
     m_context = pango_font_map_create_context(m_fontMap);
     pango_cairo_context_set_resolution(m_context, kPixelsPerInch);
     // Whole-pixel advances, as the layer's GDI text has them, so that caret
@@ -61,7 +63,6 @@ TextView::~TextView()
         if (font)
             pango_font_description_free(font);
     g_object_unref(m_context);
-    g_object_unref(m_fontMap);
 }
 
 void TextView::SetSettings(const ViewSettings& settings)
