@@ -201,7 +201,8 @@ void Reader::Read(Fragment& out)
             }
             continue;
         }
-        if (c == '\r' || c == '\n')
+        // Raw control bytes are not text (a raw tab is a tab).
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t')
             continue;
         if (static_cast<unsigned char>(c) >= 0x80) {
             if (m_skipCharacters > 0) {
@@ -289,7 +290,8 @@ void Reader::EndTableEntry()
 
 void Reader::Text(wchar_t c)
 {
-    if (c < 0x20 && c != L'\t')
+    // Line ends are marks only through \par; NUL is no character.
+    if (c == 0 || c == L'\r' || c == L'\n')
         return;
     // \u values are UTF-16 units: a pair makes one character here.
     if (c >= 0xD800 && c <= 0xDBFF) {

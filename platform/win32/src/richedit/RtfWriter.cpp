@@ -174,12 +174,13 @@ std::string WriteRtf(const TextDocument& document, int cpMin, int cpMax)
             out += static_cast<char>(c);
         } else if (c >= 0x20 && c < 0x80) {
             out += static_cast<char>(c);
-        } else if (static_cast<uint32_t>(c) > 0xFFFF) {
+        } else if (static_cast<uint32_t>(ValidCharacter(c)) > 0xFFFF) {
             const uint32_t v = static_cast<uint32_t>(c) - 0x10000;
             AppendUnit(out, 0xD800 + (v >> 10));
             AppendUnit(out, 0xDC00 + (v & 0x3FF));
-        } else if (c >= 0x20 || c == 0) {
-            AppendUnit(out, c);
+        } else if (c != 0) {
+            // Control characters too: what the text holds comes back.
+            AppendUnit(out, ValidCharacter(c));
         }
     }
     out += "}";

@@ -61,6 +61,13 @@ DWORD AgreeingParaMask(const ParaFormat& a, const ParaFormat& b);
 constexpr DWORD kParaMaskKept =
     PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT | PFM_TABSTOPS | PFM_RTLPARA;
 
+// A character as the document keeps it: a value that is not a character
+// (a surrogate alone, past U+10FFFF, negative) becomes U+FFFD.
+inline wchar_t ValidCharacter(wchar_t c)
+{
+    return (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) ? static_cast<wchar_t>(0xFFFD) : c;
+}
+
 size_t HashOf(const CharFormat& format);
 size_t HashOf(const ParaFormat& format);
 

@@ -80,27 +80,25 @@ void TextServices::ReadHostProperties(DWORD changed)
         TCHAR character = 0;
         m_passwordChar = Has(TXTBIT_USEPASSWORD) && SUCCEEDED(m_host->TxGetPasswordChar(&character)) ? character : 0;
     }
+    // The host's defaults name what they set; the rest stays as it was.
+    auto readDefault = [](auto* record, auto& table, auto apply) {
+        if (!record)
+            return;
+        auto copy = *record;
+        copy.cbSize = sizeof copy;
+        auto merged = table[0];
+        if (apply(&copy, merged))
+            table.SetDefault(merged);
+    };
     if (changed & TXTBIT_CHARFORMATCHANGE) {
         const CHARFORMATW* format = nullptr;
-        if (SUCCEEDED(m_host->TxGetCharFormat(&format)) && format) {
-            CharFormat merged = m_document.CharFormats()[0];
-            // The host's default names what it sets; a colour it does not
-            // set is automatic.
-            CHARFORMATW copy = *format;
-            copy.cbSize = sizeof(CHARFORMATW);
-            if (ApplyCharFormat(&copy, merged))
-                m_document.CharFormats().SetDefault(merged);
-        }
+        if (SUCCEEDED(m_host->TxGetCharFormat(&format)))
+            readDefault(format, m_document.CharFormats(), ApplyCharFormat);
     }
     if (changed & TXTBIT_PARAFORMATCHANGE) {
         const PARAFORMAT* format = nullptr;
-        if (SUCCEEDED(m_host->TxGetParaFormat(&format)) && format) {
-            ParaFormat merged = m_document.ParaFormats()[0];
-            PARAFORMAT copy = *format;
-            copy.cbSize = sizeof(PARAFORMAT);
-            if (ApplyParaFormat(&copy, merged))
-                m_document.ParaFormats().SetDefault(merged);
-        }
+        if (SUCCEEDED(m_host->TxGetParaFormat(&format)))
+            readDefault(format, m_document.ParaFormats(), ApplyParaFormat);
     }
     if (changed & TXTBIT_CLIENTRECTCHANGE) {
         RECT client {};
@@ -231,7 +229,7 @@ std::wstring TextServices::FoldLineBreaks(const WCHAR* text, size_t length) cons
         } else if (c == 0) {
             break;
         } else {
-            folded.push_back(c);
+            folded.push_back(ValidCharacter(c));
         }
     }
     return folded;

@@ -199,6 +199,9 @@ private:
     bool m_caretShown = false;
     int m_naturalHeight = -1;
 
+    // The first half of a character typed as UTF-16 halves.
+    wchar_t m_highSurrogate = 0;
+
     // Mouse.
     bool m_dragging = false;
     bool m_wordDrag = false;

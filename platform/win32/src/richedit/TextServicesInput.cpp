@@ -197,6 +197,18 @@ HRESULT TextServices::TypeCharacter(wchar_t character)
     // Control characters come as keys (Enter, Backspace); Tab is typed.
     if ((character < 0x20 && character != L'\t') || character == 0x7F)
         return S_OK;
+    // A character past the first plane may come as two UTF-16 halves.
+    if (character >= 0xD800 && character <= 0xDBFF) {
+        m_highSurrogate = character;
+        return S_OK;
+    }
+    if (character >= 0xDC00 && character <= 0xDFFF) {
+        if (!m_highSurrogate)
+            return S_OK;
+        character = static_cast<wchar_t>(0x10000 + ((m_highSurrogate - 0xD800) << 10) + (character - 0xDC00));
+    }
+    m_highSurrogate = 0;
+    character = ValidCharacter(character);
     if (KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU) && character < 0x80 && character != L'\t')
         return S_OK;
     if (IsReadOnly())

@@ -519,85 +519,60 @@ int TextView::PositionInLine(int line, int x)
     return PositionFromPoint(x, top + LineHeight(line) / 2);
 }
 
-int TextView::NextCursorPosition(int cp, bool forward)
+template <class Stop>
+int TextView::ScanLogAttrs(int cp, int from, int step, Stop stop)
 {
     const int index = m_document.ParagraphOf(cp);
     const int start = m_document.ParagraphStart(index);
     const int length = m_document.ParagraphAt(index).text.Length();
-    const int offset = cp - start;
-    if (forward && offset >= length)
+    Entry& entry = Laid(index);
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &count);
+    // Log attributes count the paragraph's characters one for one, and one
+    // more for its end.
+    int offset = std::clamp(cp - start + from, 0, std::min(length, count - 1));
+    while (!stop(attrs[offset]) && (step > 0 ? offset < length : offset > 0))
+        offset += step;
+    return start + std::clamp(offset, 0, length);
+}
+
+int TextView::NextCursorPosition(int cp, bool forward)
+{
+    const int index = m_document.ParagraphOf(cp);
+    const int offset = cp - m_document.ParagraphStart(index);
+    // Across a paragraph mark one character at a time.
+    if (forward && offset >= m_document.ParagraphAt(index).text.Length())
         return std::min(cp + 1, m_document.TextLength());
     if (!forward && offset == 0)
         return std::max(cp - 1, 0);
-    Entry& entry = Laid(index);
-    int attrCount = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
-    // Log attributes count characters of the layout's text, which are the
-    // paragraph's characters one for one.
-    int next = offset;
-    do {
-        next += forward ? 1 : -1;
-    } while (next > 0 && next < length && next < attrCount && !attrs[next].is_cursor_position);
-    return start + std::clamp(next, 0, length);
+    const int step = forward ? 1 : -1;
+    return ScanLogAttrs(cp, step, step, [](const PangoLogAttr& a) { return a.is_cursor_position; });
 }
 
 int TextView::WordStart(int cp)
 {
-    const int index = m_document.ParagraphOf(cp);
-    const int start = m_document.ParagraphStart(index);
-    Entry& entry = Laid(index);
-    int attrCount = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
-    int offset = std::min(cp - start, attrCount - 1);
-    while (offset > 0 && !attrs[offset].is_word_start)
-        --offset;
-    return start + std::max(offset, 0);
+    return ScanLogAttrs(cp, 0, -1, [](const PangoLogAttr& a) { return a.is_word_start; });
 }
 
 int TextView::WordEnd(int cp)
 {
-    const int index = m_document.ParagraphOf(cp);
-    const int start = m_document.ParagraphStart(index);
-    const int length = m_document.ParagraphAt(index).text.Length();
-    Entry& entry = Laid(index);
-    int attrCount = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
-    int offset = cp - start;
-    while (offset < length && offset < attrCount && !attrs[offset].is_word_end)
-        ++offset;
-    return start + std::min(offset, length);
+    return ScanLogAttrs(cp, 0, 1, [](const PangoLogAttr& a) { return a.is_word_end; });
 }
 
 int TextView::NextWordStart(int cp)
 {
     const int index = m_document.ParagraphOf(cp);
-    const int start = m_document.ParagraphStart(index);
-    const int length = m_document.ParagraphAt(index).text.Length();
-    if (cp - start >= length)
+    if (cp - m_document.ParagraphStart(index) >= m_document.ParagraphAt(index).text.Length())
         return std::min(cp + 1, m_document.TextLength());
-    Entry& entry = Laid(index);
-    int attrCount = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
     // Past the word and the spaces after it, as Windows moves.
-    int offset = cp - start + 1;
-    while (offset < length && offset < attrCount && !attrs[offset].is_word_start)
-        ++offset;
-    return start + std::min(offset, length);
+    return ScanLogAttrs(cp, 1, 1, [](const PangoLogAttr& a) { return a.is_word_start; });
 }
 
 int TextView::PreviousWordStart(int cp)
 {
-    const int index = m_document.ParagraphOf(cp);
-    const int start = m_document.ParagraphStart(index);
-    if (cp == start)
+    if (cp == m_document.ParagraphStart(m_document.ParagraphOf(cp)))
         return std::max(cp - 1, 0);
-    Entry& entry = Laid(index);
-    int attrCount = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &attrCount);
-    int offset = std::min(cp - start - 1, attrCount - 1);
-    while (offset > 0 && !attrs[offset].is_word_start)
-        --offset;
-    return start + std::max(offset, 0);
+    return ScanLogAttrs(cp, -1, -1, [](const PangoLogAttr& a) { return a.is_word_start; });
 }
 
 bool TextView::LinkAt(int cp, CHARRANGE& range)

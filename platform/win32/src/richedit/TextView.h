@@ -110,6 +110,10 @@ private:
     PangoFontDescription* FontFor(int format);
     void FindLinks(int index);
     int OffsetOfByte(const Entry& entry, int byte) const;
+    // Moves from cp + from by step within cp's paragraph until a log
+    // attribute stops it, or the paragraph ends.
+    template <class Stop>
+    int ScanLogAttrs(int cp, int from, int step, Stop stop);
     // The paragraph and line of a document line number.
     std::pair<int, int> LocateLine(int line);
     void EnsureLinesExact(int lastParagraph);
