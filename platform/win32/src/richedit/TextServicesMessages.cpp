@@ -545,22 +545,23 @@ LRESULT TextServices::GetTextEx(const GETTEXTEX* get, void* buffer)
     if (get->codepage == 1200)
         return CopyOut(text, static_cast<WCHAR*>(buffer), get->cb / sizeof(WCHAR));
     auto* bytes = static_cast<char*>(buffer);
-    const int size = static_cast<int>(std::min<DWORD>(get->cb, 0x7FFFFFFF));
-    int written = WideCharToMultiByte(get->codepage, 0, text.c_str(), static_cast<int>(text.size()), bytes, size - 1,
-                                      get->lpDefaultChar, get->lpUsedDefChar);
-    if (written <= 0 && !text.empty()) {
-        // Too little room for all of it: as much as fits, whole characters.
-        std::string whole(static_cast<size_t>(WideCharToMultiByte(get->codepage, 0, text.c_str(),
-                                                                   static_cast<int>(text.size()), nullptr, 0,
-                                                                   nullptr, nullptr)), '\0');
-        WideCharToMultiByte(get->codepage, 0, text.c_str(), static_cast<int>(text.size()), whole.data(),
-                            static_cast<int>(whole.size()), nullptr, nullptr);
-        written = std::min(static_cast<int>(whole.size()), size - 1);
-        std::memcpy(bytes, whole.data(), static_cast<size_t>(std::max(written, 0)));
+    const size_t room = get->cb - 1;
+    std::string whole;
+    const int size = WideCharToMultiByte(get->codepage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                         get->lpDefaultChar, get->lpUsedDefChar);
+    if (size > 0) {
+        whole.resize(static_cast<size_t>(size));
+        WideCharToMultiByte(get->codepage, 0, text.c_str(), static_cast<int>(text.size()), whole.data(), size,
+                            get->lpDefaultChar, get->lpUsedDefChar);
     }
-    written = std::max(written, 0);
-    bytes[written] = 0;
-    return written;
+    // As much as fits, never half a UTF-8 sequence.
+    size_t count = std::min(whole.size(), room);
+    if (count < whole.size())
+        while (count > 0 && (static_cast<unsigned char>(whole[count]) & 0xC0) == 0x80)
+            --count;
+    std::memcpy(bytes, whole.data(), count);
+    bytes[count] = 0;
+    return static_cast<LRESULT>(count);
 }
 
 LRESULT TextServices::GetTextLengthEx(const GETTEXTLENGTHEX* get, HRESULT& hr)

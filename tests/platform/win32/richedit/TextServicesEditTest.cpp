@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,51 @@ TEST(TextServicesEdit, ADoubleClickSelectsAWordAndDraggingExtendsByWords)
     services.Send(WM_LBUTTONUP, 0, pointOf(4));
     EXPECT_EQ(services.Selection().cpMin, 1);
     EXPECT_EQ(services.Selection().cpMax, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TextServicesEdit, TextIntoABufferOfAnySizeStopsAtItsEnd)
+{
+    TestTextHost host;
+    TextServicesUnderTest services(host);
+    services.SetText(L"ab中d");
+    struct Case {
+        UINT codePage;
+        DWORD bytes;
+        const char* text; // as bytes; for 1200, the same text's characters
+        LRESULT copied;
+    };
+    // UTF-8: 中 is three bytes, never cut in half.
+    const Case cases[] = {
+        {CP_UTF8, 1, "", 0},
+        {CP_UTF8, 3, "ab", 2},
+        {CP_UTF8, 5, "ab", 2},
+        {CP_UTF8, 6, "ab\xE4\xB8\xAD", 5},
+        {CP_UTF8, 64, "ab\xE4\xB8\xAD" "d", 6},
+    };
+    for (const Case& c : cases) {
+        char buffer[80];
+        std::memset(buffer, '#', sizeof buffer);
+        GETTEXTEX get {c.bytes, GT_DEFAULT, c.codePage, nullptr, nullptr};
+        EXPECT_EQ(services.Send(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(buffer)),
+                  c.copied) << c.bytes;
+        EXPECT_STREQ(buffer, c.text) << c.bytes;
+        EXPECT_EQ(buffer[c.bytes], '#') << c.bytes << ": nothing past the buffer";
+    }
+    // Unicode: the size is in bytes, room for the characters and the zero.
+    WCHAR wide[8];
+    for (WCHAR& w : wide)
+        w = L'#';
+    GETTEXTEX get {3 * sizeof(WCHAR), GT_DEFAULT, 1200, nullptr, nullptr};
+    EXPECT_EQ(services.Send(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(wide)), 2);
+    EXPECT_STREQ(wide, L"ab");
+    EXPECT_EQ(wide[3], L'#');
+    get.cb = 0;
+    EXPECT_EQ(services.Send(EM_GETTEXTEX, reinterpret_cast<WPARAM>(&get), reinterpret_cast<LPARAM>(wide)), 0);
+    EXPECT_EQ(wide[0], L'a') << "a buffer of no bytes is not written";
 }
 
 } // namespace
