@@ -2,6 +2,7 @@
 
 #include "support/TestTextHost.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -85,10 +86,12 @@ std::string StreamOut(TextServicesUnderTest& services, WPARAM format)
     return buffer.bytes;
 }
 
-void Check(bool condition)
+void Check(bool condition, const char* what)
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "broken: %s\n", what);
+    std::abort();
 }
 
 // What must hold whatever came before.
@@ -96,11 +99,13 @@ void CheckInvariants(TextServicesUnderTest& services)
 {
     const std::wstring text = services.Text();
     GETTEXTLENGTHEX length {GTL_NUMCHARS, 1200};
-    Check(services.Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)) == static_cast<LRESULT>(text.size()));
+    Check(services.Send(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)) == static_cast<LRESULT>(text.size()),
+          "the text's length is the length of its text");
     const CHARRANGE selection = services.Selection();
     Check(selection.cpMin >= 0 && selection.cpMin <= selection.cpMax &&
-          selection.cpMax <= static_cast<LONG>(text.size()) + 1);
-    Check(services.Send(EM_GETLINECOUNT) >= 1);
+          selection.cpMax <= static_cast<LONG>(text.size()) + 1,
+          "the selection lies in the text");
+    Check(services.Send(EM_GETLINECOUNT) >= 1, "there is a line");
 }
 
 void RunRtf(const uint8_t* data, size_t size)
@@ -115,7 +120,7 @@ void RunRtf(const uint8_t* data, size_t size)
     TextServicesUnderTest other(otherHost);
     StreamIn(other, SF_RTF, rtf);
     // What the services write, they read back to the same text.
-    Check(other.Text() == text);
+    Check(other.Text() == text, "RTF written is read back to the same text");
 }
 
 void RunMessages(Source& in)
@@ -298,6 +303,12 @@ void RunInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return;
+    // Each input starts from an empty clipboard, so that it runs the same
+    // whatever ran before it.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
     if (data[0] & 1) {
         RunRtf(data + 1, size - 1);
         return;

@@ -251,6 +251,10 @@ int TextServices::InsertionFormat() const
 void TextServices::ApplyChange(const ParagraphChange& change)
 {
     m_view->Apply(change);
+    // Whatever changed, the selection stays within the text; callers that
+    // move it afterwards do so from here.
+    m_anchor = std::min(m_anchor, m_document.Length());
+    m_active = std::min(m_active, m_document.Length());
 }
 
 bool TextServices::ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo undo, Source source)

@@ -117,8 +117,13 @@ TEST(TextServicesEdit, ReadOnlyAndSingleLineTextRefuseWhatTheyCannotHold)
     services.Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L"!"));
     EXPECT_EQ(services.Text(), L"fixed!");
 
+    // Becoming single-line keeps the first line, and the selection in it.
+    services.SetText(L"first\r\nsecond");
+    services.Select(8, 10);
     host.bits &= ~(TXTBIT_READONLY | TXTBIT_MULTILINE);
     services->OnTxPropertyBitsChange(TXTBIT_READONLY | TXTBIT_MULTILINE, 0);
+    EXPECT_EQ(services.Text(), L"first");
+    EXPECT_LE(services.Selection().cpMax, 6);
     services.SetText(L"first\r\nsecond");
     EXPECT_EQ(services.Text(), L"first");
     HRESULT hr = S_OK;
