@@ -434,8 +434,11 @@ int TextView::LineOfPosition(int cp)
 
 std::pair<int, int> TextView::LocateLine(int line)
 {
+    // No such line: before the first or past the last.
+    if (line < 0)
+        return {-1, 0};
     if (m_settings.wrapWidth <= 0)
-        return {line, 0};
+        return {line < static_cast<int>(m_entries.size()) ? line : -1, 0};
     // Lay out until the line's paragraph is reached.
     int index = 0;
     int first = 0;
