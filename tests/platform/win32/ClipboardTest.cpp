@@ -49,8 +49,16 @@ TEST(Clipboard, AnswersWhetherOpenOrNot)
     const std::vector<Step> steps = {
         {"close when not open", [] { return CloseClipboard(); }, FALSE, ERROR_CLIPBOARD_NOT_OPEN},
         {"empty when not open", [] { return EmptyClipboard(); }, FALSE, ERROR_CLIPBOARD_NOT_OPEN},
-        {"set when not open", [] { return BOOL(SetClipboardData(CF_UNICODETEXT, GlobalText(L"x")) != nullptr); }, FALSE,
-         ERROR_CLIPBOARD_NOT_OPEN},
+        {"set when not open",
+         [] {
+             // Data the clipboard refuses stays the caller's.
+             HGLOBAL memory = GlobalText(L"x");
+             const BOOL set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+             if (!set)
+                 GlobalFree(memory);
+             return set;
+         },
+         FALSE, ERROR_CLIPBOARD_NOT_OPEN},
         {"open", [&] { return OpenClipboard(window); }, TRUE, 0},
         {"open again by the same window", [&] { return OpenClipboard(window); }, TRUE, 0},
         {"empty", [] { return EmptyClipboard(); }, TRUE, 0},
