@@ -9,6 +9,8 @@
 //    in glyphs per second.
 #include <windows.h>
 
+#include "RateReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -267,23 +269,6 @@ GDI_BENCHMARK(BM_PixmanScale);
 GDI_BENCHMARK(BM_DrawTextW);
 GDI_BENCHMARK(BM_CairoShowText);
 
-// Keeps the median rate of every benchmark so the goals can be printed
-// last.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end() || run.error_occurred)
-                continue;
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                rate[run.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rate;
-};
 
 } // namespace
 
@@ -294,10 +279,6 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [&](const char* ours, const char* peer) {
-        double peerRate = reporter.rate[peer];
-        return peerRate > 0 ? reporter.rate[ours] / peerRate : 0.0;
-    };
     printf("BitBlt %.0f Mpixel/s, pixman %.0f Mpixel/s\n", reporter.rate["BM_BitBlt"] / 1e6,
            reporter.rate["BM_PixmanCopy"] / 1e6);
     printf("AlphaBlend %.0f Mpixel/s, pixman %.0f Mpixel/s\n", reporter.rate["BM_AlphaBlend"] / 1e6,
@@ -306,9 +287,9 @@ int main(int argc, char** argv)
            reporter.rate["BM_PixmanScale"] / 1e6);
     printf("DrawTextW %.2f Mglyph/s, cairo %.2f Mglyph/s\n", reporter.rate["BM_DrawTextW"] / 1e6,
            reporter.rate["BM_CairoShowText"] / 1e6);
-    printf("RATIO bitblt-vs-pixman %.3f\n", ratio("BM_BitBlt", "BM_PixmanCopy"));
-    printf("RATIO alphablend-vs-pixman %.3f\n", ratio("BM_AlphaBlend", "BM_PixmanOver"));
-    printf("RATIO stretchblt-vs-pixman %.3f\n", ratio("BM_StretchBlt", "BM_PixmanScale"));
-    printf("RATIO drawtext-vs-cairo %.3f\n", ratio("BM_DrawTextW", "BM_CairoShowText"));
+    printf("RATIO bitblt-vs-pixman %.3f\n", reporter.Ratio("BM_BitBlt", "BM_PixmanCopy"));
+    printf("RATIO alphablend-vs-pixman %.3f\n", reporter.Ratio("BM_AlphaBlend", "BM_PixmanOver"));
+    printf("RATIO stretchblt-vs-pixman %.3f\n", reporter.Ratio("BM_StretchBlt", "BM_PixmanScale"));
+    printf("RATIO drawtext-vs-cairo %.3f\n", reporter.Ratio("BM_DrawTextW", "BM_CairoShowText"));
     return 0;
 }

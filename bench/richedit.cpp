@@ -10,6 +10,8 @@
 // against Pango laying out and painting that first screen's text alone.
 #include "support/TestTextHost.h"
 
+#include "RateReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <pango/pangocairo.h>
@@ -187,22 +189,6 @@ RICHEDIT_BENCHMARK(BM_TypeIn4KiB);
 RICHEDIT_BENCHMARK(BM_Load1MiB);
 RICHEDIT_BENCHMARK(BM_PangoFirstScreen);
 
-// Keeps the median rate of every benchmark so the goals can be printed last.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end() || run.error_occurred)
-                continue;
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                rate[run.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rate;
-};
 
 } // namespace
 
@@ -212,15 +198,11 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ratio = [&](const char* ours, const char* peer) {
-        const double peerRate = reporter.rate[peer];
-        return peerRate > 0 ? reporter.rate[ours] / peerRate : 0.0;
-    };
     std::printf("typing: %.0f keys/s in 1 MiB, %.0f keys/s in 4 KiB\n", reporter.rate["BM_TypeIn1MiB"],
                 reporter.rate["BM_TypeIn4KiB"]);
     std::printf("loading 1 MiB and painting: %.1f/s, Pango's first screen alone: %.1f/s\n",
                 reporter.rate["BM_Load1MiB"], reporter.rate["BM_PangoFirstScreen"]);
-    std::printf("RATIO richedit-type-1m-vs-4k %.3f\n", ratio("BM_TypeIn1MiB", "BM_TypeIn4KiB"));
-    std::printf("RATIO richedit-load-vs-pango %.3f\n", ratio("BM_Load1MiB", "BM_PangoFirstScreen"));
+    std::printf("RATIO richedit-type-1m-vs-4k %.3f\n", reporter.Ratio("BM_TypeIn1MiB", "BM_TypeIn4KiB"));
+    std::printf("RATIO richedit-load-vs-pango %.3f\n", reporter.Ratio("BM_Load1MiB", "BM_PangoFirstScreen"));
     return 0;
 }

@@ -90,6 +90,10 @@ public:
 
 private:
     void UpdateStarts() const;
+    // Calls visit(paragraph, from, to) with the offsets of [cpMin, cpMax)
+    // in each paragraph it crosses (to counts the mark).
+    template <class Visit>
+    void ForEachPiece(int cpMin, int cpMax, Visit visit) const;
 
     FormatTable<CharFormat> m_charFormats;
     FormatTable<ParaFormat> m_paraFormats;
