@@ -30,8 +30,5 @@ trap 'rm -rf "$work"' EXIT
 cp "$corpus"/* "$work"/ 2>/dev/null || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# What the libraries we link keep for the life of the process is not a leak
-# of ours (the tests use the same list).
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 "$build/fuzz/$fuzzer" -max_total_time="$seconds" -max_len=65536 \
   -artifact_prefix="$crashes/" -print_final_stats=1 "$work"

@@ -47,18 +47,7 @@ bool EqualNoCase(const wchar_t* a, const wchar_t* b)
     return *a == *b;
 }
 
-
-// fontconfig is initialised once per process; its calls are serialised by
-// the caller here because the GDI side runs on one thread at a time.
-std::mutex& FontconfigLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
-
-std::string FontFamilyFor(const LOGFONTW& font)
+std::string FamilyFor(const LOGFONTW& font)
 {
     for (const auto& alias : kFaceAliases)
         if (EqualNoCase(font.lfFaceName, alias.windowsName))
@@ -74,6 +63,16 @@ std::string FontFamilyFor(const LOGFONTW& font)
         return "sans-serif";
     }
 }
+
+// fontconfig is initialised once per process; its calls are serialised by
+// the caller here because the GDI side runs on one thread at a time.
+std::mutex& FontconfigLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
 
 std::shared_ptr<GdiFont> GdiFont::Create(const LOGFONTW& logFont)
 {
@@ -117,7 +116,7 @@ void GdiFont::Load()
     std::lock_guard guard(FontconfigLock());
 
     // Pass 1: the pattern fontconfig matches: family, weight, slant.
-    std::string family = FontFamilyFor(m_logFont);
+    std::string family = FamilyFor(m_logFont);
     m_pattern = FcPatternCreate();
     FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     int weight = m_logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(m_logFont.lfWeight);
@@ -296,3 +295,8 @@ const TEXTMETRICW& GdiFont::Metrics()
 }
 
 } // namespace win32
+
+std::string win32::FontFamilyFor(const LOGFONTW& font)
+{
+    return FamilyFor(font);
+}
