@@ -30,4 +30,18 @@ public:
     }
 
     std::map<std::string, double> rate;
+
+    // Runs the benchmarks asked for on the command line through a reporter
+    // and keeps their rates.
+    static void RunAll(int& argc, char** argv, RateReporter& reporter)
+    {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        benchmark::Shutdown();
+    }
 };
+
+// A benchmark of a pair whose ratio is a goal: each runs three times and
+// reports its median, so that a busy machine moves both sides alike.
+#define RATIO_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true)

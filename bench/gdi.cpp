@@ -257,27 +257,22 @@ void BM_CairoShowText(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LineLength()));
 }
 
-// Each pair runs side by side three times and reports its median, so that
-// a busy machine moves both sides of a ratio alike.
-#define GDI_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true)
-GDI_BENCHMARK(BM_BitBlt);
-GDI_BENCHMARK(BM_PixmanCopy);
-GDI_BENCHMARK(BM_AlphaBlend);
-GDI_BENCHMARK(BM_PixmanOver);
-GDI_BENCHMARK(BM_StretchBlt);
-GDI_BENCHMARK(BM_PixmanScale);
-GDI_BENCHMARK(BM_DrawTextW);
-GDI_BENCHMARK(BM_CairoShowText);
+RATIO_BENCHMARK(BM_BitBlt);
+RATIO_BENCHMARK(BM_PixmanCopy);
+RATIO_BENCHMARK(BM_AlphaBlend);
+RATIO_BENCHMARK(BM_PixmanOver);
+RATIO_BENCHMARK(BM_StretchBlt);
+RATIO_BENCHMARK(BM_PixmanScale);
+RATIO_BENCHMARK(BM_DrawTextW);
+RATIO_BENCHMARK(BM_CairoShowText);
 
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RateReporter::RunAll(argc, argv, reporter);
 
     printf("BitBlt %.0f Mpixel/s, pixman %.0f Mpixel/s\n", reporter.rate["BM_BitBlt"] / 1e6,
            reporter.rate["BM_PixmanCopy"] / 1e6);

@@ -182,22 +182,18 @@ void BM_PangoFirstScreen(benchmark::State& state)
     g_object_unref(fontMap);
 }
 
-#define RICHEDIT_BENCHMARK(name) \
-    BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true)
-RICHEDIT_BENCHMARK(BM_TypeIn1MiB);
-RICHEDIT_BENCHMARK(BM_TypeIn4KiB);
-RICHEDIT_BENCHMARK(BM_Load1MiB);
-RICHEDIT_BENCHMARK(BM_PangoFirstScreen);
+RATIO_BENCHMARK(BM_TypeIn1MiB);
+RATIO_BENCHMARK(BM_TypeIn4KiB);
+RATIO_BENCHMARK(BM_Load1MiB);
+RATIO_BENCHMARK(BM_PangoFirstScreen);
 
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RateReporter::RunAll(argc, argv, reporter);
     std::printf("typing: %.0f keys/s in 1 MiB, %.0f keys/s in 4 KiB\n", reporter.rate["BM_TypeIn1MiB"],
                 reporter.rate["BM_TypeIn4KiB"]);
     std::printf("loading 1 MiB and painting: %.1f/s, Pango's first screen alone: %.1f/s\n",

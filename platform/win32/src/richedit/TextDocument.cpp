@@ -96,27 +96,13 @@ int TextDocument::ParagraphOf(int cp) const
     return static_cast<int>(it - m_starts.begin()) - 1;
 }
 
-template <class Visit>
-void TextDocument::ForEachPiece(int cpMin, int cpMax, Visit visit) const
-{
-    if (cpMin >= cpMax)
-        return;
-    int index = ParagraphOf(cpMin);
-    int start = ParagraphStart(index);
-    for (; index < ParagraphCount() && start < cpMax; ++index) {
-        const Paragraph& paragraph = m_paragraphs[static_cast<size_t>(index)];
-        visit(paragraph, std::max(cpMin - start, 0), std::min(cpMax - start, paragraph.Length()));
-        start += paragraph.Length();
-    }
-}
-
 std::wstring TextDocument::Text(int cpMin, int cpMax) const
 {
     std::wstring text;
     cpMin = std::clamp(cpMin, 0, m_length);
     cpMax = std::clamp(cpMax, cpMin, m_length);
     text.reserve(static_cast<size_t>(cpMax - cpMin));
-    ForEachPiece(cpMin, cpMax, [&](const Paragraph& paragraph, int from, int to) {
+    ForEachPiece(cpMin, cpMax, [&](const Paragraph& paragraph, int, int from, int to) {
         const int textTo = std::min(to, paragraph.text.Length());
         if (from < textTo)
             text.append(paragraph.text.Get(), static_cast<size_t>(from), static_cast<size_t>(textTo - from));
@@ -132,7 +118,7 @@ Fragment TextDocument::Copy(int cpMin, int cpMax) const
     cpMin = std::clamp(cpMin, 0, m_length);
     cpMax = std::clamp(cpMax, cpMin, m_length);
     fragment.text = Text(cpMin, cpMax);
-    ForEachPiece(cpMin, cpMax, [&](const Paragraph& paragraph, int from, int to) {
+    ForEachPiece(cpMin, cpMax, [&](const Paragraph& paragraph, int, int from, int to) {
         AppendRuns(fragment.runs, paragraph.runs, from, to);
         if (to == paragraph.Length())
             fragment.paraFormats.push_back(paragraph.paraFormat);

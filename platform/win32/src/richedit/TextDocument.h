@@ -11,6 +11,7 @@
 #include "richedit/ParagraphText.h"
 #include "richedit/TextFormats.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ public:
 
 private:
     void UpdateStarts() const;
-    // Calls visit(paragraph, from, to) with the offsets of [cpMin, cpMax)
-    // in each paragraph it crosses (to counts the mark).
+    // Calls visit(paragraph, its start, from, to) with the offsets of
+    // [cpMin, cpMax) in each paragraph it crosses (to counts the mark).
     template <class Visit>
     void ForEachPiece(int cpMin, int cpMax, Visit visit) const;
 
@@ -107,7 +108,7 @@ private:
 };
 
 template <class Visit>
-void TextDocument::ForEachRun(int cpMin, int cpMax, Visit visit) const
+void TextDocument::ForEachPiece(int cpMin, int cpMax, Visit visit) const
 {
     if (cpMin >= cpMax)
         return;
@@ -115,15 +116,23 @@ void TextDocument::ForEachRun(int cpMin, int cpMax, Visit visit) const
     int start = ParagraphStart(index);
     for (; index < ParagraphCount() && start < cpMax; ++index) {
         const Paragraph& paragraph = m_paragraphs[static_cast<size_t>(index)];
-        int cp = start;
-        for (const Run& run : paragraph.runs) {
-            const int runEnd = cp + run.length;
-            if (runEnd > cpMin && cp < cpMax)
-                visit(run.format, std::max(cp, cpMin), std::min(runEnd, cpMax));
-            cp = runEnd;
-        }
+        visit(paragraph, start, std::max(cpMin - start, 0), std::min(cpMax - start, paragraph.Length()));
         start += paragraph.Length();
     }
+}
+
+template <class Visit>
+void TextDocument::ForEachRun(int cpMin, int cpMax, Visit visit) const
+{
+    ForEachPiece(cpMin, cpMax, [&](const Paragraph& paragraph, int start, int from, int to) {
+        int offset = 0;
+        for (const Run& run : paragraph.runs) {
+            const int runEnd = offset + run.length;
+            if (runEnd > from && offset < to)
+                visit(run.format, start + std::max(offset, from), start + std::min(runEnd, to));
+            offset = runEnd;
+        }
+    });
 }
 
 } // namespace win32::richedit

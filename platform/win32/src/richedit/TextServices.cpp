@@ -360,29 +360,35 @@ void TextServices::AfterReplacingAll(const ParagraphChange& change)
     NotifyChange();
 }
 
+void TextServices::Replay(const UndoAction& action, bool backwards)
+{
+    if (action.kind == UndoAction::Kind::Paragraphs) {
+        const std::vector<int>& formats = backwards ? action.formatsBefore : action.formatsAfter;
+        for (size_t i = 0; i < formats.size(); ++i) {
+            const int paragraph = action.firstParagraph + static_cast<int>(i);
+            ApplyChange(m_document.SetParaFormat(paragraph, paragraph, formats[i]));
+        }
+    } else {
+        const Fragment& now = backwards ? action.after : action.before;
+        const Fragment& then = backwards ? action.before : action.after;
+        ApplyChange(m_document.Replace(action.cp, action.cp + now.Length(), then));
+        // A change of formats selects what it changed; text leaves the caret
+        // after what it put back.
+        const int end = action.cp + then.Length();
+        SetSelection(action.formatOnly ? action.cp : end, end);
+    }
+    m_modified = true;
+    Invalidate();
+    NotifyChange();
+}
+
 bool TextServices::DoUndo()
 {
     if (!m_undo.CanUndo())
         return false;
     UndoAction action = m_undo.TakeUndo();
-    if (action.kind == UndoAction::Kind::Paragraphs) {
-        for (size_t i = 0; i < action.formatsBefore.size(); ++i)
-            ApplyChange(m_document.SetParaFormat(action.firstParagraph + static_cast<int>(i),
-                                                 action.firstParagraph + static_cast<int>(i),
-                                                 action.formatsBefore[i]));
-        m_undo.PushRedo(std::move(action));
-    } else {
-        ApplyChange(m_document.Replace(action.cp, action.cp + action.after.Length(), action.before));
-        const int end = action.cp + action.before.Length();
-        if (action.formatOnly)
-            SetSelection(action.cp, end);
-        else
-            SetSelection(end, end);
-        m_undo.PushRedo(std::move(action));
-    }
-    m_modified = true;
-    Invalidate();
-    NotifyChange();
+    Replay(action, true);
+    m_undo.PushRedo(std::move(action));
     return true;
 }
 
@@ -391,23 +397,8 @@ bool TextServices::DoRedo()
     if (!m_undo.CanRedo())
         return false;
     UndoAction action = m_undo.TakeRedo();
-    if (action.kind == UndoAction::Kind::Paragraphs) {
-        for (size_t i = 0; i < action.formatsAfter.size(); ++i)
-            ApplyChange(m_document.SetParaFormat(action.firstParagraph + static_cast<int>(i),
-                                                 action.firstParagraph + static_cast<int>(i),
-                                                 action.formatsAfter[i]));
-    } else {
-        ApplyChange(m_document.Replace(action.cp, action.cp + action.before.Length(), action.after));
-        const int end = action.cp + action.after.Length();
-        if (action.formatOnly)
-            SetSelection(action.cp, end);
-        else
-            SetSelection(end, end);
-    }
+    Replay(action, false);
     m_undo.PushUndoKeepingRedo(std::move(action));
-    m_modified = true;
-    Invalidate();
-    NotifyChange();
     return true;
 }
 

@@ -102,6 +102,8 @@ private:
     // What follows a change of the whole document: no undo, the caret at the
     // start, the view at the top, the host told.
     void AfterReplacingAll(const ParagraphChange& change);
+    // Puts an action's text or formats back (backwards) or again.
+    void Replay(const UndoAction& action, bool backwards);
     bool DoUndo();
     bool DoRedo();
     Fragment MakeFragment(const std::wstring& text, int format) const;

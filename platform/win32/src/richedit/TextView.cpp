@@ -484,13 +484,13 @@ int TextView::LineEnd(int line)
     return start + OffsetOfByte(entry, layoutLine->start_index + layoutLine->length);
 }
 
-int TextView::LineTop(int line)
+std::pair<int, int> TextView::LineYRange(int line)
 {
     auto [index, inParagraph] = LocateLine(std::max(0, line));
-    if (index < 0)
-        return TotalHeight();
-    if (inParagraph == 0)
-        return ParagraphTop(index);
+    if (index < 0) {
+        const int end = TotalHeight();
+        return {end, end + m_lineHeight};
+    }
     Entry& entry = Laid(index);
     PangoLayoutIter* iter = pango_layout_get_iter(entry.layout);
     for (int i = 0; i < inParagraph; ++i)
@@ -498,22 +498,19 @@ int TextView::LineTop(int line)
     int y0 = 0, y1 = 0;
     pango_layout_iter_get_line_yrange(iter, &y0, &y1);
     pango_layout_iter_free(iter);
-    return ParagraphTop(index) + PANGO_PIXELS(y0);
+    const int top = ParagraphTop(index);
+    return {top + PANGO_PIXELS(y0), top + std::max(PANGO_PIXELS(y0) + 1, PANGO_PIXELS(y1))};
+}
+
+int TextView::LineTop(int line)
+{
+    return LineYRange(line).first;
 }
 
 int TextView::LineHeight(int line)
 {
-    auto [index, inParagraph] = LocateLine(std::max(0, line));
-    if (index < 0)
-        return m_lineHeight;
-    Entry& entry = Laid(index);
-    PangoLayoutIter* iter = pango_layout_get_iter(entry.layout);
-    for (int i = 0; i < inParagraph; ++i)
-        pango_layout_iter_next_line(iter);
-    int y0 = 0, y1 = 0;
-    pango_layout_iter_get_line_yrange(iter, &y0, &y1);
-    pango_layout_iter_free(iter);
-    return std::max(1, PANGO_PIXELS(y1) - PANGO_PIXELS(y0));
+    const auto [top, bottom] = LineYRange(line);
+    return bottom - top;
 }
 
 int TextView::PositionInLine(int line, int x)

@@ -114,6 +114,8 @@ private:
     // attribute stops it, or the paragraph ends.
     template <class Stop>
     int ScanLogAttrs(int cp, int from, int step, Stop stop);
+    // A line's top and bottom (past the last line: the end and a line more).
+    std::pair<int, int> LineYRange(int line);
     // The paragraph and line of a document line number.
     std::pair<int, int> LocateLine(int line);
     void EnsureLinesExact(int lastParagraph);
