@@ -8,6 +8,7 @@
 //
 // Loading: 1 MiB of plain text streamed in and its first screen painted,
 // against Pango laying out and painting that first screen's text alone.
+#include "support/DibCanvas.h"
 #include "support/TestTextHost.h"
 
 #include "RateReporter.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <string>
 
+using kestrova::test::DibCanvas;
 using kestrova::test::TestTextHost;
 using kestrova::test::TextServicesUnderTest;
 
@@ -59,25 +61,6 @@ DWORD CALLBACK In(DWORD_PTR cookie, LPBYTE data, LONG count, LONG* done)
     return 0;
 }
 
-// A 32-bit DIB the size of the view, in a memory DC.
-struct Canvas {
-    Canvas()
-    {
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        SelectObject(dc, bitmap);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    void* bits = nullptr;
-};
-
 struct Editor {
     explicit Editor(size_t bytes)
         : services(host)
@@ -96,12 +79,12 @@ struct Editor {
     void Paint()
     {
         RECTL bounds {0, 0, kWidth, kHeight};
-        services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, canvas.dc, nullptr, &bounds, nullptr, nullptr,
+        services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, canvas.Dc(), nullptr, &bounds, nullptr, nullptr,
                          nullptr, 0, TXTVIEW_ACTIVE);
     }
     TestTextHost host;
     TextServicesUnderTest services;
-    Canvas canvas;
+    DibCanvas canvas {kWidth, kHeight, RGB(255, 255, 255)};
 };
 
 void TypeInTheMiddle(benchmark::State& state, size_t bytes)

@@ -1,5 +1,6 @@
 #include "fuzz/TextServicesFuzzDriver.h"
 
+#include "support/DibCanvas.h"
 #include "support/TestTextHost.h"
 
 #include <cstdio>
@@ -279,22 +280,10 @@ void RunMessages(Source& in)
     }
 
     // The text is drawn, whatever it became.
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = 64;
-    info.bmiHeader.biHeight = -48;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    HDC dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    kestrova::test::DibCanvas canvas(64, 48, RGB(255, 255, 255));
     RECTL bounds {0, 0, 64, 48};
-    services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dc, nullptr, &bounds, nullptr, nullptr, nullptr, 0,
+    services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, canvas.Dc(), nullptr, &bounds, nullptr, nullptr, nullptr, 0,
                      TXTVIEW_ACTIVE);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 
 } // namespace

@@ -195,7 +195,6 @@ public:
 class TextServicesUnderTest {
 public:
     explicit TextServicesUnderTest(TestTextHost& host)
-        : m_host(host)
     {
         IUnknown* unknown = nullptr;
         if (SUCCEEDED(CreateTextServices(nullptr, &host, &unknown))) {
@@ -266,7 +265,6 @@ public:
     }
 
 private:
-    TestTextHost& m_host;
     ITextServices* m_services = nullptr;
 };
 

@@ -819,38 +819,38 @@ HRESULT STDMETHODCALLTYPE TextServices::TxDraw(DWORD dwDrawAspect, LONG, void*, 
     return S_OK;
 }
 
+namespace {
+
+// A scroll bar's state as the host asks for it: any pointer may be null.
+HRESULT AnswerScroll(LONG content, LONG position, LONG page, LONG* plMin, LONG* plMax, LONG* plPos, LONG* plPage,
+                     BOOL* pfEnabled)
+{
+    if (plMin)
+        *plMin = 0;
+    if (plMax)
+        *plMax = content;
+    if (plPos)
+        *plPos = position;
+    if (plPage)
+        *plPage = page;
+    if (pfEnabled)
+        *pfEnabled = content > page;
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT STDMETHODCALLTYPE TextServices::TxGetHScroll(LONG* plMin, LONG* plMax, LONG* plPos, LONG* plPage,
                                                      BOOL* pfEnabled)
 {
     const int wide = m_view->Settings().wrapWidth > 0 ? ClientWidth() : m_view->WidestLine() + 2;
-    if (plMin)
-        *plMin = 0;
-    if (plMax)
-        *plMax = wide;
-    if (plPos)
-        *plPos = m_scrollX;
-    if (plPage)
-        *plPage = ClientWidth();
-    if (pfEnabled)
-        *pfEnabled = wide > ClientWidth();
-    return S_OK;
+    return AnswerScroll(wide, m_scrollX, ClientWidth(), plMin, plMax, plPos, plPage, pfEnabled);
 }
 
 HRESULT STDMETHODCALLTYPE TextServices::TxGetVScroll(LONG* plMin, LONG* plMax, LONG* plPos, LONG* plPage,
                                                      BOOL* pfEnabled)
 {
-    const int total = m_view->TotalHeight();
-    if (plMin)
-        *plMin = 0;
-    if (plMax)
-        *plMax = total;
-    if (plPos)
-        *plPos = m_scrollY;
-    if (plPage)
-        *plPage = ClientHeight();
-    if (pfEnabled)
-        *pfEnabled = total > ClientHeight();
-    return S_OK;
+    return AnswerScroll(m_view->TotalHeight(), m_scrollY, ClientHeight(), plMin, plMax, plPos, plPage, pfEnabled);
 }
 
 HRESULT STDMETHODCALLTYPE TextServices::OnTxSetCursor(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, HDC,

@@ -1,6 +1,7 @@
 // What the host sees of the services: pixels drawn with TxDraw, scroll
 // ranges and positions, the caret, zoom, links and the notifications the
 // event mask asks for.
+#include "support/DibCanvas.h"
 #include "support/TestTextHost.h"
 
 #include <gtest/gtest.h>
@@ -9,74 +10,13 @@
 
 namespace {
 
+using kestrova::test::DibCanvas;
 using kestrova::test::TestTextHost;
 using kestrova::test::TextServicesUnderTest;
 
-// A 32-bit top-down bitmap in a memory DC, filled with a marker colour.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF marker)
-        : m_width(width)
-        , m_height(height)
-    {
-        BITMAPINFO info {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = SelectObject(m_dc, m_bitmap);
-        RECT all {0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(marker);
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    HDC Dc() const { return m_dc; }
-    COLORREF At(int x, int y) const
-    {
-        const uint32_t pixel = m_bits[y * m_width + x];
-        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-    }
-    // How many pixels of a rectangle have the colour.
-    int Count(const RECT& area, COLORREF color) const
-    {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                count += At(x, y) == color;
-        return count;
-    }
-    int Dark(const RECT& area) const
-    {
-        int count = 0;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x) {
-                const COLORREF c = At(x, y);
-                count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 200;
-            }
-        return count;
-    }
-
-private:
-    int m_width;
-    int m_height;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    uint32_t* m_bits = nullptr;
-};
-
 const COLORREF kMarker = RGB(1, 2, 3);
 
-void Draw(TextServicesUnderTest& services, Canvas& canvas, const RECT& bounds)
+void Draw(TextServicesUnderTest& services, DibCanvas& canvas, const RECT& bounds)
 {
     RECTL rect = bounds;
     ASSERT_EQ(services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, canvas.Dc(), nullptr, &rect, nullptr, nullptr,
@@ -90,7 +30,7 @@ TEST(TextServicesView, TxDrawPaintsTheTextInItsRectangleOnly)
     host.client = {20, 10, 220, 110};
     TextServicesUnderTest services(host);
     services.SetText(L"Hello\r\n你好");
-    Canvas canvas(260, 140, kMarker);
+    DibCanvas canvas(260, 140, kMarker);
     Draw(services, canvas, host.client);
 
     const RECT inside = host.client;
@@ -104,7 +44,7 @@ TEST(TextServicesView, TxDrawPaintsTheTextInItsRectangleOnly)
 
     // A transparent host leaves what is below the text.
     host.backStyle = TXTBACK_TRANSPARENT;
-    Canvas clear(260, 140, kMarker);
+    DibCanvas clear(260, 140, kMarker);
     Draw(services, clear, host.client);
     EXPECT_EQ(clear.At(200, 100), kMarker);
     EXPECT_GT(clear.Dark({20, 10, 80, 40}), 20);
@@ -119,12 +59,12 @@ TEST(TextServicesView, TheSelectionIsDrawnInTheHighlightColoursWhileFocused)
     services.Select(0, 8);
     const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
     {
-        Canvas canvas(300, 200, kMarker);
+        DibCanvas canvas(300, 200, kMarker);
         Draw(services, canvas, host.client);
         EXPECT_EQ(canvas.Count({0, 0, 300, 200}, highlight), 0) << "hidden while the edit has no focus";
     }
     services.Send(WM_SETFOCUS);
-    Canvas canvas(300, 200, kMarker);
+    DibCanvas canvas(300, 200, kMarker);
     Draw(services, canvas, host.client);
     EXPECT_GT(canvas.Count({0, 0, 60, 20}, highlight), 100);
     EXPECT_EQ(canvas.Count({100, 0, 300, 20}, highlight), 0) << "the unselected word";
