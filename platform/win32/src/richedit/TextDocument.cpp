@@ -48,6 +48,18 @@ Fragment Fragment::Plain(std::wstring text, int format, int paraFormat)
     return fragment;
 }
 
+void Fragment::Truncate(int length)
+{
+    if (length >= Length())
+        return;
+    text.resize(static_cast<size_t>(std::max(length, 0)));
+    std::vector<Run> kept;
+    AppendRuns(kept, runs, 0, Length());
+    runs = std::move(kept);
+    paraFormats.resize(static_cast<size_t>(std::count(text.begin(), text.end(), L'\r')));
+    trailingParaFormat = -1;
+}
+
 int Paragraph::FormatAt(int offset) const
 {
     int cp = 0;

@@ -31,6 +31,8 @@ struct Fragment {
     // Plain text in one format; every '\r' gets the one paragraph format.
     static Fragment Plain(std::wstring text, int format, int paraFormat);
     int Length() const { return static_cast<int>(text.size()); }
+    // Keeps the first `length` characters, their runs and their marks.
+    void Truncate(int length);
 };
 
 struct Paragraph {

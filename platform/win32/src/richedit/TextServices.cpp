@@ -200,17 +200,7 @@ void TextServices::KeepFirstLine(Fragment& fragment) const
     const size_t mark = fragment.text.find(L'\r');
     if (mark == std::wstring::npos)
         return;
-    fragment.text.resize(mark);
-    int left = static_cast<int>(mark);
-    std::vector<Run> runs;
-    for (const Run& run : fragment.runs) {
-        if (left <= 0)
-            break;
-        runs.push_back({std::min(run.length, left), run.format});
-        left -= run.length;
-    }
-    fragment.runs = std::move(runs);
-    fragment.paraFormats.clear();
+    fragment.Truncate(static_cast<int>(mark));
 }
 
 std::wstring TextServices::FoldLineBreaks(const WCHAR* text, size_t length) const
@@ -272,17 +262,7 @@ bool TextServices::ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo un
             NotifyMaxText();
             if (room <= 0)
                 return false;
-            fragment.text.resize(static_cast<size_t>(room));
-            int left = static_cast<int>(room);
-            std::vector<Run> runs;
-            for (const Run& run : fragment.runs) {
-                if (left <= 0)
-                    break;
-                runs.push_back({std::min(run.length, left), run.format});
-                left -= run.length;
-            }
-            fragment.runs = std::move(runs);
-            fragment.paraFormats.resize(static_cast<size_t>(std::count(fragment.text.begin(), fragment.text.end(), L'\r')));
+            fragment.Truncate(static_cast<int>(room));
         }
     }
     if (cpMin == cpMax && fragment.Length() == 0)
