@@ -9,6 +9,8 @@
 //    in glyphs per second.
 #include <windows.h>
 
+#include "RateReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -255,49 +257,23 @@ void BM_CairoShowText(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(LineLength()));
 }
 
-// Each pair runs side by side three times and reports its median, so that
-// a busy machine moves both sides of a ratio alike.
-#define GDI_BENCHMARK(name) BENCHMARK(name)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true)
-GDI_BENCHMARK(BM_BitBlt);
-GDI_BENCHMARK(BM_PixmanCopy);
-GDI_BENCHMARK(BM_AlphaBlend);
-GDI_BENCHMARK(BM_PixmanOver);
-GDI_BENCHMARK(BM_StretchBlt);
-GDI_BENCHMARK(BM_PixmanScale);
-GDI_BENCHMARK(BM_DrawTextW);
-GDI_BENCHMARK(BM_CairoShowText);
+RATIO_BENCHMARK(BM_BitBlt);
+RATIO_BENCHMARK(BM_PixmanCopy);
+RATIO_BENCHMARK(BM_AlphaBlend);
+RATIO_BENCHMARK(BM_PixmanOver);
+RATIO_BENCHMARK(BM_StretchBlt);
+RATIO_BENCHMARK(BM_PixmanScale);
+RATIO_BENCHMARK(BM_DrawTextW);
+RATIO_BENCHMARK(BM_CairoShowText);
 
-// Keeps the median rate of every benchmark so the goals can be printed
-// last.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end() || run.error_occurred)
-                continue;
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                rate[run.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rate;
-};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RateReporter::RunAll(argc, argv, reporter);
 
-    auto ratio = [&](const char* ours, const char* peer) {
-        double peerRate = reporter.rate[peer];
-        return peerRate > 0 ? reporter.rate[ours] / peerRate : 0.0;
-    };
     printf("BitBlt %.0f Mpixel/s, pixman %.0f Mpixel/s\n", reporter.rate["BM_BitBlt"] / 1e6,
            reporter.rate["BM_PixmanCopy"] / 1e6);
     printf("AlphaBlend %.0f Mpixel/s, pixman %.0f Mpixel/s\n", reporter.rate["BM_AlphaBlend"] / 1e6,
@@ -306,9 +282,9 @@ int main(int argc, char** argv)
            reporter.rate["BM_PixmanScale"] / 1e6);
     printf("DrawTextW %.2f Mglyph/s, cairo %.2f Mglyph/s\n", reporter.rate["BM_DrawTextW"] / 1e6,
            reporter.rate["BM_CairoShowText"] / 1e6);
-    printf("RATIO bitblt-vs-pixman %.3f\n", ratio("BM_BitBlt", "BM_PixmanCopy"));
-    printf("RATIO alphablend-vs-pixman %.3f\n", ratio("BM_AlphaBlend", "BM_PixmanOver"));
-    printf("RATIO stretchblt-vs-pixman %.3f\n", ratio("BM_StretchBlt", "BM_PixmanScale"));
-    printf("RATIO drawtext-vs-cairo %.3f\n", ratio("BM_DrawTextW", "BM_CairoShowText"));
+    printf("RATIO bitblt-vs-pixman %.3f\n", reporter.Ratio("BM_BitBlt", "BM_PixmanCopy"));
+    printf("RATIO alphablend-vs-pixman %.3f\n", reporter.Ratio("BM_AlphaBlend", "BM_PixmanOver"));
+    printf("RATIO stretchblt-vs-pixman %.3f\n", reporter.Ratio("BM_StretchBlt", "BM_PixmanScale"));
+    printf("RATIO drawtext-vs-cairo %.3f\n", reporter.Ratio("BM_DrawTextW", "BM_CairoShowText"));
     return 0;
 }

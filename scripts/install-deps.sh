@@ -14,6 +14,8 @@ packages=(
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev
+  # The text services lay out rich text with Pango.
+  libpango1.0-dev
   # Tests and benchmarks; the run command too starts the tools server and,
   # without a display, Xvfb (xdpyinfo, of x11-utils, tells whether a display
   # answers).

@@ -63,3 +63,23 @@ protected:
     ~IStream() = default;
 };
 typedef IStream* LPSTREAM;
+
+// A target device for drawing, as OLE describes printers; the text services
+// take one and ignore it (they draw for the screen).
+typedef struct tagDVTARGETDEVICE {
+    DWORD tdSize;
+    WORD tdDriverNameOffset;
+    WORD tdDeviceNameOffset;
+    WORD tdPortNameOffset;
+    WORD tdExtDevmodeOffset;
+    BYTE tdData[1];
+} DVTARGETDEVICE;
+
+// Aspects of an object's drawing.
+#define DVASPECT_CONTENT 1
+#define DVASPECT_THUMBNAIL 2
+#define DVASPECT_ICON 4
+#define DVASPECT_DOCPRINT 8
+
+// A drop target (drag and drop); only its name is needed here.
+struct IDropTarget;

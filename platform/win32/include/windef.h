@@ -56,6 +56,16 @@ typedef struct tagSIZE {
     LONG cy;
 } SIZE, *PSIZE, *LPSIZE;
 
+typedef POINT POINTL;
+typedef POINT* PPOINTL;
+typedef RECT RECTL;
+typedef RECT* PRECTL;
+typedef RECT* LPRECTL;
+typedef const RECT* LPCRECTL;
+typedef SIZE SIZEL;
+typedef SIZE* PSIZEL;
+typedef SIZE* LPSIZEL;
+
 typedef struct tagPOINTS {
     SHORT x;
     SHORT y;

@@ -35,6 +35,7 @@ typedef unsigned int UINT;
 typedef int LONG;
 typedef unsigned int ULONG;
 typedef unsigned int DWORD;
+typedef DWORD LCID;
 typedef DWORD* PDWORD;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;

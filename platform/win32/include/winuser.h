@@ -9,3 +9,5 @@
 #include <winuser_msgbox.h>    // MessageBoxW
 #include <winuser_text.h>      // character tests
 #include <winuser_resources.h> // resource ids and types
+#include <winuser_edit.h>      // edit styles and messages, scroll-bar codes
+#include <winuser_clipboard.h> // the clipboard

@@ -890,6 +890,7 @@ UINT WINAPI GetDoubleClickTime(void);
 SHORT WINAPI GetKeyState(int nVirtKey);
 SHORT WINAPI GetAsyncKeyState(int vKey);
 BOOL WINAPI GetKeyboardState(PBYTE lpKeyState);
+BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState);
 UINT WINAPI MapVirtualKeyW(UINT uCode, UINT uMapType);
 
 // ---------------------------------------------------------------------------

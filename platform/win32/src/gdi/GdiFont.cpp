@@ -295,3 +295,8 @@ const TEXTMETRICW& GdiFont::Metrics()
 }
 
 } // namespace win32
+
+std::string win32::FontFamilyFor(const LOGFONTW& font)
+{
+    return FamilyFor(font);
+}

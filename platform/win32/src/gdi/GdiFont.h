@@ -13,6 +13,7 @@
 
 #include <cairo.h>
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,11 @@ typedef struct _FcPattern FcPattern;
 typedef struct _FcFontSet FcFontSet;
 
 namespace win32 {
+
+// The installed family that draws a logical font's face name: the Windows
+// names skins use map through a table, other names go to fontconfig as they
+// are, and an empty name picks by the pitch and family bits.
+std::string FontFamilyFor(const LOGFONTW& font);
 
 class GdiFont final : public GdiObject {
 public:

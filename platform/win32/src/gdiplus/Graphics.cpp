@@ -5,6 +5,8 @@
 #include "GpGraphics.h"
 #include "GpImage.h"
 
+#include "gdi/DcCairo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -161,26 +163,9 @@ GpGraphics* GpGraphics::FromDC(HDC hdc)
 
 void GpGraphics::MakeCairo()
 {
-    surface = cairo_image_surface_create_for_data(bits, CAIRO_FORMAT_ARGB32, width, height, strideBytes);
     // A context that cannot be made is an inert one: every cairo call on it
     // does nothing.
-    cr = cairo_create(surface);
-    // A bottom-up bitmap keeps its top row last in memory: flip the y axis
-    // so that everything below works in top-down device coordinates.
-    if (bottomUp) {
-        cairo_matrix_t flip;
-        cairo_matrix_init(&flip, 1, 0, 0, -1, 0, height);
-        cairo_set_matrix(cr, &flip);
-    }
-    int count = 0;
-    const pixman_box32_t* boxes = pixman_region32_rectangles(clip.Pixman(), &count);
-    for (int i = 0; i < count; ++i)
-        cairo_rectangle(cr, boxes[i].x1, boxes[i].y1, boxes[i].x2 - boxes[i].x1, boxes[i].y2 - boxes[i].y1);
-    if (count == 0)
-        cairo_rectangle(cr, 0, 0, 0, 0);
-    cairo_clip(cr);
-    // Logical coordinates map to device ones as the DC mapped them.
-    cairo_translate(cr, origin.x, origin.y);
+    cr = win32::CreateCairoForPixels(bits, width, height, strideBytes, bottomUp, clip, origin, &surface);
 }
 
 cairo_t* GpGraphics::Begin(bool antialias, bool centred)

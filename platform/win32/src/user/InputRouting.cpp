@@ -355,3 +355,12 @@ BOOL WINAPI GetKeyboardState(PBYTE lpKeyState)
     return TRUE;
 }
 
+BOOL WINAPI SetKeyboardState(LPBYTE lpKeyState)
+{
+    if (!lpKeyState)
+        return FALSE;
+    Guard guard(UserLock());
+    std::copy_n(lpKeyState, 256, CurrentQueueLocked()->keyState);
+    return TRUE;
+}
+

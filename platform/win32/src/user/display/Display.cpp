@@ -56,6 +56,19 @@ bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return Chosen() == Backend::X11 && X11Display::PostForeignMessage(hwnd, message, wParam, lParam);
 }
 
+void ClaimDisplayClipboard(const std::wstring& text)
+{
+    if (Chosen() == Backend::X11)
+        X11Display::ClaimClipboard(text);
+}
+
+std::optional<std::wstring> ReadDisplayClipboard()
+{
+    if (Chosen() != Backend::X11)
+        return std::nullopt;
+    return X11Display::ReadClipboard();
+}
+
 } // namespace win32::user
 
 bool win32::DisplayIsX11()

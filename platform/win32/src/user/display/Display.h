@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 namespace win32::user {
 
 // True when no display shows the windows (nobody can press a button).
@@ -29,5 +32,12 @@ bool IsForeignWindow(HWND hwnd);
 
 // Delivers a posted message to another process's window.
 bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The display's clipboard (X: the CLIPBOARD selection, as UTF-8 text).
+// Claiming makes this process its owner with the given text; without a
+// display it does nothing. Reading asks the display's owner for its text:
+// nothing when there is no display, no owner, or the owner has no text.
+void ClaimDisplayClipboard(const std::wstring& text);
+std::optional<std::wstring> ReadDisplayClipboard();
 
 } // namespace win32::user

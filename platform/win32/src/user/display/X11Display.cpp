@@ -4,6 +4,7 @@
 // their own, so that the calling thread never shares the backend's.
 #include "user/display/X11Display.h"
 
+#include "user/Clipboard.h"
 #include "user/UserState.h"
 #include "user/display/X11Keys.h"
 
@@ -55,6 +56,12 @@ struct Atoms {
     Atom wmProtocols;
     Atom wmDeleteWindow;
     Atom motifHints;
+    Atom clipboard;
+    Atom targets;
+    Atom incr;
+    Atom text;
+    Atom textPlainUtf8;
+    Atom received;        // where a clipboard read asks its answer to go
 
     explicit Atoms(Display* display)
         : className(XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False))
@@ -66,6 +73,12 @@ struct Atoms {
         , wmProtocols(XInternAtom(display, "WM_PROTOCOLS", False))
         , wmDeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False))
         , motifHints(XInternAtom(display, "_MOTIF_WM_HINTS", False))
+        , clipboard(XInternAtom(display, "CLIPBOARD", False))
+        , targets(XInternAtom(display, "TARGETS", False))
+        , incr(XInternAtom(display, "INCR", False))
+        , text(XInternAtom(display, "TEXT", False))
+        , textPlainUtf8(XInternAtom(display, "text/plain;charset=utf-8", False))
+        , received(XInternAtom(display, "_KESTROVA_CLIPBOARD", False))
     {
     }
 };
@@ -157,6 +170,7 @@ public:
 
     void Run();
     bool Flush();
+    void SetClipboardText(std::string text);
 
 private:
     void Wake()
@@ -174,6 +188,8 @@ private:
     void Show(Mirror& mirror, const Snapshot& snapshot);
     void Reshape(Mirror& mirror, const Snapshot& snapshot);
     void HandleEvent(const XEvent& event);
+    void TakeClipboard();
+    void AnswerSelectionRequest(const XSelectionRequestEvent& request);
 
     Display* m_display;
     int m_screen;
@@ -190,6 +206,13 @@ private:
     std::vector<::Window> m_stacking;
     uint64_t m_composedChanges = ~uint64_t(0);
     std::chrono::steady_clock::time_point m_composedAt;
+
+    // The clipboard's text while this process owns the selection, and the
+    // window that owns it (made on the first claim).
+    ::Window m_clipboardWindow = 0;
+    std::mutex m_clipboardLock;
+    std::string m_clipboardText;
+    bool m_claimPending = false;
 
     std::mutex m_flushLock;
     std::condition_variable m_flushed;
@@ -455,8 +478,79 @@ void Backend::Sync()
     XSync(m_display, False);
 }
 
+void Backend::SetClipboardText(std::string text)
+{
+    std::lock_guard<std::mutex> lock(m_clipboardLock);
+    m_clipboardText = std::move(text);
+    m_claimPending = true;
+}
+
+void Backend::TakeClipboard()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_clipboardLock);
+        if (!m_claimPending)
+            return;
+        m_claimPending = false;
+    }
+    if (!m_clipboardWindow)
+        m_clipboardWindow = XCreateWindow(m_display, m_root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
+                                          CopyFromParent, 0, nullptr);
+    XSetSelectionOwner(m_display, m_atoms.clipboard, m_clipboardWindow, CurrentTime);
+}
+
+void Backend::AnswerSelectionRequest(const XSelectionRequestEvent& request)
+{
+    XEvent reply {};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.time = request.time;
+    reply.xselection.property = None;
+    // Clients older than the conventions name no property: the target is it.
+    const Atom property = request.property ? request.property : request.target;
+    if (request.selection == m_atoms.clipboard && request.target == m_atoms.targets) {
+        Atom offered[] = { m_atoms.targets, m_atoms.utf8, m_atoms.textPlainUtf8, m_atoms.text };
+        XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(offered), 4);
+        reply.xselection.property = property;
+    } else if (request.selection == m_atoms.clipboard &&
+               (request.target == m_atoms.utf8 || request.target == m_atoms.textPlainUtf8 ||
+                request.target == m_atoms.text)) {
+        std::string text;
+        {
+            std::lock_guard<std::mutex> lock(m_clipboardLock);
+            text = m_clipboardText;
+        }
+        // One property takes what one request carries; text larger than
+        // that is refused rather than sent in increments.
+        long requestWords = XExtendedMaxRequestSize(m_display);
+        if (requestWords == 0)
+            requestWords = XMaxRequestSize(m_display);
+        if (static_cast<long>(text.size()) < requestWords * 4 - 1024) {
+            const Atom type = request.target == m_atoms.text ? m_atoms.utf8 : request.target;
+            XChangeProperty(m_display, request.requestor, property, type, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+            reply.xselection.property = property;
+        }
+    }
+    XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+}
+
 void Backend::HandleEvent(const XEvent& event)
 {
+    // The clipboard's window is not a mirror of any of ours.
+    if (m_clipboardWindow && event.type == SelectionRequest &&
+        event.xselectionrequest.owner == m_clipboardWindow) {
+        AnswerSelectionRequest(event.xselectionrequest);
+        return;
+    }
+    if (m_clipboardWindow && event.type == SelectionClear && event.xselectionclear.window == m_clipboardWindow) {
+        if (event.xselectionclear.selection == m_atoms.clipboard)
+            OnDisplayClipboardLost();
+        return;
+    }
     auto found = m_byXid.find(event.xany.window);
     if (found == m_byXid.end())
         return;
@@ -558,6 +652,7 @@ void Backend::Run()
             std::lock_guard<std::mutex> lock(m_flushLock);
             target = m_requested;
         }
+        TakeClipboard();
         Sync();
         {
             std::lock_guard<std::mutex> lock(m_flushLock);
@@ -622,6 +717,100 @@ bool Start()
 bool Flush()
 {
     return g_backend && g_backend->Flush();
+}
+
+void ClaimClipboard(const std::wstring& text)
+{
+    if (!g_backend)
+        return;
+    g_backend->SetClipboardText(WideToUtf8(text));
+    g_backend->Flush();
+}
+
+namespace {
+
+// Waits for the next event of `type` on `window`, up to the deadline.
+bool WaitForEvent(Display* display, ::Window window, int type, XEvent& event,
+                  std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        while (XPending(display)) {
+            XNextEvent(display, &event);
+            if (event.type == type && event.xany.window == window)
+                return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd fd { ConnectionNumber(display), POLLIN, 0 };
+        poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
+    }
+}
+
+// Reads and deletes a property of our window: its type and its bytes.
+bool TakeProperty(Display* display, ::Window window, Atom property, Atom& type, std::string& bytes)
+{
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, 0x1FFFFFFF, True, AnyPropertyType, &type, &format, &count,
+                           &after, &data) != Success)
+        return false;
+    if (data) {
+        bytes.assign(reinterpret_cast<char*>(data), format == 8 ? count : count * (format / 8));
+        XFree(data);
+    } else {
+        bytes.clear();
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::wstring> ReadClipboard()
+{
+    std::optional<std::wstring> result;
+    WithConnection([&](Display* display, const Atoms& atoms) {
+        if (!XGetSelectionOwner(display, atoms.clipboard))
+            return true;
+        ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+        XSelectInput(display, window, PropertyChangeMask);
+        XConvertSelection(display, atoms.clipboard, atoms.utf8, atoms.received, window, CurrentTime);
+        XFlush(display);
+        // An owner that does not answer within the time is taken to have
+        // nothing to give.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        XEvent event {};
+        if (WaitForEvent(display, window, SelectionNotify, event, deadline) && event.xselection.property != None) {
+            Atom type = None;
+            std::string bytes;
+            if (TakeProperty(display, window, atoms.received, type, bytes)) {
+                if (type == atoms.incr) {
+                    // Large text comes in pieces: each deletion of the
+                    // property asks for the next, and an empty one ends it.
+                    std::string whole;
+                    for (;;) {
+                        if (!WaitForEvent(display, window, PropertyNotify, event, deadline + std::chrono::seconds(8)))
+                            break;
+                        if (event.xproperty.atom != atoms.received || event.xproperty.state != PropertyNewValue)
+                            continue;
+                        if (!TakeProperty(display, window, atoms.received, type, bytes))
+                            break;
+                        if (bytes.empty()) {
+                            result = Utf8ToWide(whole);
+                            break;
+                        }
+                        whole += bytes;
+                    }
+                } else {
+                    result = Utf8ToWide(bytes);
+                }
+            }
+        }
+        XDestroyWindow(display, window);
+        return true;
+    });
+    return result;
 }
 
 HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)

@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace win32::user {
 
@@ -34,6 +36,17 @@ HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName);
 // Delivers a posted message to another process's window as an X client
 // message.
 bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Makes this process the owner of the CLIPBOARD selection with the text,
+// and waits until the server knows it. Requests from other clients are
+// answered on the backend thread; when another client takes the selection,
+// the clipboard is told (user/Clipboard.h).
+void ClaimClipboard(const std::wstring& text);
+
+// The text of the CLIPBOARD selection's owner, asked for as UTF-8 on a
+// connection of the caller's own; nothing without an owner or an answer.
+// The process's own selection is not read through the server.
+std::optional<std::wstring> ReadClipboard();
 
 // Waits until the X windows match the top-level windows as they are now.
 bool Flush();
