@@ -11,6 +11,8 @@
 #include <winerror.h>
 #include <winuser.h>
 
+#include <textserv.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -109,6 +111,8 @@ TEST(ModuleExports, BuiltinExportsResolveAndCanBeHidden)
         { "SHELL32.DLL", "ShellExecuteExW", reinterpret_cast<void (*)()>(&ShellExecuteExW) },
         { "netapi32", "Netbios", reinterpret_cast<void (*)()>(&Netbios) },
         { "user32", "UpdateLayeredWindow", reinterpret_cast<void (*)()>(&UpdateLayeredWindow) },
+        { "msftedit", "CreateTextServices", reinterpret_cast<void (*)()>(&CreateTextServices) },
+        { "riched20.dll", "CreateTextServices", reinterpret_cast<void (*)()>(&CreateTextServices) },
     };
     for (const auto& entry : registered)
         EXPECT_EQ(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA(entry.module), entry.name)),
@@ -125,6 +129,15 @@ TEST(ModuleExports, BuiltinExportsResolveAndCanBeHidden)
     ASSERT_TRUE(win32::SetBuiltinExportHidden("kernel32", "IsWow64Process", false));
     EXPECT_NE(GetProcAddress(kernel32, "IsWow64Process"), nullptr);
     EXPECT_FALSE(win32::SetBuiltinExportHidden("kernel32", "NoSuchExport", true));
+}
+
+TEST(LoadLibrary, LoadingTheRichEditLibraryRegistersItsWindowClass)
+{
+    HMODULE module = LoadLibraryW(L"msftedit.dll");
+    ASSERT_NE(module, nullptr);
+    WNDCLASSEXW info { sizeof(info) };
+    EXPECT_TRUE(GetClassInfoExW(nullptr, L"RichEdit50W", &info));
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST(LoadLibrary, LoadsASharedLibraryByItsWindowsPathAndResolvesSymbols)

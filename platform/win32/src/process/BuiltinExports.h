@@ -33,4 +33,8 @@ FARPROC AsFarProc(Function* function)
 // GetModuleHandle names it; an unknown name is a fault of the layer.
 void RegisterBuiltinExports(const char* moduleName, std::initializer_list<BuiltinExport> exports);
 
+// Runs onLoad at every LoadLibrary of the built-in module, as a library's
+// start-up runs when it is loaded; onLoad must be safe to run again.
+void RegisterBuiltinLoadHook(const char* moduleName, void (*onLoad)());
+
 } // namespace win32

@@ -45,6 +45,9 @@ struct Export {
 struct BuiltinModule {
     const char* name;  // lower case, without ".dll"
     std::vector<Export> exports;
+    // What loading the module does besides answering its handle (a window
+    // class the library registers when it is loaded, say); may be null.
+    void (*onLoad)() = nullptr;
 };
 
 using win32::AsFarProc;
@@ -85,6 +88,8 @@ std::vector<BuiltinModule>& BuiltinModules()
         { "netapi32", {} },
         { "user32", {} },
         { "advapi32", {} },
+        { "msftedit", {} },
+        { "riched20", {} },
     };
     return *modules;
 }
@@ -220,8 +225,11 @@ HMODULE LoadLibraryUtf8(const std::string& name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (auto* builtin = FindBuiltin(name))
+    if (auto* builtin = FindBuiltin(name)) {
+        if (builtin->onLoad)
+            builtin->onLoad();
         return reinterpret_cast<HMODULE>(builtin);
+    }
 
     // Find the file: a path is mapped as written; a bare name is looked for
     // beside the executable, then in the current folder, then wherever the
@@ -404,6 +412,16 @@ void RegisterBuiltinExports(const char* moduleName, std::initializer_list<Builti
     std::lock_guard guard(ModuleLock());
     for (const BuiltinExport& entry : exports)
         module->exports.push_back({ entry.name, entry.address, false });
+}
+
+void RegisterBuiltinLoadHook(const char* moduleName, void (*onLoad)())
+{
+    auto* module = FindBuiltin(moduleName);
+    assert(module && "a component hooks the loading of a module the layer does not know");
+    if (!module)
+        return;
+    std::lock_guard guard(ModuleLock());
+    module->onLoad = onLoad;
 }
 
 bool SetBuiltinExportHidden(const char* moduleName, const char* exportName, bool hidden)
