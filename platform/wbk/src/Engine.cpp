@@ -110,6 +110,11 @@ void wbkSetClockForTesting(std::optional<uint64_t> milliseconds)
     wbk::EngineClock::SetOverride(milliseconds);
 }
 
+void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds)
+{
+    wbk::ScriptContext::SetTimeLimitForTesting(milliseconds);
+}
+
 void wbkFailViewCreationForTesting(bool fail)
 {
     g_failViewsForTesting = fail;
