@@ -8,6 +8,8 @@
 #include "PageHost.h"
 #include "ScriptContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace wbk {
@@ -73,6 +75,50 @@ duk_ret_t GetTitle(duk_context* ctx)
     return 1;
 }
 
+// scrollX and pageXOffset (magic 0), scrollY and pageYOffset (magic 1).
+duk_ret_t GetWindowScroll(duk_context* ctx)
+{
+    ScrollMetrics metrics = HostOf(ctx).ScrollMetricsOf(nullptr);
+    duk_push_int(ctx, duk_get_current_magic(ctx) == 0 ? metrics.x : metrics.y);
+    return 1;
+}
+
+// A coordinate argument: a number, NaN and the like as 0.
+int Coordinate(duk_context* ctx, duk_idx_t idx)
+{
+    double value = duk_to_number(ctx, idx);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+// scrollTo and scroll (magic 0), scrollBy (magic 1): (x, y) or an object
+// with left and top.
+duk_ret_t ScrollWindow(duk_context* ctx)
+{
+    bool by = duk_get_current_magic(ctx) == 1;
+    PageHost& host = HostOf(ctx);
+    ScrollMetrics metrics = host.ScrollMetricsOf(nullptr);
+    int x = by ? 0 : metrics.x;
+    int y = by ? 0 : metrics.y;
+    if (duk_is_object(ctx, 0)) {
+        duk_get_prop_string(ctx, 0, "left");
+        if (!duk_is_undefined(ctx, -1))
+            x = Coordinate(ctx, -1);
+        duk_get_prop_string(ctx, 0, "top");
+        if (!duk_is_undefined(ctx, -1))
+            y = Coordinate(ctx, -1);
+    } else {
+        x = Coordinate(ctx, 0);
+        y = Coordinate(ctx, 1);
+    }
+    if (by)
+        host.ScrollElementTo(nullptr, metrics.x + x, metrics.y + y);
+    else
+        host.ScrollElementTo(nullptr, x, y);
+    return 0;
+}
+
 // console.log and its kin: the arguments as text, joined by spaces, as one
 // line of debugger output.
 duk_ret_t ConsoleLog(duk_context* ctx)
@@ -106,6 +152,14 @@ void DocumentBindings::Install(duk_context* ctx)
     duk_put_prop_string(ctx, -2, kDocumentKey);
     duk_pop(ctx);
     duk_put_prop_string(ctx, -2, "document");
+
+    DefineAccessor(ctx, -1, "scrollX", &GetWindowScroll, nullptr, 0);
+    DefineAccessor(ctx, -1, "pageXOffset", &GetWindowScroll, nullptr, 0);
+    DefineAccessor(ctx, -1, "scrollY", &GetWindowScroll, nullptr, 1);
+    DefineAccessor(ctx, -1, "pageYOffset", &GetWindowScroll, nullptr, 1);
+    DefineMethod(ctx, -1, "scrollTo", &ScrollWindow, 2, 0);
+    DefineMethod(ctx, -1, "scroll", &ScrollWindow, 2, 0);
+    DefineMethod(ctx, -1, "scrollBy", &ScrollWindow, 2, 1);
 
     duk_push_object(ctx);
     for (const char* name : {"log", "info", "warn", "error", "debug"})

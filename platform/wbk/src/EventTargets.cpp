@@ -337,7 +337,8 @@ duk_ret_t DispatchUnprotected(duk_context* ctx, void* udata)
             if (stopped)
                 break;
         }
-        toDocument = !path.empty();
+        toDocument = !path.empty() && call.event->bubbles;
+        stopped = stopped || !call.event->bubbles;
     }
     if (!stopped && toDocument) {
         DocumentBindings::PushDocument(ctx);
@@ -412,6 +413,8 @@ DispatchResult EventTargets::Dispatch(ScriptContext& script, const litehtml::ele
     for (litehtml::element::ptr el = target; el; el = el->parent()) {
         if (dynamic_cast<litehtml::html_tag*>(el.get()))
             path.push_back(el);
+        if (!event.bubbles)
+            break;
     }
     DispatchCall call{&script, &event, &path, true, {}};
     return RunDispatch(call);

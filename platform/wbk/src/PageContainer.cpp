@@ -50,6 +50,14 @@ void PageContainer::SetViewSize(int width, int height)
 {
     m_width = width;
     m_height = height;
+    m_clientWidth = width;
+    m_clientHeight = height;
+}
+
+void PageContainer::SetClientSize(int width, int height)
+{
+    m_clientWidth = width;
+    m_clientHeight = height;
 }
 
 void PageContainer::BeginDraw(cairo_t* cr)
@@ -289,7 +297,7 @@ void PageContainer::del_clip()
 
 void PageContainer::get_client_rect(litehtml::position& client) const
 {
-    client = litehtml::position(0, 0, m_width, m_height);
+    client = litehtml::position(0, 0, m_clientWidth, m_clientHeight);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(const char* tag_name, const litehtml::string_map&,

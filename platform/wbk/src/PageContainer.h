@@ -30,6 +30,10 @@ public:
     // takes the folder of the new one for relative addresses.
     void StartPage(const std::string& fullPath);
     void SetViewSize(int width, int height);
+    // The part of the view the document shows in (the view less the
+    // document's scroll bars): what fixed elements are placed in. Media
+    // queries see the whole view, as in a browser.
+    void SetClientSize(int width, int height);
 
     // Brackets the drawing of the document on cr.
     void BeginDraw(cairo_t* cr);
@@ -91,6 +95,8 @@ private:
     std::string m_baseFolder;
     int m_width = 0;
     int m_height = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
     cairo_t* m_cr = nullptr;
     int m_clipDepth = 0;
     bool m_building = false;
