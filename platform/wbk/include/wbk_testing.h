@@ -13,6 +13,11 @@ void wbkSetClockForTesting(std::optional<uint64_t> milliseconds);
 // seconds), or with nullopt restores it.
 void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds);
 
+// While set, a scroll of the document repaints the whole viewport instead
+// of moving the pixels already painted: the picture a scroll must equal,
+// and the cost a scroll saves.
+void wbkRepaintWholeOnScrollForTesting(bool whole);
+
 // While set, wbkCreateWebView fails as if the view's bitmap could not be
 // made.
 void wbkFailViewCreationForTesting(bool fail);

@@ -115,6 +115,11 @@ void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds)
     wbk::ScriptContext::SetTimeLimitForTesting(milliseconds);
 }
 
+void wbkRepaintWholeOnScrollForTesting(bool whole)
+{
+    wbk::WebView::SetRepaintWholeOnScroll(whole);
+}
+
 void wbkFailViewCreationForTesting(bool fail)
 {
     g_failViewsForTesting = fail;

@@ -154,6 +154,8 @@ litehtml::element::ptr Live(const std::weak_ptr<litehtml::element>& weak)
 
 } // namespace
 
+bool WebView::s_repaintWholeOnScroll = false;
+
 WebView::CallScope::CallScope(WebView& view) : m_view(view)
 {
     ++m_view.m_calls;
@@ -529,7 +531,7 @@ bool WebView::ApplyDocumentScroll(std::vector<ViewRect>& moved)
     m_viewDamage.push_back(m_scrolling.VerticalBar(document));
     m_viewDamage.push_back(m_scrolling.HorizontalBar(document));
     const ViewRect& port = document.port;
-    if (m_snapshot.HasFixed() || std::abs(dx) >= port.w || std::abs(dy) >= port.h) {
+    if (m_snapshot.HasFixed() || std::abs(dx) >= port.w || std::abs(dy) >= port.h || s_repaintWholeOnScroll) {
         m_viewDamage.push_back(port);
         return true;
     }

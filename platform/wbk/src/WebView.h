@@ -43,6 +43,9 @@ public:
     // Makes a function bound after the page was loaded visible to it.
     void InstallBinding(int index);
 
+    // For tests: document scrolls repaint the viewport whole.
+    static void SetRepaintWholeOnScroll(bool whole) { s_repaintWholeOnScroll = whole; }
+
     // wbkWebView
     bool LoadFile(const wchar_t* path) override;
     void Resize(int width, int height) override;
@@ -195,6 +198,8 @@ private:
 
     wbkPageCallbacks* m_callbacks = nullptr;
     _wbkBufHandler* m_bufHandler = nullptr;
+
+    static bool s_repaintWholeOnScroll;
 
     int m_calls = 0;
     bool m_releasePending = false;

@@ -5,6 +5,8 @@
 // every offset.
 #include "PageView.h"
 
+#include <wbk_testing.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -206,6 +208,9 @@ TEST_F(ScrollTest, AScrolledPictureEqualsAFullyPaintedOne)
     ASSERT_TRUE(page.LoadHtml(html));
     page.Update();
     page->Focus();
+    PageView whole{kWidth, kHeight};
+    ASSERT_TRUE(whole.LoadHtml(html));
+    whole.Update();
     const struct {
         int wheel;
         UINT key;
@@ -219,13 +224,10 @@ TEST_F(ScrollTest, AScrolledPictureEqualsAFullyPaintedOne)
         else
             page->KeyDown(step.key, 0, false);
         page.Update();
-        PageView whole{kWidth, kHeight};
-        ASSERT_TRUE(whole.LoadHtml(html));
-        whole.Update();
         whole.Run("window.scrollTo(" + page.Run("scrollX") + ", " + page.Run("scrollY") + ")");
-        whole->Resize(kWidth, kHeight + 1);
-        whole->Resize(kWidth, kHeight);
+        wbkRepaintWholeOnScrollForTesting(true);
         whole.Update();
+        wbkRepaintWholeOnScrollForTesting(false);
         int differing = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x)
