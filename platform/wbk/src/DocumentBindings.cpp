@@ -2,6 +2,7 @@
 
 #include "BindingSupport.h"
 #include "ElementBindings.h"
+#include "ElementContent.h"
 #include "ElementQueries.h"
 #include "EventTargets.h"
 #include "NodeWrappers.h"
@@ -49,17 +50,22 @@ duk_ret_t GetDocumentElement(duk_context* ctx)
     return 1;
 }
 
+// The first child of el with the tag.
+litehtml::element::ptr ChildTagged(const litehtml::element::ptr& el, const char* tag)
+{
+    if (!el)
+        return nullptr;
+    for (size_t i = 0, count = el->get_children_count(); i < count; ++i) {
+        litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+        if (child->get_tagName() && !std::strcmp(child->get_tagName(), tag))
+            return child;
+    }
+    return nullptr;
+}
+
 duk_ret_t GetBody(duk_context* ctx)
 {
-    litehtml::element::ptr body;
-    if (litehtml::element::ptr root = Root(ctx)) {
-        for (size_t i = 0, count = root->get_children_count(); i < count && !body; ++i) {
-            litehtml::element::ptr child = root->get_child(static_cast<int>(i));
-            if (child->get_tagName() && !std::strcmp(child->get_tagName(), "body"))
-                body = child;
-        }
-    }
-    HostOf(ctx).Wrappers().Push(body);
+    HostOf(ctx).Wrappers().Push(ChildTagged(Root(ctx), "body"));
     return 1;
 }
 
@@ -73,6 +79,35 @@ duk_ret_t GetTitle(duk_context* ctx)
     }
     PushText(ctx, title);
     return 1;
+}
+
+// Setting the title rewrites the text of the document's first <title>,
+// making one at the end of the head when there is none; the view reports
+// the new title at its next update.
+duk_ret_t SetTitle(duk_context* ctx)
+{
+    std::string title = ArgText(ctx, 0);
+    PageHost& host = HostOf(ctx);
+    litehtml::document::ptr doc = host.Document();
+    litehtml::element::ptr root = doc ? doc->root() : nullptr;
+    if (!root)
+        return 0;
+    std::vector<litehtml::element::ptr> found;
+    litehtml::element::ptr element;
+    if (ElementQueries::Select(root, "title", true, true, found) && !found.empty())
+        element = found.front();
+    if (!element) {
+        litehtml::element::ptr head = ChildTagged(root, "head");
+        if (!head)
+            return 0;
+        element = doc->create_element("title", litehtml::string_map());
+        if (!element || !head->appendChild(element))
+            return 0;
+        host.ElementChanged(head, ElementChange::Children);
+    }
+    bool hadPseudo = ElementContent::ReplaceWithText(element, title);
+    host.ElementChanged(element, hadPseudo ? ElementChange::Children : ElementChange::Text);
+    return 0;
 }
 
 // scrollX and pageXOffset (magic 0), scrollY and pageYOffset (magic 1).
@@ -145,7 +180,7 @@ void DocumentBindings::Install(duk_context* ctx)
     DefineMethod(ctx, -1, "querySelectorAll", &QuerySelector, 1, 1);
     DefineAccessor(ctx, -1, "documentElement", &GetDocumentElement, nullptr);
     DefineAccessor(ctx, -1, "body", &GetBody, nullptr);
-    DefineAccessor(ctx, -1, "title", &GetTitle, nullptr);
+    DefineAccessor(ctx, -1, "title", &GetTitle, &SetTitle);
     EventTargets::AddListenerMethods(ctx, -1);
     duk_push_global_stash(ctx);
     duk_dup(ctx, -2);

@@ -301,6 +301,8 @@ void WebView::ClosePage()
     m_hot = HotBar();
     m_barX = false;
     m_barY = false;
+    m_sheetsCheck = false;
+    m_titleCheck = false;
 }
 
 bool WebView::LoadFile(const wchar_t* path)
@@ -405,6 +407,8 @@ void WebView::Resize(int width, int height)
     if (!MakeBitmap(width, height))
         return;
     m_container.SetViewSize(width, height);
+    // Sheets for some media may apply at the new size, or stop applying.
+    m_styles.Clear();
     if (m_doc)
         m_doc->media_changed();
     m_layoutNeeded = true;
@@ -416,9 +420,17 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
     if (!el)
         return;
     m_layoutNeeded = true;
+    // New content or attributes may add, remove or rewrite a <style>.
+    if (change != ElementChange::Style)
+        m_sheetsCheck = true;
     // New content is repainted whole; a restyle finds what it changed.
-    if (change == ElementChange::Text || change == ElementChange::Children)
+    if (change == ElementChange::Text || change == ElementChange::Children) {
         m_touched.push_back(el);
+        // The title lives in a <title> under the head.
+        const char* tag = el->get_tagName();
+        m_titleCheck = m_titleCheck
+                       || (tag && (!std::strcmp(tag, "title") || !std::strcmp(tag, "head") || !std::strcmp(tag, "html")));
+    }
     if (change == ElementChange::Text)
         return;
     m_restyle.push_back(el);
@@ -435,6 +447,39 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
                 after = after || sibling == el;
             }
         }
+    }
+}
+
+void WebView::FollowStyleSheets()
+{
+    if (!m_sheetsCheck)
+        return;
+    m_sheetsCheck = false;
+    if (!m_doc || !m_doc->root() || !m_container.StyleSheetsChanged())
+        return;
+    // Any rule of any element may have come or gone: the whole document is
+    // matched again against the sheets as they are now.
+    m_container.FollowStyleElements(m_doc->root());
+    m_styles.Clear();
+    m_restyle.push_back(m_doc->root());
+    m_layoutNeeded = true;
+}
+
+void WebView::FollowTitle()
+{
+    if (!m_titleCheck)
+        return;
+    m_titleCheck = false;
+    std::string title;
+    std::vector<litehtml::element::ptr> found;
+    if (m_doc && ElementQueries::Select(m_doc->root(), "title", true, true, found) && !found.empty())
+        title = ElementContent::Text(found.front());
+    if (title == m_container.Title())
+        return;
+    m_container.SetTitle(title);
+    if (m_callbacks && m_callbacks->titleChanged) {
+        std::wstring wide = Utf8ToWide(title);
+        m_callbacks->titleChanged(m_callbacks, wide.c_str());
     }
 }
 
@@ -670,6 +715,7 @@ void WebView::Update()
         m_timers->RunDue(*m_script, EngineClock::Now());
     if (m_releasePending)
         return;
+    FollowStyleSheets();
     ApplyRestyles();
     if (m_layoutNeeded)
         LayOut();
@@ -701,6 +747,9 @@ void WebView::Update()
     // change shows at the next update.
     if (!scrolled.empty() || documentScrolled)
         DispatchScrollEvents(scrolled, documentScrolled);
+    FollowTitle();
+    if (m_releasePending)
+        return;
     if (m_readyPending) {
         m_readyPending = false;
         if (m_callbacks && m_callbacks->documentReady)

@@ -43,7 +43,7 @@ public:
     // Makes a function bound after the page was loaded visible to it.
     void InstallBinding(int index);
 
-    // For tests: document scrolls repaint the viewport whole.
+    // For tests and benchmarks: document scrolls repaint the viewport whole.
     static void SetRepaintWholeOnScroll(bool whole) { s_repaintWholeOnScroll = whole; }
 
     // wbkWebView
@@ -98,6 +98,11 @@ private:
     void RunPageScripts(const std::string& source, const std::string& fileName);
 
     // Updating.
+    // Restyles the whole document when scripts have added, removed or
+    // rewritten <style> elements.
+    void FollowStyleSheets();
+    // Reports the document's title when scripts have changed it.
+    void FollowTitle();
     void ApplyRestyles();
     void LayOut();
     // Lays the document out at the view's width less the room its bars
@@ -184,6 +189,10 @@ private:
     bool m_fullRepaint = true;
     bool m_readyPending = false;
     bool m_titlePending = false;
+    // Set by a script's change that may have touched a <style> element or
+    // the <title>: the next update looks.
+    bool m_sheetsCheck = false;
+    bool m_titleCheck = false;
     // What needs painting: in document coordinates (layout changes) and in
     // view coordinates (the document's bars and the band a scroll uncovers).
     std::vector<ViewRect> m_damage;
