@@ -692,10 +692,14 @@ void WebView::Paint(const ViewRect& area)
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     if (m_doc) {
         const ScrollBox& document = m_scrolling.Document();
-        litehtml::position clip(area.x, area.y, area.w, area.h);
-        m_container.BeginDraw(m_cr);
-        m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(m_cr), -document.x, -document.y, &clip);
-        m_container.EndDraw();
+        // Drawing the document walks all of it whatever the clip: an area
+        // of the document's bars alone skips it.
+        if (!area.Intersection(document.port).Empty()) {
+            litehtml::position clip(area.x, area.y, area.w, area.h);
+            m_container.BeginDraw(m_cr);
+            m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(m_cr), -document.x, -document.y, &clip);
+            m_container.EndDraw();
+        }
         m_scrolling.PaintBars(m_cr, area, HotBox(), m_hot.vertical);
     }
     cairo_restore(m_cr);
