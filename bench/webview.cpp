@@ -13,7 +13,11 @@
 //   call-vs-duktape     a bound function called from page script and
 //                       reading its text argument through jsArg and
 //                       jsToWString, against a plain duktape C function
-//                       doing the same.
+//                       doing the same;
+//   page-scroll-vs-repaint  a page of 10,000 lines scrolled by one wheel
+//                       notch (the painted pixels move and only the band
+//                       they uncover is painted), against the same scroll
+//                       repainting the whole view.
 // Each ratio is peer CPU time / engine CPU time: higher is better. The memory one
 // view holds for the page is printed before the ratios.
 #include "platform/wbk/src/MasterStyleSheet.h"
@@ -24,6 +28,7 @@
 
 #include <layer/PathMapping.h>
 #include <wbk.h>
+#include <wbk_testing.h>
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -32,8 +37,12 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +239,71 @@ void BM_DuktapeCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
+// A page of 10,000 lines of text, each on its own background, written to
+// a temporary file once.
+class LongPage {
+public:
+    LongPage()
+    {
+        m_linuxPath = (std::filesystem::temp_directory_path()
+                       / ("kestrova-bench-long-page-" + std::to_string(getpid()) + ".html"))
+                          .string();
+        std::ofstream out(m_linuxPath, std::ios::binary);
+        out << "<html><head><style>body { margin: 0; font: 14px sans-serif } p { margin: 0; padding: 2px 6px }"
+               " .odd { background: #eef }</style></head><body>";
+        for (int i = 0; i < 10000; ++i)
+            out << "<p" << (i % 2 ? " class=odd" : "") << ">Line " << i
+                << " of a long page, scrolled a notch at a time</p>";
+        out << "</body></html>";
+        m_widePath = wbk::Utf8ToWide(win32::UnmapLinuxPath(m_linuxPath));
+    }
+    ~LongPage() { std::filesystem::remove(m_linuxPath); }
+    const std::wstring& WidePath() const { return m_widePath; }
+
+private:
+    std::string m_linuxPath;
+    std::wstring m_widePath;
+};
+
+const LongPage& TheLongPage()
+{
+    static const LongPage page;
+    return page;
+}
+
+// One wheel notch and the update that shows it, alternately down and up, a
+// thousand notches into the page so that both ways have lines to show.
+void WheelScroll(benchmark::State& state, bool repaintWhole)
+{
+    CountingHandler handler;
+    wbkInit();
+    wbkWebView* view = wbkCreateWebView();
+    view->SetBufHandler(&handler);
+    view->Resize(kWidth, kHeight);
+    view->LoadFile(TheLongPage().WidePath().c_str());
+    view->RunJS(L"scrollTo(0, 20000)");
+    view->Update();
+    wbkRepaintWholeOnScrollForTesting(repaintWhole);
+    int delta = -WHEEL_DELTA;
+    for (auto _ : state) {
+        view->MouseWheel(kWidth / 2, kHeight / 2, delta, 0);
+        view->Update();
+        delta = -delta;
+    }
+    wbkRepaintWholeOnScrollForTesting(false);
+    wbkDestroyWebView(view);
+}
+
+void BM_EngineWheelScroll(benchmark::State& state)
+{
+    WheelScroll(state, false);
+}
+
+void BM_EngineWheelScrollRepaintingWhole(benchmark::State& state)
+{
+    WheelScroll(state, true);
+}
+
 BENCHMARK(BM_EngineTextUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_LitehtmlFullDraw)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
@@ -237,6 +311,8 @@ BENCHMARK(BM_EngineLoadCompiling)->Unit(benchmark::kMicrosecond)->Repetitions(3)
 BENCHMARK(BM_LitehtmlLoad)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_EngineBoundCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_DuktapeCall)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_EngineWheelScroll)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_EngineWheelScrollRepaintingWhole)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 // Keeps the CPU time per iteration of every benchmark, the best of its
 // repetitions, so the goals can be printed last. CPU time, because the
@@ -298,5 +374,6 @@ int main(int argc, char** argv)
     printf("RATIO update-vs-litehtml %.3f\n", ratio("BM_LitehtmlFullDraw", "BM_EngineTextUpdate"));
     printf("RATIO load-vs-litehtml %.3f\n", ratio("BM_LitehtmlLoad", "BM_EngineLoad"));
     printf("RATIO call-vs-duktape %.3f\n", ratio("BM_DuktapeCall", "BM_EngineBoundCall"));
+    printf("RATIO page-scroll-vs-repaint %.3f\n", ratio("BM_EngineWheelScrollRepaintingWhole", "BM_EngineWheelScroll"));
     return 0;
 }

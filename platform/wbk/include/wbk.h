@@ -59,7 +59,9 @@ struct wbkRect {
 struct wbkPageCallbacks;
 typedef void (*wbkPageCallback)(wbkPageCallbacks* record, const wchar_t* text);
 struct wbkPageCallbacks {
-    // The document's title, when a loaded document names one.
+    // The document's title: when a loaded document names one, and from the
+    // update that follows whenever a script changes it (document.title or
+    // the text of its <title>).
     wbkPageCallback titleChanged;
     // The loaded document has run its scripts and its first picture is
     // painted (or, for a page that could not be read, its error page); the

@@ -9,6 +9,15 @@
 // count), or with nullopt lets it follow the system again.
 void wbkSetClockForTesting(std::optional<uint64_t> milliseconds);
 
+// Sets how long one run of page code may take before it is stopped (five
+// seconds), or with nullopt restores it.
+void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds);
+
+// While set, a scroll of the document repaints the whole viewport instead
+// of moving the pixels already painted: the picture a scroll must equal,
+// and the cost a scroll saves.
+void wbkRepaintWholeOnScrollForTesting(bool whole);
+
 // While set, wbkCreateWebView fails as if the view's bitmap could not be
 // made.
 void wbkFailViewCreationForTesting(bool fail);

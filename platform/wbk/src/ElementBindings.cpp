@@ -8,7 +8,9 @@
 #include "PageHost.h"
 #include "StyleBindings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace wbk {
 
@@ -251,6 +253,41 @@ duk_ret_t GetBoundingClientRect(duk_context* ctx)
     return 1;
 }
 
+// scrollLeft (magic 0) and scrollTop (magic 1).
+duk_ret_t GetScroll(duk_context* ctx)
+{
+    litehtml::html_tag* tag = ThisTag(ctx);
+    ScrollMetrics metrics = HostOf(ctx).ScrollMetricsOf(tag);
+    duk_push_int(ctx, duk_get_current_magic(ctx) == 0 ? metrics.x : metrics.y);
+    return 1;
+}
+
+duk_ret_t SetScroll(duk_context* ctx)
+{
+    litehtml::html_tag* tag = ThisTag(ctx);
+    double value = duk_to_number(ctx, 0);
+    if (std::isnan(value))
+        value = 0;
+    int offset = static_cast<int>(std::clamp(value, -1e9, 1e9));
+    PageHost& host = HostOf(ctx);
+    ScrollMetrics metrics = host.ScrollMetricsOf(tag);
+    if (duk_get_current_magic(ctx) == 0)
+        host.ScrollElementTo(tag, offset, metrics.y);
+    else
+        host.ScrollElementTo(tag, metrics.x, offset);
+    return 0;
+}
+
+// scrollWidth (0), scrollHeight (1), clientWidth (2), clientHeight (3).
+duk_ret_t GetScrollSize(duk_context* ctx)
+{
+    litehtml::html_tag* tag = ThisTag(ctx);
+    ScrollMetrics metrics = HostOf(ctx).ScrollMetricsOf(tag);
+    const int values[] = {metrics.scrollWidth, metrics.scrollHeight, metrics.clientWidth, metrics.clientHeight};
+    duk_push_int(ctx, values[std::clamp(duk_get_current_magic(ctx), 0, 3)]);
+    return 1;
+}
+
 } // namespace
 
 void ElementBindings::SetAttribute(duk_context* ctx, litehtml::html_tag& tag, const std::string& name,
@@ -303,6 +340,12 @@ void ElementBindings::Install(duk_context* ctx, duk_idx_t protoIdx)
     DefineAccessor(ctx, protoIdx, "children", &GetChildren, nullptr);
     DefineAccessor(ctx, protoIdx, "style", &GetStyle, nullptr);
     DefineAccessor(ctx, protoIdx, "classList", &GetClassList, nullptr);
+    DefineAccessor(ctx, protoIdx, "scrollLeft", &GetScroll, &SetScroll, 0);
+    DefineAccessor(ctx, protoIdx, "scrollTop", &GetScroll, &SetScroll, 1);
+    DefineAccessor(ctx, protoIdx, "scrollWidth", &GetScrollSize, nullptr, 0);
+    DefineAccessor(ctx, protoIdx, "scrollHeight", &GetScrollSize, nullptr, 1);
+    DefineAccessor(ctx, protoIdx, "clientWidth", &GetScrollSize, nullptr, 2);
+    DefineAccessor(ctx, protoIdx, "clientHeight", &GetScrollSize, nullptr, 3);
 }
 
 } // namespace wbk

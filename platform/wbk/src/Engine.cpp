@@ -110,6 +110,16 @@ void wbkSetClockForTesting(std::optional<uint64_t> milliseconds)
     wbk::EngineClock::SetOverride(milliseconds);
 }
 
+void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds)
+{
+    wbk::ScriptContext::SetTimeLimitForTesting(milliseconds);
+}
+
+void wbkRepaintWholeOnScrollForTesting(bool whole)
+{
+    wbk::WebView::SetRepaintWholeOnScroll(whole);
+}
+
 void wbkFailViewCreationForTesting(bool fail)
 {
     g_failViewsForTesting = fail;

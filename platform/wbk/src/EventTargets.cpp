@@ -218,9 +218,13 @@ void PushAttributeHandler(ScriptContext& script, duk_idx_t target, const char* n
     duk_dup(ctx, codeIdx);
     duk_push_string(ctx, "\n})");
     duk_concat(ctx, 3);
-    duk_push_string(ctx, name);
-    if (duk_pcompile(ctx, DUK_COMPILE_EVAL) != 0 || duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS
-        || !duk_is_function(ctx, -1)) {
+    duk_size_t size = 0;
+    const char* wrapped = duk_get_lstring(ctx, -1, &size);
+    bool compiled = script.Compile(std::string_view(wrapped, size), name, DUK_COMPILE_EVAL);
+    duk_remove(ctx, compiled ? -2 : -1);
+    if (!compiled) {
+        duk_push_undefined(ctx);
+    } else if (duk_pcall(ctx, 0) != DUK_EXEC_SUCCESS || !duk_is_function(ctx, -1)) {
         script.ReportError(name);
         duk_pop(ctx);
         duk_push_undefined(ctx);
@@ -333,7 +337,8 @@ duk_ret_t DispatchUnprotected(duk_context* ctx, void* udata)
             if (stopped)
                 break;
         }
-        toDocument = !path.empty();
+        toDocument = !path.empty() && call.event->bubbles;
+        stopped = stopped || !call.event->bubbles;
     }
     if (!stopped && toDocument) {
         DocumentBindings::PushDocument(ctx);
@@ -364,8 +369,12 @@ DispatchResult RunDispatch(DispatchCall& call)
     if (!ctx)
         return call.result;
     duk_idx_t base = duk_get_top(ctx);
+    // The listeners of one event are one run of page code, with one time
+    // limit; so are the page's getters the dispatch reads on its way.
+    call.script->BeginRun();
     if (duk_safe_call(ctx, &DispatchUnprotected, &call, 0, 1) != DUK_EXEC_SUCCESS)
         call.script->ReportError("");
+    call.script->EndRun();
     duk_set_top(ctx, base);
     return call.result;
 }
@@ -404,6 +413,8 @@ DispatchResult EventTargets::Dispatch(ScriptContext& script, const litehtml::ele
     for (litehtml::element::ptr el = target; el; el = el->parent()) {
         if (dynamic_cast<litehtml::html_tag*>(el.get()))
             path.push_back(el);
+        if (!event.bubbles)
+            break;
     }
     DispatchCall call{&script, &event, &path, true, {}};
     return RunDispatch(call);

@@ -18,6 +18,8 @@ class ScriptContext;
 
 struct PageEvent {
     std::string type;
+    // An event that does not bubble reaches its target alone.
+    bool bubbles = true;
     // Mouse events.
     bool isMouse = false;
     int clientX = 0;

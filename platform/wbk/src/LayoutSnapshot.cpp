@@ -80,9 +80,9 @@ ViewRect ViewRect::Intersection(const ViewRect& o) const
     return {left, top, right - left, bottom - top};
 }
 
-void LayoutSnapshot::Take(const litehtml::element::ptr& root)
+void LayoutSnapshot::Take(const litehtml::element::ptr& root, int viewX, int viewY)
 {
-    m_boxes.clear();
+    Clear();
     if (!root)
         return;
     struct Pending {
@@ -98,6 +98,12 @@ void LayoutSnapshot::Take(const litehtml::element::ptr& root)
         // Hidden elements keep the positions of their last layout.
         if (!el->is_visible())
             continue;
+        // A fixed element is placed in the view, not in its parent.
+        if (el->get_element_position() == litehtml::element_position_fixed) {
+            item.originX = viewX;
+            item.originY = viewY;
+            m_hasFixed = true;
+        }
         ViewRect box = OwnBox(el, item.originX, item.originY);
         if (!box.Empty())
             m_boxes[el.get()] = box;
@@ -133,6 +139,24 @@ void LayoutSnapshot::AddSubtree(const litehtml::element::ptr& el, std::vector<Vi
         auto found = m_boxes.find(current.get());
         if (found != m_boxes.end())
             damage.push_back(found->second);
+        for (size_t i = 0, count = current->get_children_count(); i < count; ++i)
+            pending.push_back(current->get_child(static_cast<int>(i)));
+    }
+}
+
+void LayoutSnapshot::ShiftUnder(const litehtml::element::ptr& el, int dx, int dy)
+{
+    std::vector<litehtml::element::ptr> pending;
+    for (size_t i = 0, count = el->get_children_count(); i < count; ++i)
+        pending.push_back(el->get_child(static_cast<int>(i)));
+    while (!pending.empty()) {
+        litehtml::element::ptr current = std::move(pending.back());
+        pending.pop_back();
+        auto found = m_boxes.find(current.get());
+        if (found != m_boxes.end()) {
+            found->second.x += dx;
+            found->second.y += dy;
+        }
         for (size_t i = 0, count = current->get_children_count(); i < count; ++i)
             pending.push_back(current->get_child(static_cast<int>(i)));
     }

@@ -1,4 +1,4 @@
-// Where every shown element of a laid-out document is, in view
+// Where every shown element of a laid-out document is, in document
 // coordinates. Comparing the snapshots before and after a layout finds the
 // areas whose picture may have changed: what moved, appeared or went away.
 #pragma once
@@ -27,9 +27,20 @@ struct ViewRect {
 
 class LayoutSnapshot {
 public:
-    // Records the boxes of the shown elements under root.
-    void Take(const litehtml::element::ptr& root);
-    void Clear() { m_boxes.clear(); }
+    // Records the boxes of the shown elements under root. Fixed elements
+    // are placed in the view, which shows the document from (viewX, viewY).
+    void Take(const litehtml::element::ptr& root, int viewX, int viewY);
+    void Clear()
+    {
+        m_boxes.clear();
+        m_hasFixed = false;
+    }
+    // Whether a fixed element is shown: its place in the document changes
+    // as the document scrolls.
+    bool HasFixed() const { return m_hasFixed; }
+
+    // Moves the recorded boxes of everything under el (not el itself).
+    void ShiftUnder(const litehtml::element::ptr& el, int dx, int dy);
 
     // Adds to damage every box that differs between the two snapshots.
     static void Compare(const LayoutSnapshot& before, const LayoutSnapshot& after, std::vector<ViewRect>& damage);
@@ -42,6 +53,7 @@ public:
 
 private:
     std::unordered_map<const litehtml::element*, ViewRect> m_boxes;
+    bool m_hasFixed = false;
 };
 
 } // namespace wbk

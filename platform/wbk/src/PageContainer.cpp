@@ -1,6 +1,7 @@
 #include "PageContainer.h"
 
 #include "BoxPainter.h"
+#include "ElementContent.h"
 #include "FontCache.h"
 #include "PageFiles.h"
 #include "StyleSheetElements.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <unordered_set>
 
 namespace wbk {
 
@@ -43,6 +45,8 @@ void PageContainer::StartPage(const std::string& fullPath)
     m_baseFolder = FolderOfPath(fullPath);
     m_images.Clear();
     m_sheets.clear();
+    m_styleElements.clear();
+    m_linkOwner.reset();
     m_title.clear();
 }
 
@@ -50,6 +54,14 @@ void PageContainer::SetViewSize(int width, int height)
 {
     m_width = width;
     m_height = height;
+    m_clientWidth = width;
+    m_clientHeight = height;
+}
+
+void PageContainer::SetClientSize(int width, int height)
+{
+    m_clientWidth = width;
+    m_clientHeight = height;
 }
 
 void PageContainer::BeginDraw(cairo_t* cr)
@@ -66,9 +78,65 @@ void PageContainer::EndDraw()
     m_cr = nullptr;
 }
 
-void PageContainer::AddPageStyleSheet(const std::string& text, const std::string& baseUrl, const std::string& media)
+void PageContainer::AddPageStyleSheet(const std::string& text, const std::string& baseUrl, const std::string& media,
+                                      const litehtml::element::ptr& owner)
 {
-    m_sheets.push_back({text, baseUrl, media});
+    m_sheets.push_back({text, baseUrl, media, owner});
+}
+
+void PageContainer::SetLinkSource(const std::string* media, const litehtml::element::ptr& owner)
+{
+    m_linkMedia = media;
+    m_linkOwner = owner;
+}
+
+bool PageContainer::StyleSheetsChanged()
+{
+    std::unordered_set<const litehtml::element*> owners;
+    for (const StyleSheetText& sheet : m_sheets) {
+        litehtml::element::ptr owner = sheet.owner.lock();
+        if (!ElementContent::IsInDocument(owner))
+            return true;
+        if (dynamic_cast<StyleElement*>(owner.get())
+            && (ElementContent::Text(owner) != sheet.text || owner->get_attr("media", "") != sheet.media))
+            return true;
+        owners.insert(owner.get());
+    }
+    bool changed = false;
+    auto gone = std::remove_if(m_styleElements.begin(), m_styleElements.end(), [&](const auto& weak) {
+        litehtml::element::ptr el = weak.lock();
+        if (!el)
+            return true;
+        changed = changed || (ElementContent::IsInDocument(el) && !owners.count(el.get()));
+        return false;
+    });
+    m_styleElements.erase(gone, m_styleElements.end());
+    return changed;
+}
+
+void PageContainer::FollowStyleElements(const litehtml::element::ptr& root)
+{
+    std::vector<StyleSheetText> sheets;
+    // Depth first, children in order: the order the document applies its
+    // sheets in.
+    std::vector<litehtml::element::ptr> pending{root};
+    while (!pending.empty()) {
+        litehtml::element::ptr el = std::move(pending.back());
+        pending.pop_back();
+        if (!el)
+            continue;
+        if (dynamic_cast<StyleElement*>(el.get())) {
+            sheets.push_back({ElementContent::Text(el), "", el->get_attr("media", ""), el});
+        } else if (dynamic_cast<LinkElement*>(el.get())) {
+            for (const StyleSheetText& sheet : m_sheets) {
+                if (sheet.owner.lock() == el)
+                    sheets.push_back(sheet);
+            }
+        }
+        for (size_t i = el->get_children_count(); i > 0; --i)
+            pending.push_back(el->get_child(static_cast<int>(i - 1)));
+    }
+    m_sheets = std::move(sheets);
 }
 
 std::string PageContainer::ResolveAddress(const std::string& address, const std::string& baseUrl) const
@@ -250,7 +318,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     text = DocumentText(bytes);
     baseurl = FolderOfPath(path);
     if (m_linkMedia)
-        AddPageStyleSheet(text, baseurl, *m_linkMedia);
+        AddPageStyleSheet(text, baseurl, *m_linkMedia, m_linkOwner.lock());
 }
 
 void PageContainer::set_clip(const litehtml::position& pos, const litehtml::border_radiuses& bdr_radius, bool valid_x,
@@ -289,7 +357,7 @@ void PageContainer::del_clip()
 
 void PageContainer::get_client_rect(litehtml::position& client) const
 {
-    client = litehtml::position(0, 0, m_width, m_height);
+    client = litehtml::position(0, 0, m_clientWidth, m_clientHeight);
 }
 
 std::shared_ptr<litehtml::element> PageContainer::create_element(const char* tag_name, const litehtml::string_map&,
@@ -301,8 +369,11 @@ std::shared_ptr<litehtml::element> PageContainer::create_element(const char* tag
     // show; the engine runs them once the document is built.
     if (!litehtml::t_strcasecmp(tag_name, "script"))
         return std::make_shared<litehtml::html_tag>(doc);
-    if (!litehtml::t_strcasecmp(tag_name, "style"))
-        return std::make_shared<StyleElement>(doc, *this);
+    if (!litehtml::t_strcasecmp(tag_name, "style")) {
+        auto style = std::make_shared<StyleElement>(doc, *this);
+        AddStyleElement(style);
+        return style;
+    }
     if (!litehtml::t_strcasecmp(tag_name, "link"))
         return std::make_shared<LinkElement>(doc, *this);
     return nullptr;

@@ -10,6 +10,7 @@
 #include <litehtml/litehtml.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
         std::string text;
         std::string baseUrl;
         std::string media;
+        // The <style> or <link> element the sheet came from.
+        std::weak_ptr<litehtml::element> owner;
     };
 
     PageContainer();
@@ -30,24 +33,42 @@ public:
     // takes the folder of the new one for relative addresses.
     void StartPage(const std::string& fullPath);
     void SetViewSize(int width, int height);
+    // The part of the view the document shows in (the view less the
+    // document's scroll bars): what fixed elements are placed in. Media
+    // queries see the whole view, as in a browser.
+    void SetClientSize(int width, int height);
 
     // Brackets the drawing of the document on cr.
     void BeginDraw(cairo_t* cr);
     void EndDraw();
 
     // Set while the document is built from the page's text. Only then do
-    // <style>, <link> and <title> elements act: parsed again for a restyle,
-    // or made by a script, they neither add style sheets nor retitle.
+    // <style>, <link> and <title> elements act by themselves: parsed again
+    // for a restyle, or made by a script, they neither add style sheets nor
+    // retitle. The view follows what scripts do to them afterwards
+    // (StyleSheetsChanged, SetTitle).
     void SetBuilding(bool building) { m_building = building; }
     bool IsBuilding() const { return m_building; }
 
     // The page's own style sheets, in the order the document applies them.
     const std::vector<StyleSheetText>& PageStyleSheets() const { return m_sheets; }
-    void AddPageStyleSheet(const std::string& text, const std::string& baseUrl, const std::string& media);
+    void AddPageStyleSheet(const std::string& text, const std::string& baseUrl, const std::string& media,
+                           const litehtml::element::ptr& owner);
     // Set while a <link> element fetches its style sheet.
-    void SetLinkMedia(const std::string* media) { m_linkMedia = media; }
+    void SetLinkSource(const std::string* media, const litehtml::element::ptr& owner);
+
+    // Every <style> element made for the page, by its text or by a script.
+    void AddStyleElement(const litehtml::element::ptr& el) { m_styleElements.push_back(el); }
+    // Whether the <style> elements in the document differ from the sheets
+    // recorded: one was added, removed, or given another text or media.
+    bool StyleSheetsChanged();
+    // Records the sheets of the <style> and <link> elements under root, in
+    // document order: a <style>'s text as it is now, a <link>'s as it was
+    // fetched.
+    void FollowStyleElements(const litehtml::element::ptr& root);
 
     const std::string& Title() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
     std::function<void(const std::string&)> onTitleChanged;
 
     // A page address as a Windows path ("" when it is not local).
@@ -91,10 +112,14 @@ private:
     std::string m_baseFolder;
     int m_width = 0;
     int m_height = 0;
+    int m_clientWidth = 0;
+    int m_clientHeight = 0;
     cairo_t* m_cr = nullptr;
     int m_clipDepth = 0;
     bool m_building = false;
     const std::string* m_linkMedia = nullptr;
+    std::weak_ptr<litehtml::element> m_linkOwner;
+    std::vector<std::weak_ptr<litehtml::element>> m_styleElements;
     PageImages m_images;
     std::vector<StyleSheetText> m_sheets;
     std::string m_title;

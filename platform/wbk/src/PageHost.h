@@ -19,6 +19,17 @@ enum class ElementChange {
     Style,      // the style attribute
 };
 
+// How far an element (or the document) is scrolled, and the sizes of its
+// content and of the area it shows in.
+struct ScrollMetrics {
+    int x = 0;
+    int y = 0;
+    int scrollWidth = 0;
+    int scrollHeight = 0;
+    int clientWidth = 0;
+    int clientHeight = 0;
+};
+
 class PageHost {
 public:
     virtual litehtml::document::ptr Document() const = 0;
@@ -30,6 +41,13 @@ public:
 
     // Where el was at the last layout, in view coordinates.
     virtual ViewRect LaidOutBox(const litehtml::element* el) const = 0;
+
+    // The scroll of el as of the last layout; the root element and null
+    // stand for the document.
+    virtual ScrollMetrics ScrollMetricsOf(const litehtml::element* el) = 0;
+    // Scrolls el (or the document) to (x, y), within its content; the next
+    // update shows it.
+    virtual void ScrollElementTo(const litehtml::element* el, int x, int y) = 0;
 
 protected:
     ~PageHost() = default;

@@ -85,10 +85,16 @@ void PageStyles::Prepare(const std::shared_ptr<litehtml::document>& doc, const P
     if (m_prepared)
         return;
     m_prepared = true;
+    litehtml::media_features features;
+    container.get_media_features(features);
     for (const PageContainer::StyleSheetText& sheet : container.PageStyleSheets()) {
         litehtml::media_query_list::ptr media;
-        if (!sheet.media.empty())
+        if (!sheet.media.empty()) {
             media = litehtml::media_query_list::create_from_string(sheet.media, doc);
+            // A list is used only once it has seen the view's features.
+            if (media)
+                media->apply_media_features(features);
+        }
         m_css.parse_stylesheet(sheet.text.c_str(), sheet.baseUrl.c_str(), doc, media);
     }
     m_css.sort_selectors();

@@ -9,7 +9,15 @@
 // is reported on the debugger output with its file and line, and the
 // caller goes on with undefined. Native functions of the engine never let
 // a C++ exception or an object with a destructor sit between a script
-// error and the protected call that catches it.
+// error and the protected call that catches it; the program's bound
+// functions, which are C++ through and through, read their arguments
+// through conversions that are protected calls of their own.
+//
+// A run of page code (a page script, a RunJS text, the listeners of one
+// event, one timer) may take at most the time limit, five seconds: scripts
+// are compiled guarded (see ScriptGuard), and past the limit the guard's
+// tick throws until the run has returned. Time spent in the program's
+// bound functions does not count.
 #pragma once
 
 #include <wbk.h>
@@ -17,6 +25,8 @@
 #include <duktape.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,8 +65,22 @@ public:
 
     // Bytes the script heap holds now.
     size_t HeapBytes() const { return m_heapBytes; }
-    // How many script calls are under way (0 outside scripts).
-    int Depth() const { return m_depth; }
+
+    // Brackets code that can run page code. The outermost bracket starts
+    // the time limit of a run; when the run was stopped, its end reports it.
+    void BeginRun();
+    void EndRun();
+    // How many runs have been stopped at the time limit so far.
+    uint64_t Stops() const { return m_stops; }
+    // The time limit of a run, in milliseconds; tests may shorten it.
+    static uint32_t TimeLimit();
+    static void SetTimeLimitForTesting(std::optional<uint32_t> milliseconds);
+
+    // Compiles the text guarded (ScriptGuard), or as it is when the guarded
+    // copy does not compile, and pushes the function. flags are duktape's
+    // compile flags. On a syntax error nothing is pushed and the error is
+    // reported under fileName. Never throws.
+    bool Compile(std::string_view source, const std::string& fileName, duk_uint_t flags);
 
     // Makes the bound function at index of the engine's table a global
     // function of this page.
@@ -104,6 +128,15 @@ public:
 
 private:
     static duk_ret_t CallBinding(duk_context* ctx);
+    // The guard's functions (see ScriptGuard) and the guarded Function
+    // constructor.
+    static duk_ret_t Tick(duk_context* ctx);
+    static duk_ret_t EvalText(duk_context* ctx);
+    static duk_ret_t GuardedFunction(duk_context* ctx);
+    static duk_ret_t InstallGuardsUnprotected(duk_context* ctx, void* udata);
+    static duk_ret_t InstallBindingUnprotected(duk_context* ctx, void* udata);
+    static duk_ret_t ToIntUnprotected(duk_context* ctx, void* udata);
+    static duk_ret_t ToTextUnprotected(duk_context* ctx, void* udata);
     static void* Allocate(void* udata, duk_size_t size);
     static void* Reallocate(void* udata, void* ptr, duk_size_t size);
     static void Free(void* udata, void* ptr);
@@ -114,6 +147,10 @@ private:
     bool PushReferenced(jsValue value);
     // Replaces text with the text of a value.
     void ReadText(jsValue value, std::wstring& text);
+    // Runs fn(ctx, udata) as a protected call that leaves one value, inside
+    // a run; false when it threw (its error is then the value) or when the
+    // stack cannot take the call (nothing is pushed then).
+    bool SafeCall(duk_safe_call_function fn, void* udata, bool& pushed);
     jsValue Immediate(duk_idx_t idx, bool& immediate);
 
     duk_context* m_heap = nullptr;
@@ -121,7 +158,11 @@ private:
     PageHost* m_host = nullptr;
     jsExecStateInfo m_state{this};
     size_t m_heapBytes = 0;
+    // Runs under way (0 outside page code), and the run's time limit.
     int m_depth = 0;
+    uint64_t m_deadline = 0;
+    bool m_stopping = false;
+    uint64_t m_stops = 0;
     // The bound function being called: its serial number and argument count.
     uint32_t m_frameSerial = 0;
     uint32_t m_nextSerial = 0;

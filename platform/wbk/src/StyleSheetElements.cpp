@@ -1,27 +1,25 @@
 #include "StyleSheetElements.h"
 
+#include "ElementContent.h"
 #include "PageContainer.h"
 
 namespace wbk {
 
 StyleElement::StyleElement(const std::shared_ptr<litehtml::document>& doc, PageContainer& container)
-    : el_style(doc), m_container(container)
+    : html_tag(doc), m_container(container)
 {
-}
-
-bool StyleElement::appendChild(const ptr& el)
-{
-    if (el)
-        el->get_text(m_text);
-    return el_style::appendChild(el);
 }
 
 void StyleElement::parse_attributes()
 {
-    if (!m_container.IsBuilding())
-        return;
-    m_container.AddPageStyleSheet(m_text, "", "");
-    el_style::parse_attributes();
+    if (m_container.IsBuilding()) {
+        litehtml::element::ptr self = shared_from_this();
+        std::string text = ElementContent::Text(self);
+        const char* media = get_attr("media");
+        m_container.AddPageStyleSheet(text, "", media ? media : "", self);
+        get_document()->add_stylesheet(text.c_str(), nullptr, media);
+    }
+    html_tag::parse_attributes();
 }
 
 LinkElement::LinkElement(const std::shared_ptr<litehtml::document>& doc, PageContainer& container)
@@ -34,9 +32,9 @@ void LinkElement::parse_attributes()
     if (!m_container.IsBuilding())
         return;
     std::string media = get_attr("media", "");
-    m_container.SetLinkMedia(&media);
+    m_container.SetLinkSource(&media, shared_from_this());
     el_link::parse_attributes();
-    m_container.SetLinkMedia(nullptr);
+    m_container.SetLinkSource(nullptr, nullptr);
 }
 
 } // namespace wbk

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace wbk {
@@ -138,10 +139,8 @@ duk_ret_t TimerQueue::RunUnprotected(duk_context* ctx, void* udata)
     } else if (duk_is_string(ctx, -1)) {
         duk_size_t size = 0;
         const char* code = duk_get_lstring(ctx, -1, &size);
-        duk_push_string(ctx, "setTimeout");
-        if (duk_pcompile_lstring_filename(ctx, 0, code, size) != 0) {
-            run.script->ReportError("setTimeout");
-        } else {
+        static const std::string kFileName = "setTimeout";
+        if (run.script->Compile(std::string_view(code, size), kFileName, 0)) {
             duk_push_global_object(ctx);
             run.script->Call(0);
         }
@@ -180,9 +179,19 @@ void TimerQueue::RunDue(ScriptContext& script, uint64_t now)
         }
         TimerRun run{&script, item.id, repeats};
         duk_idx_t base = duk_get_top(ctx);
+        uint64_t stops = script.Stops();
+        script.BeginRun();
         if (duk_safe_call(ctx, &TimerQueue::RunUnprotected, &run, 0, 1) != DUK_EXEC_SUCCESS)
             script.ReportError("setTimeout");
+        script.EndRun();
         duk_set_top(ctx, base);
+        // A callback stopped at the time limit would be stopped again at
+        // every interval, the window frozen each time: its timer ends.
+        if (repeats && script.Stops() != stops && m_timers.erase(item.id)) {
+            PushTimerTable(ctx);
+            duk_del_prop_index(ctx, -1, item.id);
+            duk_pop(ctx);
+        }
     }
 }
 

@@ -15,7 +15,10 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 namespace wbk {
@@ -27,6 +30,24 @@ constexpr int kLargestSide = 16384;
 
 // More separate damaged areas than this are painted as their union.
 constexpr size_t kMostAreas = 16;
+
+// How far a person's scrolls go: a wheel notch scrolls the lines the system
+// asks for, of this height; an arrow key two of them.
+constexpr int kScrollLine = 20;
+constexpr int kArrowStep = 2 * kScrollLine;
+
+// A page step: most of what the box shows, keeping a little of it.
+int PageStep(int shown)
+{
+    return std::max(shown * 7 / 8, shown - kArrowStep);
+}
+
+int WheelLines()
+{
+    UINT lines = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    return static_cast<int>(std::min<UINT>(lines, 100));
+}
 
 std::string EscapedHtml(const std::string& text)
 {
@@ -132,6 +153,8 @@ litehtml::element::ptr Live(const std::weak_ptr<litehtml::element>& weak)
 }
 
 } // namespace
+
+bool WebView::s_repaintWholeOnScroll = false;
 
 WebView::CallScope::CallScope(WebView& view) : m_view(view)
 {
@@ -272,6 +295,14 @@ void WebView::ClosePage()
     m_hover.reset();
     m_pressed.reset();
     m_focus.reset();
+    m_scrolling.Clear();
+    m_viewDamage.clear();
+    m_drag = BarDrag();
+    m_hot = HotBar();
+    m_barX = false;
+    m_barY = false;
+    m_sheetsCheck = false;
+    m_titleCheck = false;
 }
 
 bool WebView::LoadFile(const wchar_t* path)
@@ -376,6 +407,8 @@ void WebView::Resize(int width, int height)
     if (!MakeBitmap(width, height))
         return;
     m_container.SetViewSize(width, height);
+    // Sheets for some media may apply at the new size, or stop applying.
+    m_styles.Clear();
     if (m_doc)
         m_doc->media_changed();
     m_layoutNeeded = true;
@@ -387,9 +420,17 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
     if (!el)
         return;
     m_layoutNeeded = true;
+    // New content or attributes may add, remove or rewrite a <style>.
+    if (change != ElementChange::Style)
+        m_sheetsCheck = true;
     // New content is repainted whole; a restyle finds what it changed.
-    if (change == ElementChange::Text || change == ElementChange::Children)
+    if (change == ElementChange::Text || change == ElementChange::Children) {
         m_touched.push_back(el);
+        // The title lives in a <title> under the head.
+        const char* tag = el->get_tagName();
+        m_titleCheck = m_titleCheck
+                       || (tag && (!std::strcmp(tag, "title") || !std::strcmp(tag, "head") || !std::strcmp(tag, "html")));
+    }
     if (change == ElementChange::Text)
         return;
     m_restyle.push_back(el);
@@ -406,6 +447,39 @@ void WebView::ElementChanged(const litehtml::element::ptr& el, ElementChange cha
                 after = after || sibling == el;
             }
         }
+    }
+}
+
+void WebView::FollowStyleSheets()
+{
+    if (!m_sheetsCheck)
+        return;
+    m_sheetsCheck = false;
+    if (!m_doc || !m_doc->root() || !m_container.StyleSheetsChanged())
+        return;
+    // Any rule of any element may have come or gone: the whole document is
+    // matched again against the sheets as they are now.
+    m_container.FollowStyleElements(m_doc->root());
+    m_styles.Clear();
+    m_restyle.push_back(m_doc->root());
+    m_layoutNeeded = true;
+}
+
+void WebView::FollowTitle()
+{
+    if (!m_titleCheck)
+        return;
+    m_titleCheck = false;
+    std::string title;
+    std::vector<litehtml::element::ptr> found;
+    if (m_doc && ElementQueries::Select(m_doc->root(), "title", true, true, found) && !found.empty())
+        title = ElementContent::Text(found.front());
+    if (title == m_container.Title())
+        return;
+    m_container.SetTitle(title);
+    if (m_callbacks && m_callbacks->titleChanged) {
+        std::wstring wide = Utf8ToWide(title);
+        m_callbacks->titleChanged(m_callbacks, wide.c_str());
     }
 }
 
@@ -437,13 +511,42 @@ void WebView::ApplyRestyles()
     }
 }
 
+void WebView::RenderWithBars()
+{
+    ScrollMode mode = PageScrolling::DocumentMode(m_doc);
+    const int bar = PageScrolling::kBarSize;
+    // The bars of the last layout are the best guess; a page whose size
+    // crosses the view's is laid out again with the other room.
+    bool barX = mode == ScrollMode::Always || (mode == ScrollMode::Auto && m_barX);
+    bool barY = mode == ScrollMode::Always || (mode == ScrollMode::Auto && m_barY);
+    for (int pass = 0;; ++pass) {
+        int width = std::max(0, m_width - (barY ? bar : 0));
+        int height = std::max(0, m_height - (barX ? bar : 0));
+        m_container.SetClientSize(width, height);
+        m_doc->render(width);
+        bool needX = mode == ScrollMode::Always || (mode == ScrollMode::Auto && m_doc->width() > width);
+        bool needY = mode == ScrollMode::Always || (mode == ScrollMode::Auto && m_doc->height() > height);
+        // Three layouts settle any page but one whose height depends on its
+        // width past a bar's room back and forth; that one keeps its bars.
+        if ((needX == barX && needY == barY) || pass == 2) {
+            m_barX = barX || needX;
+            m_barY = barY || needY;
+            return;
+        }
+        barX = needX;
+        barY = needY;
+    }
+}
+
 void WebView::LayOut()
 {
     if (!m_doc || m_width <= 0)
         return;
     LayoutSnapshot before = std::move(m_snapshot);
-    m_doc->render(m_width);
-    m_snapshot.Take(m_doc->root());
+    RenderWithBars();
+    m_scrolling.AfterLayout(m_doc, m_width, m_height, m_barX, m_barY);
+    const ScrollBox& document = m_scrolling.Document();
+    m_snapshot.Take(m_doc->root(), document.x, document.y);
     m_layoutNeeded = false;
     if (m_fullRepaint)
         return;
@@ -455,6 +558,84 @@ void WebView::LayOut()
     m_touched.clear();
 }
 
+bool WebView::ApplyDocumentScroll(std::vector<ViewRect>& moved)
+{
+    ScrollBox& document = m_scrolling.Document();
+    int dx = document.x - document.paintedX;
+    int dy = document.y - document.paintedY;
+    if (!dx && !dy)
+        return false;
+    document.paintedX = document.x;
+    document.paintedY = document.y;
+    // Fixed elements stay in the view as the document moves under them:
+    // their places in the document are found anew.
+    if (m_snapshot.HasFixed() && m_doc)
+        m_snapshot.Take(m_doc->root(), document.x, document.y);
+    if (m_fullRepaint)
+        return true;
+    m_viewDamage.push_back(m_scrolling.VerticalBar(document));
+    m_viewDamage.push_back(m_scrolling.HorizontalBar(document));
+    const ViewRect& port = document.port;
+    if (m_snapshot.HasFixed() || std::abs(dx) >= port.w || std::abs(dy) >= port.h || s_repaintWholeOnScroll) {
+        m_viewDamage.push_back(port);
+        return true;
+    }
+    MovePixels(port, dx, dy);
+    moved.push_back(port);
+    if (dy > 0)
+        m_viewDamage.push_back({port.x, port.Bottom() - dy, port.w, dy});
+    else if (dy < 0)
+        m_viewDamage.push_back({port.x, port.y, port.w, -dy});
+    if (dx > 0)
+        m_viewDamage.push_back({port.Right() - dx, port.y, dx, port.h});
+    else if (dx < 0)
+        m_viewDamage.push_back({port.x, port.y, -dx, port.h});
+    return true;
+}
+
+void WebView::DispatchScrollEvents(const std::vector<litehtml::element::ptr>& elements, bool document)
+{
+    if (!m_script)
+        return;
+    PageEvent event;
+    event.type = "scroll";
+    event.bubbles = false;
+    for (const litehtml::element::ptr& el : elements) {
+        if (ElementContent::IsInDocument(el))
+            EventTargets::Dispatch(*m_script, el, event);
+    }
+    // The document's scroll goes to the document and the window.
+    if (document)
+        EventTargets::DispatchToDocument(*m_script, event, true);
+}
+
+void WebView::MovePixels(const ViewRect& rect, int dx, int dy)
+{
+    int width = rect.w - std::abs(dx);
+    int height = rect.h - std::abs(dy);
+    if (width <= 0 || height <= 0)
+        return;
+    cairo_surface_flush(m_surface);
+    unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    const int fromX = rect.x + std::max(dx, 0);
+    const int toX = rect.x + std::max(-dx, 0);
+    const int fromY = rect.y + std::max(dy, 0);
+    const int toY = rect.y + std::max(-dy, 0);
+    assert(toX >= 0 && fromX + width <= m_width && toY >= 0 && fromY + height <= m_height);
+    auto row = [&](int y, int x) { return data + static_cast<ptrdiff_t>(y) * stride + x * 4; };
+    // Rows move in the order that never overwrites a row still to move.
+    const size_t bytes = static_cast<size_t>(width) * 4;
+    if (dy > 0) {
+        for (int i = 0; i < height; ++i)
+            std::memmove(row(toY + i, toX), row(fromY + i, fromX), bytes);
+    } else {
+        for (int i = height - 1; i >= 0; --i)
+            std::memmove(row(toY + i, toX), row(fromY + i, fromX), bytes);
+    }
+    cairo_surface_mark_dirty(m_surface);
+}
+
 std::vector<ViewRect> WebView::AreasToPaint()
 {
     ViewRect view{0, 0, m_width, m_height};
@@ -464,7 +645,14 @@ std::vector<ViewRect> WebView::AreasToPaint()
             areas.push_back(view);
         return areas;
     }
+    // Damage in the document shows where the document is in the view.
+    const ScrollBox& document = m_scrolling.Document();
     for (const ViewRect& rect : m_damage) {
+        ViewRect clipped = ViewRect{rect.x - document.x, rect.y - document.y, rect.w, rect.h}.Intersection(view);
+        if (!clipped.Empty())
+            areas.push_back(clipped);
+    }
+    for (const ViewRect& rect : m_viewDamage) {
         ViewRect clipped = rect.Intersection(view);
         if (!clipped.Empty())
             areas.push_back(clipped);
@@ -503,10 +691,16 @@ void WebView::Paint(const ViewRect& area)
     cairo_paint(m_cr);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     if (m_doc) {
-        litehtml::position clip(area.x, area.y, area.w, area.h);
-        m_container.BeginDraw(m_cr);
-        m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(m_cr), 0, 0, &clip);
-        m_container.EndDraw();
+        const ScrollBox& document = m_scrolling.Document();
+        // Drawing the document walks all of it whatever the clip: an area
+        // of the document's bars alone skips it.
+        if (!area.Intersection(document.port).Empty()) {
+            litehtml::position clip(area.x, area.y, area.w, area.h);
+            m_container.BeginDraw(m_cr);
+            m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(m_cr), -document.x, -document.y, &clip);
+            m_container.EndDraw();
+        }
+        m_scrolling.PaintBars(m_cr, area, HotBox(), m_hot.vertical);
     }
     cairo_restore(m_cr);
     cairo_surface_flush(m_surface);
@@ -525,21 +719,41 @@ void WebView::Update()
         m_timers->RunDue(*m_script, EngineClock::Now());
     if (m_releasePending)
         return;
+    FollowStyleSheets();
     ApplyRestyles();
     if (m_layoutNeeded)
         LayOut();
+    // Scrolls: elements' contents move with their offsets, the document's
+    // picture moves with its own.
+    std::vector<litehtml::element::ptr> scrolled;
+    m_scrolling.ApplyOffsets(m_snapshot, m_damage, scrolled);
+    std::vector<ViewRect> moved;
+    bool documentScrolled = ApplyDocumentScroll(moved);
     std::vector<ViewRect> areas = AreasToPaint();
     m_damage.clear();
+    m_viewDamage.clear();
     m_touched.clear();
     // An empty view paints nothing; its first size brings a full picture.
     if (m_width > 0 && m_height > 0)
         m_fullRepaint = false;
     for (const ViewRect& area : areas)
         Paint(area);
+    // The window copies what was painted and what moved.
+    for (const ViewRect& area : moved) {
+        if (std::none_of(areas.begin(), areas.end(), [&](const ViewRect& a) { return a.Intersection(area) == area; }))
+            areas.push_back(area);
+    }
     for (const ViewRect& area : areas) {
         if (m_bufHandler)
             m_bufHandler->OnViewAreaChanged(m_dc, area.x, area.y, area.w, area.h);
     }
+    // The page hears of its scrolls once they show; what its listeners
+    // change shows at the next update.
+    if (!scrolled.empty() || documentScrolled)
+        DispatchScrollEvents(scrolled, documentScrolled);
+    FollowTitle();
+    if (m_releasePending)
+        return;
     if (m_readyPending) {
         m_readyPending = false;
         if (m_callbacks && m_callbacks->documentReady)
@@ -556,7 +770,14 @@ litehtml::element::ptr WebView::TargetAt(int x, int y)
         // brings events; they go where the press went.
         return Live(m_pressed);
     }
-    litehtml::element::ptr hit = m_doc->root()->get_element_by_point(x, y, x, y);
+    // The bars are the engine's, not the page's.
+    const ScrollBox& document = m_scrolling.Document();
+    if (x >= document.port.Right() || y >= document.port.Bottom())
+        return nullptr;
+    const int pageX = x + document.x;
+    const int pageY = y + document.y;
+    litehtml::element::ptr hit = m_scrolling.WithHiddenOutside(
+        pageX, pageY, [&] { return m_doc->root()->get_element_by_point(pageX, pageY, x, y); });
     hit = PageElementAtOrAbove(hit);
     return hit ? hit : m_doc->root();
 }
@@ -592,10 +813,15 @@ bool WebView::Deliver(const litehtml::element::ptr& target, const PageEvent& eve
 void WebView::HoverTo(int x, int y, const litehtml::element::ptr& target, const PageEvent& base)
 {
     litehtml::position::vector boxes;
-    if (x >= 0 && y >= 0 && x < m_width && y < m_height)
-        m_doc->on_mouse_over(x, y, x, y, boxes);
-    else
+    const ScrollBox& document = m_scrolling.Document();
+    if (x >= 0 && y >= 0 && x < document.port.Right() && y < document.port.Bottom()) {
+        const int pageX = x + document.x;
+        const int pageY = y + document.y;
+        m_scrolling.WithHiddenOutside(pageX, pageY,
+                                      [&] { return m_doc->on_mouse_over(pageX, pageY, x, y, boxes); });
+    } else {
         m_doc->on_mouse_leave(boxes);
+    }
     AddRedrawBoxes(boxes);
     litehtml::element::ptr previous = Live(m_hover);
     if (previous == target)
@@ -628,6 +854,9 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
     event.shiftKey = (flags & WBK_SHIFT) != 0;
     event.buttons = ButtonsOf(flags);
 
+    if (ScrollBarMouse(message, x, y))
+        return true;
+
     if (message == WM_MOUSELEAVE) {
         litehtml::position::vector boxes;
         m_doc->on_mouse_leave(boxes);
@@ -643,6 +872,8 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
 
     litehtml::element::ptr target = TargetAt(x, y);
     bool inside = x >= 0 && y >= 0 && x < m_width && y < m_height;
+    const int pageX = x + m_scrolling.Document().x;
+    const int pageY = y + m_scrolling.Document().y;
     litehtml::position::vector boxes;
     switch (message) {
     case WM_MOUSEMOVE:
@@ -652,7 +883,8 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (inside)
-            m_doc->on_lbutton_down(x, y, x, y, boxes);
+            m_scrolling.WithHiddenOutside(pageX, pageY,
+                                          [&] { return m_doc->on_lbutton_down(pageX, pageY, x, y, boxes); });
         AddRedrawBoxes(boxes);
         m_pressed = target;
         m_focus = target;
@@ -660,7 +892,8 @@ bool WebView::MouseEvent(UINT message, int x, int y, UINT flags)
         event.button = 0;
         break;
     case WM_LBUTTONUP: {
-        m_doc->on_lbutton_up(x, y, x, y, boxes);
+        m_scrolling.WithHiddenOutside(pageX, pageY,
+                                      [&] { return m_doc->on_lbutton_up(pageX, pageY, x, y, boxes); });
         AddRedrawBoxes(boxes);
         event.type = "mouseup";
         event.button = 0;
@@ -733,7 +966,20 @@ bool WebView::MouseWheel(int x, int y, int delta, UINT flags)
     event.buttons = ButtonsOf(flags);
     event.ctrlKey = (flags & WBK_CONTROL) != 0;
     event.shiftKey = (flags & WBK_SHIFT) != 0;
-    return Deliver(TargetAt(x, y), event);
+    litehtml::element::ptr target = TargetAt(x, y);
+    if (!m_script)
+        return false;
+    DispatchResult result = EventTargets::Dispatch(*m_script, target, event);
+    // A page that takes the wheel (preventDefault) or a zoom (the control
+    // key) scrolls nothing; otherwise the box under the pointer scrolls,
+    // or the nearest around it that still can. The shift key turns the
+    // wheel sideways.
+    if (result.prevented || (flags & WBK_CONTROL) || m_releasePending)
+        return result.delivered;
+    const int step = -delta * WheelLines() * kScrollLine / WHEEL_DELTA;
+    const bool sideways = (flags & WBK_SHIFT) != 0;
+    bool scrolled = ScrollFrom(target, sideways ? step : 0, sideways ? 0 : step);
+    return result.delivered || scrolled;
 }
 
 bool WebView::Key(const char* type, UINT code, UINT flags, bool isPress)
@@ -747,7 +993,14 @@ bool WebView::Key(const char* type, UINT code, UINT flags, bool isPress)
     event.keyCode = static_cast<int>(code);
     event.charCode = isPress ? static_cast<int>(code) : 0;
     event.repeat = (flags & WBK_REPEAT) != 0;
-    return Deliver(KeyTarget(), event);
+    if (!m_script)
+        return false;
+    DispatchResult result = EventTargets::Dispatch(*m_script, KeyTarget(), event);
+    // A key no listener took scrolls, when the view has the focus.
+    bool scrolled = false;
+    if (!isPress && std::strcmp(type, "keydown") == 0 && !result.prevented && m_focused && !m_releasePending)
+        scrolled = ScrollForKey(code);
+    return result.delivered || scrolled;
 }
 
 bool WebView::KeyUp(UINT virtualKeyCode, UINT flags, bool)
@@ -790,6 +1043,174 @@ void WebView::ChangeFocus(bool focused)
     }
 }
 
+// Scrolling.
+
+bool WebView::ScrollFrom(const litehtml::element::ptr& el, int dx, int dy)
+{
+    ScrollBox* box = m_scrolling.ChainFor(el, dx, dy);
+    return box && m_scrolling.ScrollTo(*box, box->x + dx, box->y + dy);
+}
+
+bool WebView::ScrollForKey(UINT code)
+{
+    // The direction first: it picks the box, whose size sets the step.
+    int directionX = 0;
+    int directionY = 0;
+    enum class Step { Line, Page, End } step = Step::Line;
+    switch (code) {
+    case VK_UP: directionY = -1; break;
+    case VK_DOWN: directionY = 1; break;
+    case VK_LEFT: directionX = -1; break;
+    case VK_RIGHT: directionX = 1; break;
+    case VK_PRIOR:
+        directionY = -1;
+        step = Step::Page;
+        break;
+    case VK_NEXT:
+        directionY = 1;
+        step = Step::Page;
+        break;
+    case VK_SPACE:
+        directionY = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+        step = Step::Page;
+        break;
+    case VK_HOME:
+        directionY = -1;
+        step = Step::End;
+        break;
+    case VK_END:
+        directionY = 1;
+        step = Step::End;
+        break;
+    default: return false;
+    }
+    ScrollBox* box = m_scrolling.ChainFor(KeyTarget(), directionX, directionY);
+    if (!box)
+        return false;
+    int amountX = step == Step::Line ? kArrowStep : step == Step::Page ? PageStep(box->port.w) : box->MaxX();
+    int amountY = step == Step::Line ? kArrowStep : step == Step::Page ? PageStep(box->port.h) : box->MaxY();
+    return m_scrolling.ScrollTo(*box, box->x + directionX * amountX, box->y + directionY * amountY);
+}
+
+ScrollBox* WebView::DraggedBox()
+{
+    if (!m_drag.active)
+        return nullptr;
+    return m_drag.document ? &m_scrolling.Document() : m_scrolling.BoxOf(m_drag.element.lock().get());
+}
+
+ScrollBox* WebView::HotBox()
+{
+    if (!m_hot.active)
+        return nullptr;
+    return m_hot.document ? &m_scrolling.Document() : m_scrolling.BoxOf(m_hot.element.lock().get());
+}
+
+void WebView::DamageBars(ScrollBox* box)
+{
+    if (!box)
+        return;
+    m_viewDamage.push_back(m_scrolling.VerticalBar(*box));
+    m_viewDamage.push_back(m_scrolling.HorizontalBar(*box));
+}
+
+bool WebView::ScrollBarMouse(UINT message, int x, int y)
+{
+    // A thumb in hand follows the pointer wherever it goes (the window has
+    // the capture) until the button is released.
+    if (m_drag.active) {
+        ScrollBox* box = DraggedBox();
+        if (message == WM_MOUSEMOVE && box) {
+            ScrollBarHit bar = m_scrolling.Geometry(*box, m_drag.vertical);
+            int offset = PageScrolling::OffsetForThumb(bar, (m_drag.vertical ? y : x) - m_drag.grab);
+            if (m_drag.vertical)
+                m_scrolling.ScrollTo(*box, box->x, offset);
+            else
+                m_scrolling.ScrollTo(*box, offset, box->y);
+        } else if (message == WM_LBUTTONUP || message == WM_MOUSELEAVE) {
+            m_drag.active = false;
+            DamageBars(box);
+        }
+        return true;
+    }
+    std::optional<ScrollBarHit> hit =
+        message == WM_MOUSELEAVE ? std::nullopt : m_scrolling.HitBar(x, y);
+    // The thumb under the pointer is drawn darker.
+    ScrollBox* hot = hit && hit->onThumb ? hit->box : nullptr;
+    if (hot != HotBox() || (hot && hit->vertical != m_hot.vertical)) {
+        DamageBars(HotBox());
+        DamageBars(hot);
+        m_hot.active = hot != nullptr;
+        m_hot.document = hot && hot->IsDocument();
+        m_hot.element = hot ? hot->element : std::weak_ptr<litehtml::element>();
+        m_hot.vertical = hit ? hit->vertical : true;
+    }
+    if (!hit)
+        return false;
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        ScrollBox& box = *hit->box;
+        if (hit->onThumb) {
+            m_drag.active = true;
+            m_drag.document = box.IsDocument();
+            m_drag.element = box.element;
+            m_drag.vertical = hit->vertical;
+            m_drag.grab = hit->at - hit->thumbStart;
+        } else {
+            // A press on the track pages towards it.
+            int direction = hit->at < hit->thumbStart ? -1 : 1;
+            if (hit->vertical)
+                m_scrolling.ScrollTo(box, box.x, box.y + direction * PageStep(box.port.h));
+            else
+                m_scrolling.ScrollTo(box, box.x + direction * PageStep(box.port.w), box.y);
+        }
+    }
+    // The page hears nothing of what happens on the bars.
+    return true;
+}
+
+ViewRect WebView::LaidOutBox(const litehtml::element* el) const
+{
+    ViewRect box = m_snapshot.BoxOf(el);
+    if (!box.Empty()) {
+        box.x -= m_scrolling.Document().x;
+        box.y -= m_scrolling.Document().y;
+    }
+    return box;
+}
+
+ScrollMetrics WebView::ScrollMetricsOf(const litehtml::element* el)
+{
+    ScrollMetrics metrics;
+    const ScrollBox* box = nullptr;
+    if (!el || !el->have_parent())
+        box = &m_scrolling.Document();
+    else
+        box = m_scrolling.BoxOf(el);
+    if (box) {
+        metrics.x = box->x;
+        metrics.y = box->y;
+        metrics.clientWidth = box->port.w;
+        metrics.clientHeight = box->port.h;
+        metrics.scrollWidth = std::max(box->contentWidth, box->port.w);
+        metrics.scrollHeight = std::max(box->contentHeight, box->port.h);
+        return metrics;
+    }
+    // An element that does not scroll shows its padding box whole.
+    // (The layout engine reads positions only through a non-const call.)
+    const litehtml::position content = const_cast<litehtml::element*>(el)->get_position();
+    litehtml::margins padding = el->get_paddings();
+    metrics.clientWidth = metrics.scrollWidth = content.width + padding.left + padding.right;
+    metrics.clientHeight = metrics.scrollHeight = content.height + padding.top + padding.bottom;
+    return metrics;
+}
+
+void WebView::ScrollElementTo(const litehtml::element* el, int x, int y)
+{
+    ScrollBox* box = (!el || !el->have_parent()) ? &m_scrolling.Document() : m_scrolling.BoxOf(el);
+    if (box)
+        m_scrolling.ScrollTo(*box, x, y);
+}
+
 wbkRect WebView::GetCaret()
 {
     // Pages have no editable text; typed text would go to the focused
@@ -797,7 +1218,7 @@ wbkRect WebView::GetCaret()
     litehtml::element::ptr focus = Live(m_focus);
     if (!focus)
         return {0, 0, 0, 0};
-    ViewRect box = m_snapshot.BoxOf(focus.get());
+    ViewRect box = LaidOutBox(focus.get());
     int height = std::max(1, focus->get_font_size() * 5 / 4);
     return {box.x, box.y, 1, height};
 }

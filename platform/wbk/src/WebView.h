@@ -5,13 +5,15 @@
 // Changes made by scripts and input are only recorded when they happen;
 // Update() restyles what changed, lays the document out again, compares
 // the new layout with the last one, and repaints and reports only the
-// areas that differ.
+// areas that differ. A scroll of the document moves the pixels already
+// painted and paints only the band it uncovers.
 #pragma once
 
 #include "LayoutSnapshot.h"
 #include "EventTargets.h"
 #include "PageContainer.h"
 #include "PageHost.h"
+#include "PageScrolling.h"
 #include "PageStyles.h"
 
 #include "ScriptContext.h"
@@ -41,6 +43,9 @@ public:
     // Makes a function bound after the page was loaded visible to it.
     void InstallBinding(int index);
 
+    // For tests and benchmarks: document scrolls repaint the viewport whole.
+    static void SetRepaintWholeOnScroll(bool whole) { s_repaintWholeOnScroll = whole; }
+
     // wbkWebView
     bool LoadFile(const wchar_t* path) override;
     void Resize(int width, int height) override;
@@ -65,7 +70,9 @@ public:
     NodeWrappers& Wrappers() override { return *m_wrappers; }
     TimerQueue& Timers() override { return *m_timers; }
     void ElementChanged(const litehtml::element::ptr& el, ElementChange change) override;
-    ViewRect LaidOutBox(const litehtml::element* el) const override { return m_snapshot.BoxOf(el); }
+    ViewRect LaidOutBox(const litehtml::element* el) const override;
+    ScrollMetrics ScrollMetricsOf(const litehtml::element* el) override;
+    void ScrollElementTo(const litehtml::element* el, int x, int y) override;
 
 private:
     // Counts the calls into the view under way, so that a release asked
@@ -91,10 +98,41 @@ private:
     void RunPageScripts(const std::string& source, const std::string& fileName);
 
     // Updating.
+    // Restyles the whole document when scripts have added, removed or
+    // rewritten <style> elements.
+    void FollowStyleSheets();
+    // Reports the document's title when scripts have changed it.
+    void FollowTitle();
     void ApplyRestyles();
     void LayOut();
+    // Lays the document out at the view's width less the room its bars
+    // take, deciding which bars it needs.
+    void RenderWithBars();
+    // Shows the document's new offset: moves the pixels painted and adds
+    // the band uncovered (or the whole viewport) to m_viewDamage; the areas
+    // whose pixels moved go to moved.
+    // Returns whether the document moved.
+    bool ApplyDocumentScroll(std::vector<ViewRect>& moved);
+    // Tells the page what scrolled since the last update.
+    void DispatchScrollEvents(const std::vector<litehtml::element::ptr>& elements, bool document);
+    // Moves the pixels of rect by (-dx, -dy), as content scrolled by
+    // (dx, dy) moves.
+    void MovePixels(const ViewRect& rect, int dx, int dy);
     std::vector<ViewRect> AreasToPaint();
     void Paint(const ViewRect& area);
+
+    // Scrolling by a person: the box that takes a scroll by (dx, dy) from
+    // el (or its nearest scrolled ancestor, or the document) moves.
+    bool ScrollFrom(const litehtml::element::ptr& el, int dx, int dy);
+    // A key's scroll of the focused element's box (arrows, Page Up and
+    // Down, Home, End, Space).
+    bool ScrollForKey(UINT code);
+    // Presses, drags and hovering on the scroll bars; true when the mouse
+    // message was the bars'.
+    bool ScrollBarMouse(UINT message, int x, int y);
+    ScrollBox* DraggedBox();
+    ScrollBox* HotBox();
+    void DamageBars(ScrollBox* box);
 
     // Input.
     litehtml::element::ptr TargetAt(int x, int y);
@@ -127,11 +165,38 @@ private:
     jsExecStateInfo m_globalState{nullptr};
 
     LayoutSnapshot m_snapshot;
+    PageScrolling m_scrolling;
+    // The document's bars the last layout left room for.
+    bool m_barX = false;
+    bool m_barY = false;
+    // A bar's thumb in a person's hand: the box (none for the document),
+    // the bar, and where on the thumb it was taken.
+    struct BarDrag {
+        bool active = false;
+        bool document = false;
+        std::weak_ptr<litehtml::element> element;
+        bool vertical = true;
+        int grab = 0;
+    } m_drag;
+    // The thumb under the pointer, drawn darker.
+    struct HotBar {
+        bool active = false;
+        bool document = false;
+        std::weak_ptr<litehtml::element> element;
+        bool vertical = true;
+    } m_hot;
     bool m_layoutNeeded = false;
     bool m_fullRepaint = true;
     bool m_readyPending = false;
     bool m_titlePending = false;
+    // Set by a script's change that may have touched a <style> element or
+    // the <title>: the next update looks.
+    bool m_sheetsCheck = false;
+    bool m_titleCheck = false;
+    // What needs painting: in document coordinates (layout changes) and in
+    // view coordinates (the document's bars and the band a scroll uncovers).
     std::vector<ViewRect> m_damage;
+    std::vector<ViewRect> m_viewDamage;
     std::vector<std::weak_ptr<litehtml::element>> m_restyle;
     std::vector<std::weak_ptr<litehtml::element>> m_touched;
 
@@ -142,6 +207,8 @@ private:
 
     wbkPageCallbacks* m_callbacks = nullptr;
     _wbkBufHandler* m_bufHandler = nullptr;
+
+    static bool s_repaintWholeOnScroll;
 
     int m_calls = 0;
     bool m_releasePending = false;

@@ -76,6 +76,8 @@ TEST_F(ScriptBridgeTest, BoundFunctionsConvertEveryKindOfArgument)
                               "  Record(true, '12'),\n"
                               "  Record(4294967297, 'x\\u0000y'),\n"
                               "  Record({ toString: function () { throw 1; } }, '\\ud83d\\ude00'),\n"
+                              "  Record(Symbol('s'), Object(Symbol('o'))),\n"
+                              "  Record({ valueOf: function () { throw 2; } }, Symbol.iterator),\n"
                               "];\n"
                               "</script></body></html>"));
     const Call expected[] = {
@@ -88,6 +90,10 @@ TEST_F(ScriptBridgeTest, BoundFunctionsConvertEveryKindOfArgument)
         {1, L"true", 12, L"12"},
         {1, L"4294967297", 0, L"x"}, // zero-terminated text ends at a NUL
         {0, L"", 0, L"\U0001F600"},
+        // A symbol is no number and has no text; its conversion throws in
+        // a script, but never into the bound function or the page.
+        {0, L"", 0, L""},
+        {0, L"[object Object]", 0, L""},
     };
     ASSERT_EQ(g_calls.size(), std::size(expected));
     for (size_t i = 0; i < g_calls.size(); ++i) {
