@@ -139,6 +139,8 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
 DWORD WINAPI GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lpBuffer, LPWSTR* lpFilePart);
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
 DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
+UINT WINAPI GetTempFileNameA(LPCSTR lpPathName, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
+UINT WINAPI GetTempFileNameW(LPCWSTR lpPathName, LPCWSTR lpPrefixString, UINT uUnique, LPWSTR lpTempFileName);
 
 BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* lpFileTime, LPFILETIME lpLocalFileTime);
 LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileTime2);
@@ -155,6 +157,7 @@ LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileT
 #define GetFullPathName GetFullPathNameW
 #define GetDiskFreeSpaceEx GetDiskFreeSpaceExW
 #define GetTempPath GetTempPathW
+#define GetTempFileName GetTempFileNameW
 #else
 #define CreateFile CreateFileA
 #define CreateDirectory CreateDirectoryA
@@ -167,4 +170,5 @@ LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileT
 #define GetFullPathName GetFullPathNameA
 #define GetDiskFreeSpaceEx GetDiskFreeSpaceExA
 #define GetTempPath GetTempPathA
+#define GetTempFileName GetTempFileNameA
 #endif

@@ -125,8 +125,8 @@ TEST(CodePages, InvalidInputIsReplacedOrRefused)
     } cases[] = {
         {CP_UTF8, "a\xFF" "b", L"a\uFFFDb"},
         {CP_UTF8, "\xC0\xAF", L"\uFFFD\uFFFD"},       // Overlong "/".
-        {CP_UTF8, "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // A surrogate.
-        {CP_UTF8, "\xE5\xAE", L"\uFFFD\uFFFD"},         // Cut short.
+        {CP_UTF8, "\xED\xA0\x80", L"\uFFFD\uFFFD"},    // A surrogate: lead and first trail, then the rest.
+        {CP_UTF8, "\xE5\xAE", L"\uFFFD"},               // Cut short: one for the whole start.
         {936, "a\xB0", L"a?"},                          // A lead byte without its trail.
     };
     for (const Case& test : cases) {
@@ -154,6 +154,88 @@ TEST(CodePages, InvalidInputIsReplacedOrRefused)
     // A lone surrogate is refused only when asked.
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, L"\xD800", 1, out, 8, nullptr, nullptr), 0);
     EXPECT_EQ(ToCodePage(CP_UTF8, std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
+}
+
+// Windows refuses a default character, the argument that reports its use,
+// and flags other than the invalid-character ones for UTF-8, and any flag
+// for UTF-7 (Wine accepts some of these for UTF-8, so they are tested here
+// rather than in the table run under Wine).
+TEST(CodePages, Utf8AndUtf7RefuseWhatWindowsRefuses)
+{
+    BOOL used = FALSE;
+    char bytes[8];
+    wchar_t wide[8];
+    struct Outcome {
+        int result;
+        DWORD error;
+    };
+    auto encode = [&](UINT codePage, DWORD flags, const char* defaultChar, BOOL* usedDefault) {
+        SetLastError(0);
+        int result = WideCharToMultiByte(codePage, flags, L"ab", 2, bytes, 8, defaultChar, usedDefault);
+        return Outcome{result, GetLastError()};
+    };
+    auto decode = [&](UINT codePage, DWORD flags) {
+        SetLastError(0);
+        int result = MultiByteToWideChar(codePage, flags, "ab", 2, wide, 8);
+        return Outcome{result, GetLastError()};
+    };
+    struct Row {
+        const char* what;
+        Outcome outcome;
+        DWORD error;
+    } rows[] = {
+        {"utf-8, default character", encode(CP_UTF8, 0, "*", nullptr), ERROR_INVALID_PARAMETER},
+        {"utf-8, used-default argument", encode(CP_UTF8, 0, nullptr, &used), ERROR_INVALID_PARAMETER},
+        {"utf-8, WC_NO_BEST_FIT_CHARS", encode(CP_UTF8, WC_NO_BEST_FIT_CHARS, nullptr, nullptr), ERROR_INVALID_FLAGS},
+        {"utf-8, WC_COMPOSITECHECK", encode(CP_UTF8, WC_COMPOSITECHECK, nullptr, nullptr), ERROR_INVALID_FLAGS},
+        {"utf-7, WC_ERR_INVALID_CHARS", encode(CP_UTF7, WC_ERR_INVALID_CHARS, nullptr, nullptr), ERROR_INVALID_FLAGS},
+        {"utf-8, MB_PRECOMPOSED", decode(CP_UTF8, MB_PRECOMPOSED), ERROR_INVALID_FLAGS},
+        {"utf-8, MB_USEGLYPHCHARS", decode(CP_UTF8, MB_USEGLYPHCHARS), ERROR_INVALID_FLAGS},
+        {"utf-7, MB_ERR_INVALID_CHARS", decode(CP_UTF7, MB_ERR_INVALID_CHARS), ERROR_INVALID_FLAGS},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(row.outcome.result, 0) << row.what;
+        EXPECT_EQ(row.outcome.error, row.error) << row.what;
+    }
+    // The ANSI code page is UTF-8 here, but code written for a legacy one
+    // passes a default character: it is taken and never used.
+    used = TRUE;
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, L"ab", 2, bytes, 8, "?", &used), 2);
+    EXPECT_FALSE(used);
+}
+
+// Wide text is UTF-32 here: a character past U+FFFF is one wide character,
+// and a surrogate pair in wide text stands for the character it encodes.
+TEST(CodePages, CharactersBeyondTheBasicPlane)
+{
+    const std::wstring pair = {static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+    const std::wstring single = L"\U0001F600";
+    const std::string utf8 = "\xF0\x9F\x98\x80";
+    const std::string utf7 = "+2D3eAA-";
+
+    // Decoding gives one wide character where Windows gives two.
+    EXPECT_EQ(FromCodePage(CP_UTF8, utf8), single);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), 4, nullptr, 0), 1);
+    EXPECT_EQ(FromCodePage(CP_UTF7, utf7), single);
+
+    // Both forms encode alike.
+    for (const std::wstring& text : {pair, single}) {
+        EXPECT_EQ(ToCodePage(CP_UTF8, text), utf8);
+        EXPECT_EQ(ToCodePage(CP_UTF7, text), utf7);
+        // A code page that lacks the character writes a default for each of
+        // its UTF-16 units, as Windows does.
+        BOOL used = FALSE;
+        EXPECT_EQ(ToCodePage(1252, text, &used), "??");
+        EXPECT_TRUE(used);
+    }
+
+    // Values past U+10FFFF exist only in UTF-32: they are invalid.
+    const std::wstring beyond(1, static_cast<wchar_t>(0x110000));
+    EXPECT_EQ(ToCodePage(CP_UTF8, beyond), "\xEF\xBF\xBD");
+    char bytes[8];
+    SetLastError(0);
+    EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, beyond.c_str(), 1, bytes, 8, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
 }
 
 TEST(StringFunctions, CopyCompareAndMeasure)

@@ -3,6 +3,7 @@
 #include "files/PathErrors.h"
 #include "files/FileAttributes.h"
 #include "files/PathComponents.h"
+#include "files/ShareAccess.h"
 #include "kernel/FileTime.h"
 
 #include <layer/PathMapping.h>
@@ -19,6 +20,20 @@
 #include <cstring>
 
 namespace {
+
+// Removing or renaming an entry opens it for deletion, sharing everything:
+// a handle that does not share deletion keeps it in place.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool MayDelete(const std::string& path)
+{
+    win32::ShareAccess::Wanted erase;
+    erase.erase = true;
+    if (win32::ShareAccess::MayOpen(path.c_str(), erase, kShareAll))
+        return true;
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+}
 
 BOOL CreateMappedDirectory(const std::string& path)
 {
@@ -40,6 +55,9 @@ BOOL RemoveMappedDirectory(const std::string& path)
 {
     if (path.empty())
         return FALSE;
+    auto shareLock = win32::ShareAccess::Lock();
+    if (!MayDelete(path))
+        return FALSE;
     if (rmdir(path.c_str()) != 0) {
         if (errno == ENOTDIR)
             SetLastError(ERROR_DIRECTORY);
@@ -59,6 +77,11 @@ BOOL DeleteMappedFile(const std::string& path)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    // A file shared for deletion goes at once; its open handles keep
+    // reading and writing it until they close.
+    auto shareLock = win32::ShareAccess::Lock();
+    if (!MayDelete(path))
+        return FALSE;
     if (unlink(path.c_str()) != 0) {
         win32::SetLastErrorForPath(errno, path);
         return FALSE;
@@ -110,6 +133,18 @@ BOOL CopyMappedFile(const std::string& from, const std::string& to, bool failIfE
 {
     if (from.empty() || to.empty())
         return FALSE;
+    // The source is read sharing everything, the target written sharing
+    // reading and writing, as CopyFile opens them.
+    auto shareLock = win32::ShareAccess::Lock();
+    win32::ShareAccess::Wanted reading;
+    reading.read = true;
+    win32::ShareAccess::Wanted writing;
+    writing.write = true;
+    if (!win32::ShareAccess::MayOpen(from.c_str(), reading, kShareAll) ||
+        !win32::ShareAccess::MayOpen(to.c_str(), writing, FILE_SHARE_READ | FILE_SHARE_WRITE)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    }
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         win32::SetLastErrorForPath(errno, from);
@@ -144,6 +179,7 @@ BOOL CopyMappedFile(const std::string& from, const std::string& to, bool failIfE
         return FALSE;
     }
     win32::ClearExecutePermission(destination);
+    shareLock.unlock(); // Both files are open; the copy holds no other open up.
     char buffer[65536];
     bool ok = true;
     for (;;) {
@@ -195,8 +231,20 @@ BOOL MoveMapped(const std::string& from, const std::string& to, DWORD flags)
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    // Renaming opens the source for deletion; a target that is open
+    // anywhere cannot be replaced, whatever it shares.
+    auto shareLock = win32::ShareAccess::Lock();
+    if (!MayDelete(from))
+        return FALSE;
+    if (targetExists && !sameEntry && win32::ShareAccess::IsOpen(to.c_str())) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
     if (rename(from.c_str(), to.c_str()) == 0)
         return TRUE;
+    int error = errno;
+    shareLock.unlock();
+    errno = error;
     if (errno == EXDEV && !S_ISDIR(st.st_mode)) {
         // Across file systems a file move is a copy and a delete, as
         // MoveFile does between volumes.

@@ -3,6 +3,7 @@
 #include "files/FileAttributes.h"
 #include "files/PathErrors.h"
 #include "files/FileObject.h"
+#include "files/ShareAccess.h"
 #include "kernel/FileTime.h"
 
 #include <layer/PathMapping.h>
@@ -31,10 +32,18 @@ std::shared_ptr<win32::FileObject> FileOf(HANDLE handle)
     return file;
 }
 
-HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, DWORD flags)
+HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags)
 {
     if (path.empty())
         return INVALID_HANDLE_VALUE; // The mapping has set the error.
+
+    // The sharing rules come first: an open they refuse truncates nothing.
+    auto shareLock = win32::ShareAccess::Lock();
+    auto wanted = win32::ShareAccess::Wanted::FromAccess(access);
+    if (!win32::ShareAccess::MayOpen(path.c_str(), wanted, share)) {
+        SetLastError(ERROR_SHARING_VIOLATION);
+        return INVALID_HANDLE_VALUE;
+    }
 
     // The access the caller asked for.
     bool readable = access & (GENERIC_READ | GENERIC_ALL | FILE_READ_DATA);
@@ -60,8 +69,9 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
             win32::SetLastErrorForPath(errno, path);
             return INVALID_HANDLE_VALUE;
         }
+        uint64_t ticket = win32::ShareAccess::Enter(descriptor, wanted, share);
         SetLastError(ERROR_SUCCESS);
-        return win32::InsertHandle(std::make_shared<win32::FileObject>(descriptor, false, false, std::string()));
+        return win32::InsertHandle(std::make_shared<win32::FileObject>(descriptor, false, false, std::string(), ticket));
     }
     int descriptor = -1;
     DWORD successCode = ERROR_SUCCESS;
@@ -103,7 +113,9 @@ HANDLE OpenMappedFile(const std::string& path, DWORD access, DWORD disposition, 
     if (disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING)
         win32::ClearExecutePermission(descriptor);
     std::string deleteOnClose = (flags & FILE_FLAG_DELETE_ON_CLOSE) ? path : std::string();
-    HANDLE handle = win32::InsertHandle(std::make_shared<win32::FileObject>(descriptor, readable, writable, deleteOnClose));
+    uint64_t ticket = win32::ShareAccess::Enter(descriptor, wanted, share);
+    HANDLE handle =
+        win32::InsertHandle(std::make_shared<win32::FileObject>(descriptor, readable, writable, deleteOnClose, ticket));
     SetLastError(successCode);
     return handle;
 }
@@ -119,17 +131,17 @@ off_t OverlappedOffset(const OVERLAPPED* overlapped)
 
 } // namespace
 
-HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+HANDLE WINAPI CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE)
 {
-    return OpenMappedFile(win32::MapWindowsPath(lpFileName), dwDesiredAccess, dwCreationDisposition,
+    return OpenMappedFile(win32::MapWindowsPath(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition,
                           dwFlagsAndAttributes);
 }
 
-HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD, LPSECURITY_ATTRIBUTES,
+HANDLE WINAPI CreateFileW(LPCWSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, LPSECURITY_ATTRIBUTES,
                           DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes, HANDLE)
 {
-    return OpenMappedFile(win32::MapWindowsPath(lpFileName), dwDesiredAccess, dwCreationDisposition,
+    return OpenMappedFile(win32::MapWindowsPath(lpFileName), dwDesiredAccess, dwShareMode, dwCreationDisposition,
                           dwFlagsAndAttributes);
 }
 

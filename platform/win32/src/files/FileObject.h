@@ -3,13 +3,15 @@
 
 #include "kernel/KernelObject.h"
 
+#include <cstdint>
 #include <string>
 
 namespace win32 {
 
 class FileObject final : public KernelObject {
 public:
-    FileObject(int descriptor, bool readable, bool writable, std::string deleteOnClosePath);
+    // The share ticket (ShareAccess.h) is left when the handle closes.
+    FileObject(int descriptor, bool readable, bool writable, std::string deleteOnClosePath, uint64_t shareTicket = 0);
     ~FileObject() override;
     FileObject(const FileObject&) = delete;
     FileObject& operator=(const FileObject&) = delete;
@@ -23,6 +25,7 @@ private:
     bool m_readable;
     bool m_writable;
     std::string m_deleteOnClosePath;
+    uint64_t m_shareTicket;
 };
 
 } // namespace win32

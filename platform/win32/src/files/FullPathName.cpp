@@ -1,5 +1,6 @@
 // GetFullPathName and GetTempPath: Windows-form paths built from the
 // current directory and the temporary folder.
+#include "files/PathBuffer.h"
 #include "files/PathComponents.h"
 #include "text/TextCodec.h"
 
@@ -60,17 +61,6 @@ std::string FullWindowsPath(const std::string& path)
     return result;
 }
 
-// Copies a result into a caller's buffer the way the path functions do:
-// the length without the NUL when it fits, else the size needed with it.
-template <class Char>
-DWORD CopyOut(const std::basic_string<Char>& text, DWORD size, Char* buffer)
-{
-    if (!buffer || size < text.size() + 1)
-        return static_cast<DWORD>(text.size() + 1);
-    std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(Char));
-    return static_cast<DWORD>(text.size());
-}
-
 template <class Char>
 void SetFilePart(Char* buffer, DWORD result, DWORD size, Char** filePart)
 {
@@ -106,7 +96,7 @@ DWORD WINAPI GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBu
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
-    DWORD result = CopyOut(full, nBufferLength, lpBuffer);
+    DWORD result = win32::CopyPathOut(full, nBufferLength, lpBuffer);
     SetFilePart(lpBuffer, result, nBufferLength, lpFilePart);
     return result;
 }
@@ -118,17 +108,17 @@ DWORD WINAPI GetFullPathNameW(LPCWSTR lpFileName, DWORD nBufferLength, LPWSTR lp
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
-    DWORD result = CopyOut(win32::Utf8ToWide(full), nBufferLength, lpBuffer);
+    DWORD result = win32::CopyPathOut(win32::Utf8ToWide(full), nBufferLength, lpBuffer);
     SetFilePart(lpBuffer, result, nBufferLength, lpFilePart);
     return result;
 }
 
 DWORD WINAPI GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
 {
-    return CopyOut(TempWindowsFolder(), nBufferLength, lpBuffer);
+    return win32::CopyPathOut(TempWindowsFolder(), nBufferLength, lpBuffer);
 }
 
 DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer)
 {
-    return CopyOut(win32::Utf8ToWide(TempWindowsFolder()), nBufferLength, lpBuffer);
+    return win32::CopyPathOut(win32::Utf8ToWide(TempWindowsFolder()), nBufferLength, lpBuffer);
 }

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <mutex>
@@ -127,14 +128,16 @@ struct ProfileAnswer {
     std::vector<std::string> items;
 };
 
+// Reads a value or a list. The last error tells only whether the file was
+// there: a missing section or key is no error. A list of keys that comes out
+// empty, the section's or the file's missing, answers the default instead.
 ProfileAnswer Read(const char* section, const char* key, const char* defaultValue, const std::string& fileName)
 {
     ProfileAnswer answer;
     std::string bytes;
     std::lock_guard guard(ProfileLock());
     bool exists = ReadAll(ProfilePath(fileName), bytes);
-    if (!exists)
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    SetLastError(exists ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
     win32::ProfileFile file(bytes);
     if (!section) {
         answer.isList = true;
@@ -142,12 +145,12 @@ ProfileAnswer Read(const char* section, const char* key, const char* defaultValu
         return answer;
     }
     if (!key) {
-        answer.isList = true;
-        if (auto keys = file.KeyNames(section))
+        if (auto keys = file.KeyNames(section); keys && !keys->empty()) {
+            answer.isList = true;
             answer.items = *keys;
-        return answer;
-    }
-    if (auto value = file.Value(section, key)) {
+            return answer;
+        }
+    } else if (auto value = file.Value(section, key)) {
         answer.value = *value;
         return answer;
     }
@@ -160,8 +163,10 @@ ProfileAnswer Read(const char* section, const char* key, const char* defaultValu
 }
 
 // Copies an answer the way GetPrivateProfileString does: a value is cut to
-// size - 1 characters; a list is each item and a NUL, then one more NUL, and
-// a list that does not fit is cut and answered with size - 2.
+// size - 1 characters; a list is each item and a NUL, then one more NUL. A
+// list fits only with a character to spare after its final NUL, as Windows
+// counts; one that does not fit is cut to size - 2 characters, ended by two
+// NULs and answered with size - 2.
 template <class Char>
 DWORD CopyAnswer(const std::vector<std::basic_string<Char>>& items, bool isList, Char* buffer, DWORD size)
 {
@@ -179,7 +184,7 @@ DWORD CopyAnswer(const std::vector<std::basic_string<Char>>& items, bool isList,
         joined += item;
         joined += Char(0);
     }
-    if (joined.size() + 1 <= size) {
+    if (joined.size() + 2 <= size) {
         std::memcpy(buffer, joined.data(), joined.size() * sizeof(Char));
         buffer[joined.size()] = 0;
         if (joined.empty() && size >= 2)
@@ -212,21 +217,44 @@ DWORD CopyWide(const ProfileAnswer& answer, LPWSTR buffer, DWORD size)
     return CopyAnswer(items, answer.isList, buffer, size);
 }
 
+// Reads a number as Windows reads one from a profile: blanks, one sign,
+// then digits in the base a "0x", "0o" or "0b" prefix names (decimal
+// without one), up to the first character that is not a digit. The value
+// wraps at 32 bits, so a number past them keeps its low 32 bits, and a minus
+// sign negates it modulo 2^32. An empty value gives the default.
 UINT ParseProfileInt(const std::string& text, INT fallback)
 {
     if (text.empty())
         return static_cast<UINT>(fallback);
     size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+        ++i;
     bool negative = false;
-    if (text[i] == '-' || text[i] == '+')
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
         negative = text[i++] == '-';
-    int64_t value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = value * 10 + (text[i++] - '0');
-        if (value > 0xFFFFFFFFLL)
-            value = 0xFFFFFFFFLL;
+    unsigned base = 10;
+    if (i + 1 < text.size() && text[i] == '0') {
+        switch (text[i + 1]) {
+        case 'x': base = 16; break;
+        case 'o': base = 8; break;
+        case 'b': base = 2; break;
+        default: break;
+        }
+        if (base != 10)
+            i += 2;
     }
-    return static_cast<UINT>(negative ? -value : value);
+    uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        unsigned digit = c >= '0' && c <= '9'   ? unsigned(c - '0')
+                         : c >= 'a' && c <= 'z' ? unsigned(c - 'a' + 10)
+                         : c >= 'A' && c <= 'Z' ? unsigned(c - 'A' + 10)
+                                                : 36u;
+        if (digit >= base)
+            break;
+        value = value * base + digit;
+    }
+    return negative ? 0u - value : value;
 }
 
 // Applies a change to a file under the profile lock and writes it back.
@@ -304,8 +332,8 @@ ProfileAnswer ReadSection(const char* section, const std::string& fileName)
     answer.isList = true;
     std::string bytes;
     std::lock_guard guard(ProfileLock());
-    if (!ReadAll(ProfilePath(fileName), bytes))
-        SetLastError(ERROR_FILE_NOT_FOUND);
+    bool exists = ReadAll(ProfilePath(fileName), bytes);
+    SetLastError(exists ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
     if (!section)
         return answer;
     if (auto entries = win32::ProfileFile(bytes).SectionEntries(section))

@@ -53,6 +53,14 @@ bool IsEntry(const std::string& text)
     return !IsBlank(text) && !IsComment(text) && !HeaderName(text);
 }
 
+// Only an entry with "=" is a key that has a value: a line without one is
+// listed with the section's entries, but neither among its keys nor as a
+// value.
+bool HasValue(const std::string& text)
+{
+    return text.find('=') != std::string::npos;
+}
+
 std::string Unquote(std::string value)
 {
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
@@ -69,19 +77,21 @@ ProfileFile::ProfileFile(const std::string& bytes)
         m_hasBom = true;
         start = 3;
     }
+    // A line ends at LF, at CR LF, or at a CR on its own: Windows splits
+    // the lines of a file saved by an old Mac editor too.
     while (start < bytes.size()) {
-        size_t newline = bytes.find('\n', start);
+        size_t end = bytes.find_first_of("\r\n", start);
         Line line;
-        if (newline == std::string::npos) {
+        if (end == std::string::npos) {
             line.text = bytes.substr(start);
             start = bytes.size();
         } else {
-            size_t textEnd = newline;
-            if (textEnd > start && bytes[textEnd - 1] == '\r')
-                --textEnd;
-            line.text = bytes.substr(start, textEnd - start);
-            line.ending = bytes.substr(textEnd, newline + 1 - textEnd);
-            start = newline + 1;
+            size_t next = end + 1;
+            if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
+                ++next;
+            line.text = bytes.substr(start, end - start);
+            line.ending = bytes.substr(end, next - end);
+            start = next;
         }
         m_lines.push_back(std::move(line));
     }
@@ -142,7 +152,7 @@ std::optional<std::vector<std::string>> ProfileFile::KeyNames(const std::string&
         return std::nullopt;
     std::vector<std::string> keys;
     for (size_t i = range->header + 1; i < range->end; ++i)
-        if (IsEntry(m_lines[i].text))
+        if (IsEntry(m_lines[i].text) && HasValue(m_lines[i].text))
             keys.push_back(KeyOf(m_lines[i].text));
     return keys;
 }
@@ -175,7 +185,7 @@ std::optional<std::string> ProfileFile::Value(const std::string& section, const 
     const std::string& text = m_lines[*index].text;
     size_t equals = text.find('=');
     if (equals == std::string::npos)
-        return std::string();
+        return std::nullopt;
     return Unquote(Trim(text.substr(equals + 1)));
 }
 

@@ -11,7 +11,7 @@ namespace win32 {
 
 class ProfileFile {
 public:
-    // Parses file bytes; LF and CRLF line ends are both accepted.
+    // Parses file bytes; a line ends at LF, CRLF or a lone CR.
     explicit ProfileFile(const std::string& bytes);
 
     std::string Serialize() const;
@@ -19,14 +19,17 @@ public:
     // Section names in file order, each once (the first spelling).
     std::vector<std::string> SectionNames() const;
 
-    // The key names of a section, or nothing when the section is missing.
+    // The key names of a section (its lines with "="), or nothing when the
+    // section is missing.
     std::optional<std::vector<std::string>> KeyNames(const std::string& section) const;
 
-    // The entry lines of a section ("key=value", comments and blank lines
-    // left out), or nothing when the section is missing.
+    // The entry lines of a section ("key=value", and lines without "="
+    // trimmed; comments and blank lines left out), or nothing when the
+    // section is missing.
     std::optional<std::vector<std::string>> SectionEntries(const std::string& section) const;
 
-    // The value of a key, trimmed and without surrounding quotes.
+    // The value of a key, trimmed and without surrounding quotes; nothing
+    // when the key is missing or its line has no "=".
     std::optional<std::string> Value(const std::string& section, const std::string& key) const;
 
     void SetValue(const std::string& section, const std::string& key, const std::string& value);
@@ -41,7 +44,7 @@ public:
 private:
     struct Line {
         std::string text;   // Without its line end.
-        std::string ending; // "\r\n", "\n", or "" for a last line without one.
+        std::string ending; // "\r\n", "\n", "\r", or "" for a last line without one.
     };
     struct Range {
         size_t header;

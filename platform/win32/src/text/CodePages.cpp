@@ -1,8 +1,17 @@
-// Code-page conversion. UTF-8 (also the ANSI and OEM code page here) and
-// 1252 are converted by the layer itself; every other code page, 936 (GBK)
-// first of all, goes through iconv under its "CP<number>" name.
+// Code-page conversion. UTF-8 (also the ANSI and OEM code page here),
+// UTF-7 and 1252 are converted by the layer itself; every other code page,
+// 936 (GBK) first of all, goes through iconv under its "CP<number>" name.
+//
+// Wide text is UTF-32 here. A character past U+FFFF is one wide character,
+// where Windows' UTF-16 holds a surrogate pair; a surrogate pair in wide
+// text (as text converted from UTF-16 may hold) is taken as the character it
+// stands for. A code page that lacks such a character writes two default
+// characters for it, one for each unit Windows would see, so that byte
+// counts agree with Windows'.
 #include "kernel/LastErrorSlot.h"
+#include "text/BestFit1252.h"
 #include "text/TextCodec.h"
+#include "text/Utf7.h"
 
 #include <stringapiset.h>
 #include <winerror.h>
@@ -24,6 +33,20 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+// The flags the table-driven code pages take; any other is refused.
+constexpr DWORD kDecodeFlags = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
+constexpr DWORD kEncodeFlags =
+    WC_COMPOSITECHECK | WC_DISCARDNS | WC_SEPCHARS | WC_DEFAULTCHAR | WC_ERR_INVALID_CHARS | WC_NO_BEST_FIT_CHARS;
+
+// The default characters a character the code page lacks becomes: two for
+// one past U+FFFF, as for the two units of its surrogate pair.
+void AppendDefault(std::string& out, const std::string& defaultChar, wchar_t c)
+{
+    out += defaultChar;
+    if (static_cast<char32_t>(c) > 0xFFFF)
+        out += defaultChar;
+}
 
 bool IsUtf8(UINT codePage)
 {
@@ -95,7 +118,9 @@ std::string IconvEncode(UINT codePage, const wchar_t* text, size_t length, const
         size_t result = iconv(converter, &in, &inLeft, &outPointer, &outLeft);
         out.append(buffer, sizeof buffer - outLeft);
         if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-            out += defaultChar;
+            wchar_t lacking;
+            std::memcpy(&lacking, in, sizeof lacking);
+            AppendDefault(out, defaultChar, lacking);
             usedDefault = true;
             in += sizeof(wchar_t);
             inLeft -= std::min(inLeft, sizeof(wchar_t));
@@ -126,7 +151,10 @@ std::optional<std::wstring> Decode(UINT codePage, const char* bytes, size_t leng
     return IconvDecode(codePage, bytes, length, strict);
 }
 
-std::string Encode1252(const wchar_t* text, size_t length, const std::string& defaultChar, bool& usedDefault)
+// Encodes as code page 1252: its own characters, then, unless bestFit is
+// off, the near characters of its best-fit table, then the default.
+std::string Encode1252(const wchar_t* text, size_t length, bool bestFit, const std::string& defaultChar,
+                       bool& usedDefault)
 {
     std::string out;
     out.reserve(length);
@@ -142,8 +170,13 @@ std::string Encode1252(const wchar_t* text, size_t length, const std::string& de
                 found = k;
         if (found >= 0) {
             out += static_cast<char>(0x80 + found);
+            continue;
+        }
+        int fit = bestFit ? win32::BestFit1252(static_cast<char32_t>(c)) : -1;
+        if (fit >= 0) {
+            out += static_cast<char>(fit);
         } else {
-            out += defaultChar;
+            AppendDefault(out, defaultChar, c);
             usedDefault = true;
         }
     }
@@ -164,10 +197,9 @@ UINT WINAPI GetOEMCP(void)
 
 BOOL WINAPI IsValidCodePage(UINT CodePage)
 {
-    if (CodePage == CP_UTF8 || CodePage == 1252)
+    if (CodePage == CP_UTF8 || CodePage == CP_UTF7 || CodePage == 1252)
         return TRUE;
-    if (CodePage == CP_ACP || CodePage == CP_OEMCP || CodePage == CP_MACCP || CodePage == CP_THREAD_ACP ||
-        CodePage == CP_UTF7)
+    if (CodePage == CP_ACP || CodePage == CP_OEMCP || CodePage == CP_MACCP || CodePage == CP_THREAD_ACP)
         return FALSE;
     return IconvKnows(CodePage);
 }
@@ -182,11 +214,17 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (CodePage == CP_UTF8 && (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS))) {
+    // UTF-8 takes only MB_ERR_INVALID_CHARS, UTF-7 no flag at all, the
+    // table-driven code pages theirs; the ANSI code page (UTF-8 here) takes
+    // whatever code written for a legacy one passes.
+    bool flagsRefused = (CodePage == CP_UTF8 && (dwFlags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS))) ||
+                        (CodePage == CP_UTF7 && dwFlags != 0) ||
+                        (!IsUtf8(CodePage) && CodePage != CP_UTF7 && (dwFlags & ~kDecodeFlags));
+    if (flagsRefused) {
         win32::SetThreadLastError(ERROR_INVALID_FLAGS);
         return 0;
     }
-    if (!IsUtf8(CodePage) && CodePage != 1252 && !IconvKnows(CodePage)) {
+    if (!IsUtf8(CodePage) && CodePage != CP_UTF7 && CodePage != 1252 && !IconvKnows(CodePage)) {
         win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -210,7 +248,8 @@ int WINAPI MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteS
         }
         return static_cast<int>(count);
     }
-    auto wide = Decode(CodePage, lpMultiByteStr, length, dwFlags & MB_ERR_INVALID_CHARS);
+    auto wide = CodePage == CP_UTF7 ? std::optional(win32::Utf7Decode(std::string_view(lpMultiByteStr, length)))
+                                    : Decode(CodePage, lpMultiByteStr, length, dwFlags & MB_ERR_INVALID_CHARS);
     if (!wide) {
         win32::SetThreadLastError(ERROR_NO_UNICODE_TRANSLATION);
         return 0;
@@ -245,12 +284,16 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
             win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
             return 0;
         }
-        if (dwFlags & ~static_cast<DWORD>(WC_ERR_INVALID_CHARS)) {
+        DWORD allowed = CodePage == CP_UTF8 ? WC_ERR_INVALID_CHARS : 0;
+        if (dwFlags & ~allowed) {
             win32::SetThreadLastError(ERROR_INVALID_FLAGS);
             return 0;
         }
+    } else if (!IsUtf8(CodePage) && (dwFlags & ~kEncodeFlags)) {
+        win32::SetThreadLastError(ERROR_INVALID_FLAGS);
+        return 0;
     }
-    if (!IsUtf8(CodePage) && CodePage != 1252 && !IconvKnows(CodePage)) {
+    if (!IsUtf8(CodePage) && CodePage != CP_UTF7 && CodePage != 1252 && !IconvKnows(CodePage)) {
         win32::SetThreadLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -267,8 +310,10 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
             win32::SetThreadLastError(ERROR_NO_UNICODE_TRANSLATION);
             return 0;
         }
+    } else if (CodePage == CP_UTF7) {
+        bytes = win32::Utf7Encode(std::wstring_view(lpWideCharStr, length));
     } else if (CodePage == 1252) {
-        bytes = Encode1252(lpWideCharStr, length, defaultChar, usedDefault);
+        bytes = Encode1252(lpWideCharStr, length, !(dwFlags & WC_NO_BEST_FIT_CHARS), defaultChar, usedDefault);
     } else {
         bytes = IconvEncode(CodePage, lpWideCharStr, length, defaultChar, usedDefault);
     }

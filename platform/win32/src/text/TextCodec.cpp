@@ -10,52 +10,47 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Decodes one UTF-8 sequence at text[i]; advances i. Overlong forms,
-// surrogates and values past U+10FFFF are invalid and consume one byte.
-char32_t DecodeOne(std::string_view text, size_t& i)
+// Decodes one UTF-8 sequence at text[i]; advances i past it and sets
+// invalid when it is not valid. An invalid sequence becomes one U+FFFD and
+// is as long as Windows takes it: a byte that cannot start a sequence is
+// one; a lead byte whose next byte is no continuation is one; a lead and a
+// first continuation that cannot begin a valid character (an overlong form,
+// a surrogate, a value past U+10FFFF) are two; a sequence cut short by a
+// byte that is no continuation, or by the end, is the bytes before that.
+char32_t DecodeOne(std::string_view text, size_t& i, bool& invalid)
 {
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    auto isContinuation = [&](size_t k) { return k < text.size() && (byte(k) & 0xC0) == 0x80; };
     unsigned char lead = byte(i);
     if (lead < 0x80) {
         ++i;
         return lead;
     }
-    int length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
+    invalid = true;
+    int length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || !isContinuation(i + 1)) {
         ++i;
         return kReplacement;
     }
-    if (i + length > text.size()) {
-        ++i;
+
+    // The lead and the first continuation decide whether a valid character
+    // can follow.
+    char32_t value = (lead & (0x7F >> length)) << 6 | (byte(i + 1) & 0x3F);
+    bool possible = length == 2 || (length == 3 && value >= 0x20 && (value < 0x360 || value > 0x37F)) ||
+                    (length == 4 && value >= 0x10 && value < 0x110);
+    if (!possible) {
+        i += 2;
         return kReplacement;
     }
-    for (int k = 1; k < length; ++k) {
-        unsigned char next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            ++i;
+    for (int k = 2; k < length; ++k) {
+        if (!isContinuation(i + k)) {
+            i += k;
             return kReplacement;
         }
-        value = (value << 6) | (next & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
+        value = (value << 6) | (byte(i + k) & 0x3F);
     }
     i += length;
+    invalid = false;
     return value;
 }
 
@@ -125,10 +120,9 @@ std::wstring Utf8ToWide(std::string_view text, bool* invalid)
     out.reserve(text.size());
     bool bad = false;
     for (size_t i = 0; i < text.size();) {
-        size_t start = i;
-        char32_t c = DecodeOne(text, i);
-        // A real U+FFFD in the input takes three bytes; a replacement one.
-        bad = bad || (c == kReplacement && i == start + 1);
+        bool invalid = false;
+        char32_t c = DecodeOne(text, i, invalid);
+        bad = bad || invalid;
         out += static_cast<wchar_t>(c);
     }
     if (invalid)
@@ -161,9 +155,9 @@ size_t Utf8DecodeInto(std::string_view text, wchar_t* out, size_t capacity, bool
             ++i;
             continue;
         }
-        size_t start = i;
-        char32_t c = DecodeOne(text, i);
-        bad = bad || (c == kReplacement && i == start + 1);
+        bool invalid = false;
+        char32_t c = DecodeOne(text, i, invalid);
+        bad = bad || invalid;
         if (out && count < capacity)
             out[count] = static_cast<wchar_t>(c);
         ++count;

@@ -11,7 +11,8 @@
 
 namespace win32 {
 
-// Decodes UTF-8; every invalid byte becomes U+FFFD. When invalid is given,
+// Decodes UTF-8; every invalid sequence becomes one U+FFFD, as Windows
+// cuts them. When invalid is given,
 // it is set to whether any byte was invalid.
 std::wstring Utf8ToWide(std::string_view text, bool* invalid = nullptr);
 

@@ -4,6 +4,7 @@
 #include "user/UserState.h"
 #include "user/VisibleRegion.h"
 
+#include "gdi/GdiObject.h"
 #include "gdi/GdiRegion.h"
 #include "layer/WindowSurface.h"
 
@@ -259,8 +260,20 @@ bool FindPaintWindowLocked(MessageQueue& queue, HWND filter, HWND* found)
 
 using namespace win32::user;
 
-BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN, UINT flags)
+BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
 {
+    // A region, in client coordinates, takes the rectangle's place. The
+    // update area is kept as a rectangle, so the region counts by its
+    // bounding box; an empty region invalidates and validates nothing.
+    RECT regionBox {};
+    bool noArea = false;
+    if (auto region = hrgnUpdate ? win32::ReferenceGdiObjectAs<win32::GdiRegion>(hrgnUpdate) : nullptr) {
+        regionBox = region->Box();
+        noArea = IsRectEmpty(&regionBox);
+        lprcUpdate = &regionBox;
+    }
+    if (noArea)
+        flags &= ~static_cast<UINT>(RDW_INVALIDATE | RDW_VALIDATE);
     std::vector<HWND> toUpdate;
     {
         Guard guard(UserLock());
@@ -374,7 +387,7 @@ HDC WINAPI BeginPaint(HWND hWnd, LPPAINTSTRUCT lpPaint)
         window->erasePending = false;
         window->internalPaint = false;
         window->inPaint = true;
-        hdc = CreateWindowDCLocked(window, DCX_CACHE | kDcxUseStyle, &lpPaint->rcPaint);
+        hdc = CreateWindowDCLocked(window, kDcxUseStyle, &lpPaint->rcPaint);
     }
     // What the window may paint is its update cut to what of it shows.
     if (hdc && GetClipBox(hdc, &lpPaint->rcPaint) == NULLREGION)

@@ -6,6 +6,13 @@
 // or of a surface, aims them all again (RefreshWindowDCsLocked), so that a
 // DC held across such a change neither draws over another window's pixels
 // nor into a surface that has been replaced.
+//
+// A window whose class has CS_OWNDC keeps one DC of its own, and the windows
+// of a class with CS_CLASSDC share one: GetDC, GetDCEx without DCX_CACHE and
+// BeginPaint answer that DC, aimed at the window asking, with every setting
+// made on it before (selected objects, colours, origins, clip region).
+// ReleaseDC and EndPaint leave it in place; a window's own DC goes with the
+// window, a class's stays for the class's next window.
 #include "user/UserState.h"
 #include "user/VisibleRegion.h"
 
@@ -31,6 +38,12 @@ struct WindowDC {
     std::optional<GdiRegion> region;
     int regionMode = RGN_AND;
     HRGN regionHandle = nullptr;
+    // For a kept DC, what keeps it: the window (CS_OWNDC) or the class
+    // (CS_CLASSDC). Null for a DC from the cache.
+    HWND ownerWindow = nullptr;
+    const WindowClass* ownerClass = nullptr;
+
+    bool IsKept() const { return ownerWindow || ownerClass; }
 };
 
 std::vector<WindowDC>& WindowDCs()
@@ -116,9 +129,41 @@ void AimLocked(const WindowDC& dc)
     SetSurfaceDCClip(dc.hdc, area);
 }
 
-HDC CreateDCLocked(WindowDC dc)
+// Frees what a DC's GetDCEx region argument took over.
+void DropRegion(WindowDC& dc)
+{
+    if (dc.regionHandle)
+        DeleteObject(dc.regionHandle);
+    dc.regionHandle = nullptr;
+    dc.region.reset();
+    dc.regionMode = RGN_AND;
+}
+
+// A DC for a window: its kept DC when its class keeps one and the caller did
+// not ask for the cache, else a new DC from the cache.
+HDC CreateDCLocked(Window* window, WindowDC dc)
 {
     ASSERT_LOCK_HELD(UserLock());
+    UINT classStyle = window->windowClass ? window->windowClass->style : 0;
+    if (!(dc.flags & DCX_CACHE) && (classStyle & (CS_OWNDC | CS_CLASSDC))) {
+        if (classStyle & CS_OWNDC)
+            dc.ownerWindow = window->handle;
+        else
+            dc.ownerClass = window->windowClass.get();
+        for (WindowDC& kept : WindowDCs()) {
+            bool same = dc.ownerWindow ? kept.ownerWindow == dc.ownerWindow
+                                       : kept.ownerClass && kept.ownerClass == dc.ownerClass;
+            if (!same)
+                continue;
+            // The kept DC turns to this window and this call's limits; its
+            // settings stay as they are.
+            DropRegion(kept);
+            dc.hdc = kept.hdc;
+            kept = std::move(dc);
+            AimLocked(kept);
+            return kept.hdc;
+        }
+    }
     dc.hdc = CreateSurfaceDC(g_nowhere, 1, 1, 4);
     if (!dc.hdc)
         return nullptr;
@@ -136,7 +181,7 @@ HDC CreateWindowDCLocked(Window* window, DWORD dcxFlags, const RECT* paint)
     dc.flags = dcxFlags;
     if (paint)
         dc.paint = *paint;
-    return CreateDCLocked(std::move(dc));
+    return CreateDCLocked(window, std::move(dc));
 }
 
 bool ReleaseWindowDCLocked(HDC hdc)
@@ -146,6 +191,15 @@ bool ReleaseWindowDCLocked(HDC hdc)
     auto it = std::find_if(dcs.begin(), dcs.end(), [&](const WindowDC& dc) { return dc.hdc == hdc; });
     if (it == dcs.end())
         return false;
+    if (it->IsKept()) {
+        // A kept DC stays; only the limits of the call that got it (its
+        // paint rectangle, its region argument) end here.
+        it->paint.reset();
+        DropRegion(*it);
+        AimLocked(*it);
+        NoteSurfaceChange();
+        return true;
+    }
     HRGN region = it->regionHandle;
     dcs.erase(it);
     DestroySurfaceDC(hdc);
@@ -158,7 +212,18 @@ bool ReleaseWindowDCLocked(HDC hdc)
 void RefreshWindowDCsLocked()
 {
     ASSERT_LOCK_HELD(UserLock());
-    for (const WindowDC& dc : WindowDCs())
+    // A window's own DC goes with the window.
+    auto& dcs = WindowDCs();
+    for (auto it = dcs.begin(); it != dcs.end();) {
+        if (it->ownerWindow && !LiveWindowLocked(it->ownerWindow)) {
+            DropRegion(*it);
+            DestroySurfaceDC(it->hdc);
+            it = dcs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const WindowDC& dc : dcs)
         AimLocked(dc);
 }
 
@@ -187,12 +252,12 @@ HDC WINAPI GetDCEx(HWND hWnd, HRGN hrgnClip, DWORD flags)
         }
         dc.regionMode = (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF;
     }
-    return CreateDCLocked(std::move(dc));
+    return CreateDCLocked(window, std::move(dc));
 }
 
 HDC WINAPI GetDC(HWND hWnd)
 {
-    return GetDCEx(hWnd, nullptr, DCX_CACHE | kDcxUseStyle);
+    return GetDCEx(hWnd, nullptr, kDcxUseStyle);
 }
 
 HDC WINAPI GetWindowDC(HWND hWnd)
