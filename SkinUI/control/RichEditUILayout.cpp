@@ -73,6 +73,11 @@ void CRichEditUI::SetPos(RECT rc)
                 m_bVScrollBarFixing = false;
             }
         }
+        // A bar that came or went with the new size changes the text's
+        // width at once, so the text is never shown wrapped for the width
+        // it had before.
+        if ((VisibleVerticalBar() != nullptr) != bVerticalWasVisible)
+            m_pTwh->SetClientRect(TextRect());
     }
 
     // Step 3: the bars along the content area's right and bottom edges.

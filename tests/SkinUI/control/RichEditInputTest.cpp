@@ -267,8 +267,9 @@ TEST_F(RichEditTest, TheTipShowsWhileTheTextIsEmptyAndGoesWithTheFirstCharacter)
 {
     RecordingEdit* edit = Open(L"<RecordingEdit name=\"edit\" tipvalue=\"Type here\" tipvaluecolor=\"#FFFF0000\" />");
     ASSERT_NE(edit, nullptr);
+    // Only what the edit invalidates is painted again.
     auto redPixels = [&] {
-        window.Repaint();
+        ::UpdateWindow(window);
         int width = 0;
         const std::vector<uint32_t> pixels = window.Pixels(&width);
         return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) {
