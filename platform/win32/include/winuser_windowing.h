@@ -881,9 +881,6 @@ UINT WINAPI GetDoubleClickTime(void);
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 #define VK_PROCESSKEY 0xE5
-// A character typed without a key of the keyboard (SendInput's Unicode
-// input): the key message carries it, and WM_CHAR follows.
-#define VK_PACKET 0xE7
 
 #define KF_EXTENDED 0x0100
 #define KF_ALTDOWN 0x2000

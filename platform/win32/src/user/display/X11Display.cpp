@@ -608,7 +608,7 @@ void Backend::HandleEvent(const XEvent& event)
         // character, as input tools and xdotool type them) comes as the
         // packet key carrying it.
         if (!virtualKey && character)
-            virtualKey = VK_PACKET;
+            virtualKey = kPacketKey;
         if (!virtualKey)
             break;
         win32::InjectKey(virtualKey, event.type == KeyPress, character);
