@@ -8,10 +8,18 @@
 //
 // Loading: 1 MiB of plain text streamed in and its first screen painted,
 // against Pango laying out and painting that first screen's text alone.
+//
+// Both again through the framework's rich edit in a window of its own: the
+// keys go to the window as WM_CHAR, through its paint manager's message
+// filters to the edit, and the window is painted through the paint manager;
+// loading is the edit's SetText.
 #include "support/DibCanvas.h"
 #include "support/TestTextHost.h"
 
 #include "RateReporter.h"
+#include "bench/BenchWindow.h"
+
+#include "SkinUI/control/RichEditUI.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using kestrova::test::DibCanvas;
 using kestrova::test::TestTextHost;
@@ -122,6 +131,79 @@ void BM_Load1MiB(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The framework's rich edit filling a window of the benchmark's size, with
+// the focus, so that the window's keys reach it.
+struct SkinEditor {
+    explicit SkinEditor(size_t bytes)
+    {
+        SkinUI::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
+        window.Create(nullptr, L"richedit", WS_POPUP | WS_VISIBLE, 0, 0, 0, kWidth, kHeight);
+        // Under a root container, as in a skin: a control is initialised
+        // when it joins a parent.
+        auto* root = new SkinUI::CContainerUI;
+        edit = new SkinUI::CRichEditUI;
+        edit->SetBkColor(0xFFFFFFFF);
+        edit->SetLimitText(64 << 20);
+        root->Add(edit);
+        window.pm.AttachDialog(root);
+        window.pm.SetFocus(edit);
+        if (bytes > 0)
+            Load(Wide(Document(bytes)));
+    }
+    ~SkinEditor() { ::DestroyWindow(window); }
+    static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+    void Load(const std::wstring& text)
+    {
+        edit->SetText(text.c_str());
+        Paint();
+    }
+    void Paint()
+    {
+        ::InvalidateRect(window, nullptr, FALSE);
+        ::UpdateWindow(window);
+    }
+    kestrova::bench::BenchWindow window {L"KestrovaBenchRichEdit"};
+    SkinUI::CRichEditUI* edit = nullptr;
+};
+
+void TypeInTheMiddleOfTheEdit(benchmark::State& state, size_t bytes)
+{
+    SkinEditor editor(bytes);
+    const LONG middle = static_cast<LONG>(bytes / 2);
+    editor.edit->SetSel(middle, middle);
+    ::UpdateWindow(editor.window);
+    const LONG before = editor.edit->GetTextLength();
+    for (auto _ : state) {
+        ::SendMessageW(editor.window, WM_CHAR, 'x', 1);
+        // What the key invalidated, painted by the paint manager.
+        ::UpdateWindow(editor.window);
+    }
+    if (editor.edit->GetTextLength() != before + static_cast<LONG>(state.iterations()))
+        state.SkipWithError("the keys did not reach the text");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EditTypeIn1MiB(benchmark::State& state)
+{
+    TypeInTheMiddleOfTheEdit(state, 1 << 20);
+}
+
+void BM_EditTypeIn4KiB(benchmark::State& state)
+{
+    TypeInTheMiddleOfTheEdit(state, 4 << 10);
+}
+
+void BM_EditLoad1MiB(benchmark::State& state)
+{
+    const std::wstring text = SkinEditor::Wide(Document(1 << 20));
+    SkinEditor editor(0);
+    for (auto _ : state)
+        editor.Load(text);
+    if (editor.edit->GetTextLength() < static_cast<LONG>(text.size()) - 1)
+        state.SkipWithError("the text was cut");
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Pango alone: the first screen's lines laid out as one wrapped layout in
 // the same font and painted over a white background.
 void BM_PangoFirstScreen(benchmark::State& state)
@@ -169,7 +251,9 @@ RATIO_BENCHMARK(BM_TypeIn1MiB);
 RATIO_BENCHMARK(BM_TypeIn4KiB);
 RATIO_BENCHMARK(BM_Load1MiB);
 RATIO_BENCHMARK(BM_PangoFirstScreen);
-
+RATIO_BENCHMARK(BM_EditTypeIn1MiB);
+RATIO_BENCHMARK(BM_EditTypeIn4KiB);
+RATIO_BENCHMARK(BM_EditLoad1MiB);
 
 } // namespace
 
@@ -181,7 +265,12 @@ int main(int argc, char** argv)
                 reporter.rate["BM_TypeIn4KiB"]);
     std::printf("loading 1 MiB and painting: %.1f/s, Pango's first screen alone: %.1f/s\n",
                 reporter.rate["BM_Load1MiB"], reporter.rate["BM_PangoFirstScreen"]);
+    std::printf("through the rich edit control: typing %.0f keys/s in 1 MiB, %.0f keys/s in 4 KiB; "
+                "loading 1 MiB and painting %.1f/s\n",
+                reporter.rate["BM_EditTypeIn1MiB"], reporter.rate["BM_EditTypeIn4KiB"], reporter.rate["BM_EditLoad1MiB"]);
     std::printf("RATIO richedit-type-1m-vs-4k %.3f\n", reporter.Ratio("BM_TypeIn1MiB", "BM_TypeIn4KiB"));
     std::printf("RATIO richedit-load-vs-pango %.3f\n", reporter.Ratio("BM_Load1MiB", "BM_PangoFirstScreen"));
+    std::printf("RATIO richedit-ui-type-1m-vs-4k %.3f\n", reporter.Ratio("BM_EditTypeIn1MiB", "BM_EditTypeIn4KiB"));
+    std::printf("RATIO richedit-ui-load-vs-pango %.3f\n", reporter.Ratio("BM_EditLoad1MiB", "BM_PangoFirstScreen"));
     return 0;
 }

@@ -2,7 +2,8 @@
 // control tree in a real window of the layer: mouse, keys, Tab and Alt
 // shortcuts, timers, focus, sizes, paints, notifications sent at once or
 // queued, controls removed from their own handlers, trees replaced,
-// attributes, the caret, option groups and layered painting.
+// attributes, the caret, option groups, layered painting, and a real rich
+// edit's operations with the input's text, positions and formats.
 //
 // Shared by the fuzz target and the test that replays its inputs. Every
 // control the driver acts on is looked up in the live tree first, so the
@@ -11,6 +12,7 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/window/CaretOwnerUI.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
@@ -105,8 +107,8 @@ public:
 };
 
 // A small tree: tab stops, a label with a shortcut, a floating control, a
-// nested container, a control that asks for cursors, one that answers to
-// a rich edit.
+// nested container, a control that asks for cursors, two that answer to
+// a rich edit's class, and a real rich edit.
 inline SkinUI::CContainerUI* BuildTree(ByteReader& in)
 {
     using namespace SkinUI;
@@ -140,9 +142,58 @@ inline SkinUI::CContainerUI* BuildTree(ByteReader& in)
         control->ApplyAttributeList(c.attributes);
         c.parent->Add(control);
     }
+    auto* edit = new CRichEditUI;
+    edit->ApplyAttributeList(L"name=\"re\" float=\"true\" pos=\"120,60,230,110\" vscrollbar=\"true\" "
+                             L"textpadding=\"2,2,2,2\" tipvalue=\"tip\" maxchar=\"400\"");
+    edit->SetText(L"first line\rsecond, longer line of the edit\rthird");
+    root->Add(edit);
     if (in.Byte() & 1)
         root->SetMouseChildEnabled(false);
     return root;
+}
+
+// One operation of the rich edit, if it is still in the tree, with
+// arguments from the input.
+inline void ActOnRichEdit(SkinUI::CPaintManagerUI& pm, ByteReader& in)
+{
+    using namespace SkinUI;
+    CControlUI* found = pm.FindControl(L"re");
+    auto* edit = found ? static_cast<CRichEditUI*>(found->GetInterface(L"RichEdit")) : nullptr;
+    if (!edit)
+        return;
+    const LONG from = static_cast<LONG>(in.Byte()) - 8;
+    const LONG to = static_cast<LONG>(in.Byte()) - 8;
+    switch (in.Byte() % 16) {
+    case 0: edit->SetText(in.Text(60).c_str()); break;
+    case 1: edit->SetSel(from, to); break;
+    case 2: edit->ReplaceSel(in.Text(20).c_str(), in.Byte() & 1); break;
+    case 3: edit->AppendText(in.Text(20).c_str(), in.Byte() & 1); break;
+    case 4: edit->InsertText(from, in.Text(20).c_str(), in.Byte() & 1); break;
+    case 5: (void)edit->GetTextRange(from, to); break;
+    case 6: (void)edit->GetLine(from, to); break;
+    case 7: (void)edit->GetText(); (void)edit->GetSelText(); break;
+    case 8: edit->SetZoom(from, to); break;
+    case 9: edit->SetLimitText(from); break;
+    case 10: (in.Byte() & 1) ? (void)edit->Undo() : (void)edit->Redo(); break;
+    case 11: {
+        CHARFORMAT2W cf {};
+        cf.dwMask = CFM_BOLD | CFM_SIZE | CFM_COLOR;
+        cf.dwEffects = (in.Byte() & 1) ? CFE_BOLD : 0;
+        cf.yHeight = from * 20;
+        cf.crTextColor = RGB(in.Byte(), in.Byte(), in.Byte());
+        edit->SetSelectionCharFormat(cf);
+        break;
+    }
+    case 12: edit->LineScroll(from, to); break;
+    case 13: edit->SetScrollPos(SIZE {from * 4, to * 4}); break;
+    case 14: (void)edit->CharFromPos(POINT {from, to}); (void)edit->PosFromChar(static_cast<UINT>(to)); break;
+    case 15:
+        edit->SetWantReturn(in.Byte() & 1);
+        edit->SetWantCtrlReturn(in.Byte() & 1);
+        edit->SetReadOnly(in.Byte() & 1);
+        edit->SetWordWrap(in.Byte() & 1);
+        break;
+    }
 }
 
 // Every control of the live tree, in search order.
@@ -188,7 +239,7 @@ inline void RunControlTreeInput(const uint8_t* data, size_t size)
 
     for (int step = 0; step < 256 && in.More(); ++step) {
         const uint8_t op = in.Byte();
-        switch (op % 28) {
+        switch (op % 29) {
         case 0: ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
         case 1: ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
         case 2: ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
@@ -312,6 +363,7 @@ inline void RunControlTreeInput(const uint8_t* data, size_t size)
             break;
         }
         case 27: ::SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, 0); break;
+        case 28: ActOnRichEdit(window.pm, in); break;
         }
     }
     Pump();

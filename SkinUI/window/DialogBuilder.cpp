@@ -7,6 +7,7 @@
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
+#include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/control/ScrollBarUI.h"
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/TileLayoutUI.h"
@@ -45,6 +46,7 @@ struct TBuiltinTag {
 
 constexpr TBuiltinTag kBuiltinTags[] = {
     {L"Control", &Make<CControlUI>},
+    {L"RichEdit", &Make<CRichEditUI>},
     {L"Container", &Make<CContainerUI>},
     {L"ScrollBar", &Make<CScrollBarUI>},
     {L"TabLayout", &Make<CTabLayoutUI>},

@@ -71,7 +71,10 @@ void CPaintManagerUI::DrawCaret(HDC hDC, const RECT& rcPaint)
         dwColor = pOwner->GetTextColor();
     if (dwColor == 0)
         dwColor = GetDefaultFontColor();
-    CRenderEngine::DrawColor(hDC, rcTemp, dwColor);
+    // The caret is as opaque as the text it stands in: a text colour
+    // written without alpha (such as the rich edit's default of 1) still
+    // gives a caret that shows.
+    CRenderEngine::DrawColor(hDC, rcTemp, dwColor | 0xFF000000);
 }
 
 } // namespace SkinUI

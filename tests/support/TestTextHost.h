@@ -50,6 +50,8 @@ public:
     POINT caretPos {-1, -1};
     bool caretShown = false;
     int invalidations = 0;
+    // Each invalidated rectangle; the client rectangle for the whole.
+    std::vector<RECT> invalidated;
     bool captured = false;
     int focusAsked = 0;
 
@@ -87,7 +89,11 @@ public:
         scrollPositions.emplace_back(bar, pos);
         return TRUE;
     }
-    void STDMETHODCALLTYPE TxInvalidateRect(LPCRECT, BOOL) override { ++invalidations; }
+    void STDMETHODCALLTYPE TxInvalidateRect(LPCRECT rect, BOOL) override
+    {
+        ++invalidations;
+        invalidated.push_back(rect ? *rect : client);
+    }
     void STDMETHODCALLTYPE TxViewChange(BOOL) override {}
     BOOL STDMETHODCALLTYPE TxCreateCaret(HBITMAP, INT, INT height) override
     {

@@ -6,12 +6,9 @@
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
 
-#include <layer/SurfaceDump.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,24 +19,6 @@ namespace {
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
-
-// What the screen of the display shows, 0x00RRGGBB per pixel.
-class Screenshot {
-public:
-    bool Take(const std::string& display) { return GrabScreen(display, kScreenWidth, kScreenHeight, pixels); }
-    uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * kScreenWidth + x); }
-    // Written as an opaque PNG (B, G, R, A bytes in memory).
-    bool Save(const std::string& path) const
-    {
-        std::vector<uint32_t> bgra(pixels.size());
-        for (size_t i = 0; i < pixels.size(); ++i)
-            bgra[i] = pixels[i] | 0xFF000000u;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        return win32::WritePixelsPng(bgra.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4, path, true);
-    }
-
-    std::vector<uint32_t> pixels;
-};
 
 struct PixelCheck {
     const char* what;
@@ -55,12 +34,10 @@ TEST(SampleSkinDisplayTest, TheSampleWindowShowsItsPartsAndItsTabsWork)
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
 
-    // A display of our own: Xvfb picks a free number and tells it on fd 3.
+    // A display of our own.
     ChildProcess server;
-    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {}, 3));
-    const std::string number = server.ReadLine(20);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    const std::string display = StartXvfb(server, kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     const std::vector<std::string> env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
 
     ChildProcess window;
@@ -76,7 +53,7 @@ TEST(SampleSkinDisplayTest, TheSampleWindowShowsItsPartsAndItsTabsWork)
     EXPECT_EQ(height, 240);
 
     const std::string shots = std::string(KESTROVA_BINARY_DIR) + "/screenshots/";
-    Screenshot first;
+    Screenshot first(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(first.Take(display));
     EXPECT_TRUE(first.Save(shots + "sample_skin.png"));
 
@@ -114,7 +91,7 @@ TEST(SampleSkinDisplayTest, TheSampleWindowShowsItsPartsAndItsTabsWork)
                             env));
     EXPECT_EQ(click.Wait(), 0);
     EXPECT_EQ(window.ReadLine(30), "shown 1");
-    Screenshot second;
+    Screenshot second(kScreenWidth, kScreenHeight);
     ASSERT_TRUE(second.Take(display));
     EXPECT_TRUE(second.Save(shots + "sample_skin_tab1.png"));
     // Tiles of 90 x 30 centred in cells of 106, rows as high as the tiles.

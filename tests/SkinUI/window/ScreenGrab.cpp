@@ -1,8 +1,12 @@
-// Reading an X server's screen through Xlib.
+// Reading an X server's screen through Xlib, and starting the server.
 #include "ScreenGrab.h"
+
+#include <layer/SurfaceDump.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <filesystem>
 
 namespace kestrova::test {
 
@@ -25,6 +29,27 @@ bool GrabScreen(const std::string& display, int width, int height, std::vector<u
     XDestroyImage(image);
     XCloseDisplay(x);
     return true;
+}
+
+std::string StartXvfb(ChildProcess& server, int width, int height)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    // Xvfb tells the number it took on descriptor 3.
+    if (xvfb.empty() || !server.Start({xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, 3))
+        return {};
+    const std::string number = server.ReadLine(20);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+bool Screenshot::Save(const std::string& path) const
+{
+    // B, G, R, A bytes in memory, every pixel opaque.
+    std::vector<uint32_t> bgra(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        bgra[i] = pixels[i] | 0xFF000000u;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    return win32::WritePixelsPng(bgra.data(), m_width, m_height, m_width * 4, path, true);
 }
 
 } // namespace kestrova::test

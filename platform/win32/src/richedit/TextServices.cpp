@@ -245,6 +245,9 @@ void TextServices::ApplyChange(const ParagraphChange& change)
     // move it afterwards do so from here.
     m_anchor = std::min(m_anchor, m_document.Length());
     m_active = std::min(m_active, m_document.Length());
+    // What changed is shown: a typed character moves no selection and
+    // scrolls nothing, so nothing else would repaint it.
+    InvalidateFrom(change.first);
 }
 
 bool TextServices::ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo undo, Source source)
@@ -744,6 +747,19 @@ void TextServices::Invalidate()
 {
     if (m_inPlaceActive)
         m_host->TxInvalidateRect(nullptr, FALSE);
+}
+
+void TextServices::InvalidateFrom(int paragraph)
+{
+    if (!m_inPlaceActive || IsRectEmpty(&m_client))
+        return;
+    const int last = m_document.ParagraphCount() - 1;
+    const int top = m_client.top + m_view->ParagraphTop(std::clamp(paragraph, 0, std::max(last, 0))) - m_scrollY;
+    if (top >= m_client.bottom)
+        return;
+    RECT area = m_client;
+    area.top = std::max<LONG>(m_client.top, top);
+    m_host->TxInvalidateRect(&area, FALSE);
 }
 
 // ---------------------------------------------------------------------------

@@ -86,6 +86,9 @@ private:
     void UpdateScrollBars();
     void UpdateCaret();
     void Invalidate();
+    // Repaints from the top of the paragraph to the bottom of the client
+    // rectangle: what an edit there may have moved.
+    void InvalidateFrom(int paragraph);
     void ShowStateChanged();
 
     // Selection and edits.

@@ -97,6 +97,51 @@ TEST(TextServicesView, TheCaretFollowsTheTextThroughTheHost)
     EXPECT_FALSE(host.caretShown);
 }
 
+struct EditCase {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+    const wchar_t* text;
+    // Whether the paragraphs above stay as they are painted.
+    bool onlyFromTheParagraph;
+};
+
+TEST(TextServicesView, AnEditRepaintsItsParagraphAndWhatFollowsIt)
+{
+    TestTextHost host;
+    host.client = {10, 20, 310, 220};
+    TextServicesUnderTest services(host);
+    services.Send(WM_SETFOCUS);
+    const EditCase cases[] = {
+        {"a typed character", WM_CHAR, 'x', L"one\rtwox\rthree", true},
+        {"a new paragraph", WM_KEYDOWN, VK_RETURN, L"one\rtwo\r\rthree", true},
+        // Deleting selects what it deletes first, which repaints it all.
+        {"a backspace", WM_KEYDOWN, VK_BACK, L"one\rtw\rthree", false},
+        {"a deleted paragraph mark", WM_KEYDOWN, VK_DELETE, L"one\rtwothree", false},
+    };
+    for (const EditCase& c : cases) {
+        services.SetText(L"one\rtwo\rthree");
+        // The top of the second paragraph, "two", in client coordinates.
+        const LONG secondTop = HIWORD(services.Send(EM_POSFROMCHAR, 4));
+        ASSERT_GT(secondTop, host.client.top);
+        services.Select(7, 7);
+        host.invalidated.clear();
+        services.Send(c.message, c.wParam);
+        EXPECT_EQ(services.Text(), c.text) << c.what;
+        ASSERT_FALSE(host.invalidated.empty()) << c.what;
+        RECT painted = host.invalidated.front();
+        for (const RECT& rect : host.invalidated)
+            UnionRect(&painted, &painted, &rect);
+        if (c.onlyFromTheParagraph)
+            EXPECT_EQ(painted.top, secondTop) << c.what;
+        else
+            EXPECT_LE(painted.top, secondTop) << c.what;
+        EXPECT_EQ(painted.bottom, host.client.bottom) << c.what;
+        EXPECT_EQ(painted.left, host.client.left) << c.what;
+        EXPECT_EQ(painted.right, host.client.right) << c.what;
+    }
+}
+
 TEST(TextServicesView, ScrollRangesAndPositionsReachTheHost)
 {
     TestTextHost host;

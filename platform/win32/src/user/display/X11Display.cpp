@@ -596,8 +596,6 @@ void Backend::HandleEvent(const XEvent& event)
         XKeyEvent key = event.xkey;
         KeySym base = XLookupKeysym(&key, 0);
         UINT virtualKey = VirtualKeyFromKeysym(base);
-        if (!virtualKey)
-            break;
         char text[8] {};
         KeySym typed = 0;
         int length = XLookupString(&key, text, sizeof(text), &typed, nullptr);
@@ -606,6 +604,13 @@ void Backend::HandleEvent(const XEvent& event)
             character = static_cast<wchar_t>(typed - 0x01000000); // Unicode key symbols
         else if (length == 1)
             character = static_cast<unsigned char>(text[0]); // Latin-1
+        // A key of no US keyboard that types a character (a Chinese
+        // character, as input tools and xdotool type them) comes as the
+        // packet key carrying it.
+        if (!virtualKey && character)
+            virtualKey = kPacketKey;
+        if (!virtualKey)
+            break;
         win32::InjectKey(virtualKey, event.type == KeyPress, character);
         break;
     }
