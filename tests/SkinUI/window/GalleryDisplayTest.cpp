@@ -1,0 +1,126 @@
+// The gallery as a person sees it: opened on an X server of the test's own,
+// photographed, its pixels checked group by group, then clicked and dragged
+// with xdotool, each action answered by the control's notification. The
+// screenshot is kept in the build folder (screenshots/gallery.png).
+#include "ScreenGrab.h"
+#include "support/ChildProcess.h"
+#include "support/WaitFor.h"
+
+#include <layer/SurfaceDump.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace kestrova::test;
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+struct PixelCheck {
+    const char* what;
+    int x;
+    int y;
+    uint32_t expected;
+};
+
+// Reads the gallery's lines until one is the expected line; false when the
+// gallery falls silent first.
+bool Heard(ChildProcess& gallery, const std::string& expected)
+{
+    for (;;) {
+        const std::string line = gallery.ReadLine(30);
+        if (line.empty())
+            return false;
+        if (line == expected)
+            return true;
+    }
+}
+
+TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3));
+    const std::string number = server.ReadLine(20);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::string display = ":" + number;
+    const std::vector<std::string> env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
+
+    ChildProcess gallery;
+    ASSERT_TRUE(gallery.Start({KESTROVA_GALLERY}, env));
+    std::istringstream ready(gallery.ReadLine(30));
+    std::string word;
+    int left = 0, top = 0, width = 0, height = 0;
+    ready >> word >> left >> top >> width >> height;
+    ASSERT_EQ(word, "ready");
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+
+    // Window coordinates of chosen points of each group.
+    const PixelCheck checks[] = {
+        {"caption bar", 260, 5, 0x2D5A9B},
+        {"close button", 620, 5, 0xD04040},
+        {"image button's normal image", 30, 232, 0x3A8FD8},
+        {"checked check box's mark", 22, 325, 0x2E9E48},
+        {"a quarter of the progress bar", 340, 70, 0x2E9E48},
+        {"progress bar beyond its quarter", 420, 70, 0xDDDDDD},
+        {"slider's thumb at 40", 410, 138, 0xF2A33A},
+        {"GIF's first frame", 340, 192, 0xD04040},
+        {"first tile", 360, 255, 0xF2A33A},
+    };
+    std::vector<uint32_t> pixels;
+    auto at = [&pixels, left, top](int x, int y) {
+        return pixels.at(static_cast<size_t>(top + y) * kScreenWidth + left + x);
+    };
+    // The window reaches the screen a little after it says it is ready.
+    ASSERT_TRUE(WaitUntil([&] {
+        return GrabScreen(display, kScreenWidth, kScreenHeight, pixels) && at(260, 5) == 0x2D5A9Bu &&
+               at(410, 138) == 0xF2A33Au;
+    }));
+    for (const PixelCheck& check : checks)
+        EXPECT_EQ(at(check.x, check.y), check.expected) << check.what << " at " << check.x << ", " << check.y;
+
+    std::vector<uint32_t> opaque(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        opaque[i] = pixels[i] | 0xFF000000u;
+    const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/gallery.png";
+    std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
+    EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4, shot, true));
+
+    auto run = [&](const std::vector<std::string>& args) {
+        ChildProcess tool;
+        std::vector<std::string> command = {xdotool};
+        command.insert(command.end(), args.begin(), args.end());
+        ASSERT_TRUE(tool.Start(command, env));
+        EXPECT_EQ(tool.Wait(), 0);
+    };
+    auto screen = [](int value) { return std::to_string(value); };
+
+    run({"mousemove", screen(left + 58), screen(top + 232), "click", "1"});
+    EXPECT_TRUE(Heard(gallery, "click imagebutton"));
+    run({"mousemove", screen(left + 197), screen(top + 297), "click", "1"});
+    EXPECT_TRUE(Heard(gallery, "selectchanged large"));
+    run({"mousemove", screen(left + 125), screen(top + 168), "click", "1"});
+    // The first link wraps, so it takes two slots: "another" is the third.
+    EXPECT_TRUE(Heard(gallery, "link linktext 2"));
+    // Dragged beyond the slider's right end, it reports its maximum.
+    run({"mousemove", screen(left + 410), screen(top + 138), "mousedown", "1", "mousemove", screen(left + 600),
+         screen(top + 138), "mouseup", "1"});
+    EXPECT_TRUE(Heard(gallery, "valuechanged slider 100"));
+
+    run({"mousemove", screen(left + 620), screen(top + 12), "click", "1"});
+    EXPECT_EQ(gallery.Wait(), 0);
+}
+
+} // namespace
