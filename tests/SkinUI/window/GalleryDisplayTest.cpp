@@ -111,7 +111,7 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
     EXPECT_TRUE(Heard(gallery, "click imagebutton"));
     run({"mousemove", screen(left + 197), screen(top + 297), "click", "1"});
     EXPECT_TRUE(Heard(gallery, "selectchanged large"));
-    run({"mousemove", screen(left + 125), screen(top + 168), "click", "1"});
+    run({"mousemove", screen(left + 95), screen(top + 168), "click", "1"});
     // The first link wraps, so it takes two slots: "another" is the third.
     EXPECT_TRUE(Heard(gallery, "link linktext 2"));
     // Dragged beyond the slider's right end, it reports its maximum.
