@@ -8,6 +8,7 @@
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/EditUI.h"
 #include "SkinUI/control/GifAnimUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
 #include "SkinUI/control/LabelUI.h"
@@ -67,6 +68,7 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"CheckBox", &Make<CCheckBoxUI>},
     {L"Progress", &Make<CProgressUI>},
     {L"Slider", &Make<CSliderUI>},
+    {L"Edit", &Make<CEditUI>},
     {L"GifAnim", &Make<CGifAnimUI>},
 };
 

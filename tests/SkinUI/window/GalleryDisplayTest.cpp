@@ -8,6 +8,8 @@
 
 #include <layer/SurfaceDump.h>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -121,6 +123,43 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
 
     run({"mousemove", screen(left + 620), screen(top + 12), "click", "1"});
     EXPECT_EQ(gallery.Wait(), 0);
+}
+
+// Chinese typed into the gallery's edit box reaches it whole and in order.
+TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
+{
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (!::GetClassInfoExW(nullptr, L"Edit", &wc))
+        GTEST_SKIP() << "the layer has no \"Edit\" window class yet";
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+
+    ChildProcess server;
+    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3));
+    const std::string number = server.ReadLine(20);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    const std::vector<std::string> env = {"DISPLAY=:" + number, "KESTROVA_DISPLAY=x11"};
+    ChildProcess gallery;
+    ASSERT_TRUE(gallery.Start({KESTROVA_GALLERY}, env));
+    std::istringstream ready(gallery.ReadLine(30));
+    std::string word;
+    int left = 0, top = 0;
+    ready >> word >> left >> top;
+    ASSERT_EQ(word, "ready");
+
+    // The edit box lies below the options, in the first column.
+    ChildProcess click;
+    ASSERT_TRUE(click.Start({xdotool, "mousemove", std::to_string(left + 150), std::to_string(top + 379), "click",
+                             "1"},
+                            env));
+    EXPECT_EQ(click.Wait(), 0);
+    ChildProcess type;
+    ASSERT_TRUE(type.Start({xdotool, "type", "--delay", "20", "\u5B89\u88C5\u5378\u8F7D .NET"}, env));
+    EXPECT_EQ(type.Wait(), 0);
+    EXPECT_TRUE(Heard(gallery, "textchanged edit \u5B89\u88C5\u5378\u8F7D .NET"));
 }
 
 } // namespace
