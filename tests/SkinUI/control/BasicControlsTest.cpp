@@ -262,6 +262,40 @@ TEST_F(BasicControlsTest, ALabelTakesTheDefaultColoursAndItsAttributes)
     EXPECT_EQ(label->GetHeight(), window.pm.GetFontInfo(-1)->tm.tmHeight + 4);
 }
 
+TEST_F(BasicControlsTest, LabelEffectsDrawAStrokeAGradientAndAShadow)
+{
+    Build(L"<Font name=\"Tahoma\" size=\"28\" bold=\"true\"/><VerticalLayout bkcolor=\"#FFFFFFFF\">"
+          L"<Label name=\"g\" height=\"40\" font=\"0\" text=\"MMMMMMMM\" enabledeffect=\"true\" "
+          L"enabledstroke=\"true\" strokecolor=\"#FF0000FF\" textcolor=\"#FFFF0000\" textcolor1=\"#FF00FF00\" "
+          L"transtext=\"255\" transtext1=\"255\"/>"
+          L"<Label name=\"s\" height=\"40\" font=\"0\" text=\"MMMMMMMM\" enabledeffect=\"true\" "
+          L"enabledshadow=\"true\" shadowoffset=\"4,90\" textshadowcolora=\"#FF000000\" transshadow=\"255\" "
+          L"textcolor=\"#FFFFFFFF\"/><Control/></VerticalLayout>");
+    int width = 0;
+    const std::vector<uint32_t> pixels = window.Pixels(&width);
+    auto count = [&](int x0, int x1, int y0, int y1, auto test) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += test(pixels.at(static_cast<size_t>(y) * width + x) & 0x00FFFFFF);
+        return n;
+    };
+    auto red = [](uint32_t c) { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60; };
+    auto green = [](uint32_t c) { return ((c >> 8) & 0xFF) > 200 && ((c >> 16) & 0xFF) < 60 && (c & 0xFF) < 60; };
+    auto blue = [](uint32_t c) { return (c & 0xFF) > 200 && ((c >> 16) & 0xFF) < 60 && ((c >> 8) & 0xFF) < 60; };
+    auto dark = [](uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300; };
+    auto redder = [](uint32_t c) { return ((c >> 16) & 0xFF) > ((c >> 8) & 0xFF) + 30; };
+    auto greener = [](uint32_t c) { return ((c >> 8) & 0xFF) > ((c >> 16) & 0xFF) + 30; };
+    // The stroke round the glyphs; the gradient red on the left, green on
+    // the right.
+    EXPECT_GT(count(0, 300, 0, 40, blue), 50);
+    EXPECT_GT(count(0, 60, 0, 40, red), 10);
+    EXPECT_EQ(count(0, 60, 0, 40, green), 0);
+    EXPECT_GT(count(150, 300, 0, 40, greener), count(150, 300, 0, 40, redder));
+    // White text over white: only its shadow shows.
+    EXPECT_GT(count(0, 300, 40, 80, dark), 50);
+}
+
 TEST_F(BasicControlsTest, AGifWithoutDelaysAdvancesEvery100MsOnTimer100)
 {
     TempDir folder("gif");
