@@ -59,13 +59,8 @@ void CButtonUI::SetEnabled(bool bEnable)
 
 void CButtonUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.type >= kMouseEventFirst && event.type <= kMouseEventLast) {
-        if (m_pParent)
-            m_pParent->DoEvent(event);
-        else
-            CLabelUI::DoEvent(event);
+    if (ForwardMouseEvent(event))
         return;
-    }
     switch (event.type) {
     case UiEventKind::FocusGained:
     case UiEventKind::FocusLost:
@@ -106,16 +101,8 @@ void CButtonUI::DoEvent(TEventUI& event)
             m_pManager->SendNotify(this, L"menu", event.wParam, event.lParam);
         return;
     case UiEventKind::MouseEnter:
-        if (IsEnabled()) {
-            m_uButtonState |= StateHot;
-            Invalidate();
-        }
-        break;
     case UiEventKind::MouseLeave:
-        if (IsEnabled()) {
-            m_uButtonState &= ~StateHot;
-            Invalidate();
-        }
+        SetHotState(m_uButtonState, event.type == UiEventKind::MouseEnter);
         break;
     case UiEventKind::CursorQuery:
         ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
@@ -128,50 +115,44 @@ void CButtonUI::DoEvent(TEventUI& event)
 
 // Images and colours.
 
-void CButtonUI::SetImage(CImageAttribute& image, LPCWSTR pStrImage)
-{
-    image.SetAttributeString(pStrImage);
-    Invalidate();
-}
-
 void CButtonUI::SetNormalImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diNormal, pStrImage);
+    SetImageSlot(m_diNormal, pStrImage);
 }
 
 void CButtonUI::SetHotImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diHot, pStrImage);
+    SetImageSlot(m_diHot, pStrImage);
 }
 
 void CButtonUI::SetHotForeImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diHotFore, pStrImage);
+    SetImageSlot(m_diHotFore, pStrImage);
 }
 
 void CButtonUI::SetPushedImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diPushed, pStrImage);
+    SetImageSlot(m_diPushed, pStrImage);
 }
 
 void CButtonUI::SetPushedForeImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diPushedFore, pStrImage);
+    SetImageSlot(m_diPushedFore, pStrImage);
 }
 
 void CButtonUI::SetFocusedImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diFocused, pStrImage);
+    SetImageSlot(m_diFocused, pStrImage);
 }
 
 void CButtonUI::SetDisabledImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diDisabled, pStrImage);
+    SetImageSlot(m_diDisabled, pStrImage);
 }
 
 void CButtonUI::SetForeImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diFore, pStrImage);
+    SetImageSlot(m_diFore, pStrImage);
 }
 
 void CButtonUI::SetHotBkColor(DWORD dwColor)
@@ -267,11 +248,7 @@ void CButtonUI::PaintText(HDC hDC)
         return;
     RefreshStateBits();
     ResolveDefaultColors();
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    RECT rc = GetTextRect();
     if (m_bEnabledEffect) {
         PaintEffectText(hDC, rc);
         return;

@@ -8,14 +8,6 @@
 
 namespace SkinUI {
 
-// State bits of buttons, options, sliders and edits.
-constexpr UINT StateFocused = 0x01;
-constexpr UINT StateSelected = 0x02;
-constexpr UINT StateDisabled = 0x04;
-constexpr UINT StateHot = 0x08;
-constexpr UINT StatePushed = 0x10;
-constexpr UINT StateCaptured = 0x40;
-
 class CButtonUI : public CLabelUI {
 public:
     CButtonUI();
@@ -74,7 +66,6 @@ public:
 protected:
     // The focused and disabled bits follow the control before painting.
     void RefreshStateBits();
-    void SetImage(CImageAttribute& image, LPCWSTR pStrImage);
     // The text colour of the state.
     DWORD StateTextColor() const;
 

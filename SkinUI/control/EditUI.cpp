@@ -77,13 +77,8 @@ bool CEditUI::OpenNativeWindow()
 
 void CEditUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.type >= kMouseEventFirst && event.type <= kMouseEventLast) {
-        if (m_pParent)
-            m_pParent->DoEvent(event);
-        else
-            CLabelUI::DoEvent(event);
+    if (ForwardMouseEvent(event))
         return;
-    }
     switch (event.type) {
     case UiEventKind::CursorQuery:
         if (IsEnabled()) {
@@ -124,16 +119,8 @@ void CEditUI::DoEvent(TEventUI& event)
     case UiEventKind::ContextMenu:
         return;
     case UiEventKind::MouseEnter:
-        if (IsEnabled()) {
-            m_uButtonState |= StateHot;
-            Invalidate();
-        }
-        return;
     case UiEventKind::MouseLeave:
-        if (IsEnabled()) {
-            m_uButtonState &= ~StateHot;
-            Invalidate();
-        }
+        SetHotState(m_uButtonState, event.type == UiEventKind::MouseEnter);
         return;
     default:
         break;
@@ -204,30 +191,24 @@ bool CEditUI::IsNumberOnly() const
     return (m_iWindowStyls & ES_NUMBER) != 0;
 }
 
-void CEditUI::SetImage(CImageAttribute& image, LPCWSTR pStrImage)
-{
-    image.SetAttributeString(pStrImage);
-    Invalidate();
-}
-
 void CEditUI::SetNormalImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diNormal, pStrImage);
+    SetImageSlot(m_diNormal, pStrImage);
 }
 
 void CEditUI::SetHotImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diHot, pStrImage);
+    SetImageSlot(m_diHot, pStrImage);
 }
 
 void CEditUI::SetFocusedImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diFocused, pStrImage);
+    SetImageSlot(m_diFocused, pStrImage);
 }
 
 void CEditUI::SetDisabledImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diDisabled, pStrImage);
+    SetImageSlot(m_diDisabled, pStrImage);
 }
 
 void CEditUI::SetNativeEditBkColor(DWORD dwBkColor)
@@ -344,11 +325,7 @@ void CEditUI::PaintText(HDC hDC)
     }
     if (sText.IsEmpty())
         return;
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    RECT rc = GetTextRect();
     CRenderEngine::DrawText(hDC, rc, sText, dwColor, m_pManager->GetFont(m_iFont), m_uTextStyle | DT_SINGLELINE,
                             m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
 }

@@ -76,7 +76,6 @@ public:
 private:
     // Opens the native box; false when it could not be made.
     bool OpenNativeWindow();
-    void SetImage(CImageAttribute& image, LPCWSTR pStrImage);
 
     CEditWnd* m_pWindow;
     UINT m_uMaxChar;

@@ -271,6 +271,37 @@ void CLabelUI::ResolveDefaultColors()
         m_dwDisabledTextColor = m_pManager->GetDefaultDisabledColor();
 }
 
+RECT CLabelUI::GetTextRect() const
+{
+    return RECT{m_rcItem.left + m_rcTextPadding.left, m_rcItem.top + m_rcTextPadding.top,
+                m_rcItem.right - m_rcTextPadding.right, m_rcItem.bottom - m_rcTextPadding.bottom};
+}
+
+bool CLabelUI::ForwardMouseEvent(TEventUI& event)
+{
+    if (IsMouseEnabled() || event.type < kMouseEventFirst || event.type > kMouseEventLast)
+        return false;
+    if (m_pParent)
+        m_pParent->DoEvent(event);
+    else
+        CLabelUI::DoEvent(event);
+    return true;
+}
+
+void CLabelUI::SetHotState(UINT& uState, bool bHot)
+{
+    if (!IsEnabled())
+        return;
+    uState = bHot ? (uState | StateHot) : (uState & ~StateHot);
+    Invalidate();
+}
+
+void CLabelUI::SetImageSlot(CImageAttribute& image, LPCWSTR pStrImage)
+{
+    image.SetAttributeString(pStrImage);
+    Invalidate();
+}
+
 void CLabelUI::DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor, UINT uStyle)
 {
     if (m_bShowHtml) {
@@ -288,11 +319,7 @@ void CLabelUI::PaintText(HDC hDC)
     if (!m_pManager)
         return;
     ResolveDefaultColors();
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    RECT rc = GetTextRect();
     if (m_bEnabledEffect) {
         PaintEffectText(hDC, rc);
         return;

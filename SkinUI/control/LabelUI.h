@@ -7,6 +7,14 @@
 
 namespace SkinUI {
 
+// State bits of buttons, options, sliders and edits.
+constexpr UINT StateFocused = 0x01;
+constexpr UINT StateSelected = 0x02;
+constexpr UINT StateDisabled = 0x04;
+constexpr UINT StateHot = 0x08;
+constexpr UINT StatePushed = 0x10;
+constexpr UINT StateCaptured = 0x40;
+
 class CLabelUI : public CControlUI {
 public:
     CLabelUI();
@@ -84,6 +92,17 @@ protected:
     // The colours the text paints in, the manager's defaults filling those
     // not set.
     void ResolveDefaultColors();
+    // The control's rectangle shrunk by the text padding.
+    RECT GetTextRect() const;
+    // A mouse event of a control that takes no mouse input goes to its
+    // parent (or, without one, to the label's handling); true when the
+    // event was such a one.
+    bool ForwardMouseEvent(TEventUI& event);
+    // Sets or clears the hot bit of an enabled control's state bits, and
+    // repaints.
+    void SetHotState(UINT& uState, bool bHot);
+    // Sets an image slot's description and repaints.
+    void SetImageSlot(CImageAttribute& image, LPCWSTR pStrImage);
     // Draws a text in the label's font and style, HTML-like or plain.
     void DrawLabelText(HDC hDC, RECT rc, LPCWSTR pstrText, DWORD dwColor, UINT uStyle);
     // The font height the estimated size starts from.

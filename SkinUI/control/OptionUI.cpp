@@ -104,22 +104,22 @@ void COptionUI::SetEnabled(bool bEnable)
 
 void COptionUI::SetSelectedImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diSelected, pStrImage);
+    SetImageSlot(m_diSelected, pStrImage);
 }
 
 void COptionUI::SetSelectedHotImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diSelectedHot, pStrImage);
+    SetImageSlot(m_diSelectedHot, pStrImage);
 }
 
 void COptionUI::SetSelectedPushedImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diSelectedPushed, pStrImage);
+    SetImageSlot(m_diSelectedPushed, pStrImage);
 }
 
 void COptionUI::SetSelectedForeImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diSelectedFore, pStrImage);
+    SetImageSlot(m_diSelectedFore, pStrImage);
 }
 
 void COptionUI::SetSelectedTextColor(DWORD dwTextColor)

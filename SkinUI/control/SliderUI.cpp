@@ -65,20 +65,17 @@ void CSliderUI::SetThumbSize(SIZE szXY)
 
 void CSliderUI::SetThumbImage(LPCWSTR pStrImage)
 {
-    m_diThumb.SetAttributeString(pStrImage);
-    Invalidate();
+    SetImageSlot(m_diThumb, pStrImage);
 }
 
 void CSliderUI::SetThumbHotImage(LPCWSTR pStrImage)
 {
-    m_diThumbHot.SetAttributeString(pStrImage);
-    Invalidate();
+    SetImageSlot(m_diThumbHot, pStrImage);
 }
 
 void CSliderUI::SetThumbPushedImage(LPCWSTR pStrImage)
 {
-    m_diThumbPushed.SetAttributeString(pStrImage);
-    Invalidate();
+    SetImageSlot(m_diThumbPushed, pStrImage);
 }
 
 void CSliderUI::SetCanSendMove(bool bCanSend)
@@ -137,13 +134,8 @@ int CSliderUI::ValueAt(POINT pt)
 
 void CSliderUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.type >= kMouseEventFirst && event.type <= kMouseEventLast) {
-        if (m_pParent)
-            m_pParent->DoEvent(event);
-        else
-            CProgressUI::DoEvent(event);
+    if (ForwardMouseEvent(event))
         return;
-    }
     switch (event.type) {
     case UiEventKind::LeftButtonDown:
     case UiEventKind::DoubleClick:
@@ -194,10 +186,7 @@ void CSliderUI::DoEvent(TEventUI& event)
         }
         break;
     case UiEventKind::MouseLeave:
-        if (IsEnabled()) {
-            m_uButtonState &= ~StateHot;
-            Invalidate();
-        }
+        SetHotState(m_uButtonState, false);
         return;
     default:
         break;

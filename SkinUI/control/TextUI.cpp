@@ -47,13 +47,8 @@ int CTextUI::LinkAt(POINT pt) const
 
 void CTextUI::DoEvent(TEventUI& event)
 {
-    if (!IsMouseEnabled() && event.type >= kMouseEventFirst && event.type <= kMouseEventLast) {
-        if (m_pParent)
-            m_pParent->DoEvent(event);
-        else
-            CLabelUI::DoEvent(event);
+    if (ForwardMouseEvent(event))
         return;
-    }
     switch (event.type) {
     case UiEventKind::CursorQuery:
         if (LinkAt(event.mousePos) >= 0) {
@@ -129,11 +124,7 @@ void CTextUI::PaintText(HDC hDC)
         m_nLinks = 0;
         return;
     }
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.right -= m_rcTextPadding.right;
-    rc.top += m_rcTextPadding.top;
-    rc.bottom -= m_rcTextPadding.bottom;
+    RECT rc = GetTextRect();
     const DWORD dwColor = IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor;
     if (m_bShowHtml) {
         // The link slots hold the last paint's links, which tell the one

@@ -11,7 +11,6 @@
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/render/RenderEngine.h"
-#include "SkinUI/window/DialogBuilder.h"
 #include "support/ImageSamples.h"
 #include "support/SkinWindow.h"
 #include "support/TempDir.h"
@@ -27,41 +26,7 @@ using namespace SkinUI;
 
 namespace {
 
-class BasicControlsTest : public SkinWindowTest {
-protected:
-    // Builds the markup's controls into a 300 x 200 window and lays them
-    // out.
-    void Build(const std::wstring& markup)
-    {
-        ASSERT_TRUE(window.CreatePopup(0, 0, 300, 200));
-        CDialogBuilder builder;
-        const std::wstring document = L"<Window>" + markup + L"</Window>";
-        CControlUI* root = builder.Create(STRINGorID(document.c_str()), nullptr, nullptr, &window.pm, nullptr);
-        ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(window.pm.AttachDialog(root));
-        window.pm.AddNotifier(&notifications);
-        window.Repaint();
-    }
-    template <class T>
-    T* Find(LPCWSTR name)
-    {
-        return static_cast<T*>(window.pm.FindControl(name));
-    }
-    void Mouse(UINT message, int x, int y)
-    {
-        ::SendMessageW(window.GetHWND(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
-    }
-    void Click(int x, int y)
-    {
-        Mouse(WM_MOUSEMOVE, x, y);
-        Mouse(WM_LBUTTONDOWN, x, y);
-        Mouse(WM_LBUTTONUP, x, y);
-    }
-    size_t Count(LPCWSTR type) const { return notifications.Of(type).size(); }
-
-    SkinTestWindow window;
-    NotifyLog notifications;
-};
+using BasicControlsTest = SkinMarkupTest;
 
 TEST_F(BasicControlsTest, AButtonClicksOnlyWhenReleasedOverItself)
 {

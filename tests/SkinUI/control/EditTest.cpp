@@ -2,7 +2,6 @@
 // its attributes, and the native box it edits in (made on focus, following
 // moves, telling "textchanged" and "return", closed on focus loss).
 #include "SkinUI/control/EditUI.h"
-#include "SkinUI/window/DialogBuilder.h"
 #include "support/SkinWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,20 +13,9 @@ using namespace SkinUI;
 
 namespace {
 
-class EditTest : public SkinWindowTest {
+class EditTest : public SkinMarkupTest {
 protected:
-    void Build(const std::wstring& markup)
-    {
-        ASSERT_TRUE(window.CreatePopup(0, 0, 300, 200));
-        CDialogBuilder builder;
-        const std::wstring document = L"<Window>" + markup + L"</Window>";
-        CControlUI* root = builder.Create(STRINGorID(document.c_str()), nullptr, nullptr, &window.pm, nullptr);
-        ASSERT_NE(root, nullptr);
-        ASSERT_TRUE(window.pm.AttachDialog(root));
-        window.pm.AddNotifier(&notifications);
-        window.Repaint();
-    }
-    CEditUI* Edit(LPCWSTR name) { return static_cast<CEditUI*>(window.pm.FindControl(name)); }
+    CEditUI* Edit(LPCWSTR name) { return Find<CEditUI>(name); }
     // How many pixels of a control's area are of the tip's green, or dark
     // as text is (anti-aliased glyphs have few pixels of the exact colour).
     static bool Greenish(uint32_t c)
@@ -37,7 +25,7 @@ protected:
     }
     static bool Dark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300; }
     template <class Test>
-    int Count(CControlUI* control, Test test)
+    int CountIn(CControlUI* control, Test test)
     {
         int width = 0;
         const std::vector<uint32_t> pixels = window.Pixels(&width);
@@ -56,9 +44,6 @@ protected:
         wc.cbSize = sizeof(wc);
         return ::GetClassInfoExW(nullptr, L"Edit", &wc) != FALSE;
     }
-
-    SkinTestWindow window;
-    NotifyLog notifications;
 };
 
 TEST_F(EditTest, TheTipShowsInItsColourWhileTheTextIsEmpty)
@@ -69,15 +54,15 @@ TEST_F(EditTest, TheTipShowsInItsColourWhileTheTextIsEmpty)
     ASSERT_NE(edit, nullptr);
     EXPECT_STREQ(edit->GetClass(), L"EditUI");
     EXPECT_EQ(edit->GetInterface(L"Edit"), edit);
-    EXPECT_GT(Count(edit, Greenish), 10);
+    EXPECT_GT(CountIn(edit, Greenish), 10);
     edit->SetText(L"typed");
     window.Repaint();
-    EXPECT_EQ(Count(edit, Greenish), 0);
-    EXPECT_GT(Count(edit, Dark), 10) << "the text in the text colour";
+    EXPECT_EQ(CountIn(edit, Greenish), 0);
+    EXPECT_GT(CountIn(edit, Dark), 10) << "the text in the text colour";
     // A text equal to the tip is shown as the tip.
     edit->SetText(L"Type here");
     window.Repaint();
-    EXPECT_GT(Count(edit, Greenish), 10);
+    EXPECT_GT(CountIn(edit, Greenish), 10);
 }
 
 TEST_F(EditTest, APasswordShowsOneCharacterPerCharacter)
@@ -99,7 +84,7 @@ TEST_F(EditTest, APasswordShowsOneCharacterPerCharacter)
             differing += pixels.at(static_cast<size_t>(a.top + y) * width + x) !=
                          pixels.at(static_cast<size_t>(b.top + y) * width + x);
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(Count(secret, Dark), 10);
+    EXPECT_GT(CountIn(secret, Dark), 10);
 }
 
 TEST_F(EditTest, AttributesReachTheControl)

@@ -45,29 +45,62 @@ bool Heard(ChildProcess& gallery, const std::string& expected)
     }
 }
 
+// The gallery shown on an X server of its own.
+struct GalleryOnDisplay {
+    // False, with the reason added to the test's failures, when the server
+    // or the gallery did not start.
+    bool Start(const std::string& xvfb)
+    {
+        if (!server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3)) {
+            ADD_FAILURE() << "Xvfb did not start";
+            return false;
+        }
+        const std::string number = server.ReadLine(20);
+        if (number.empty()) {
+            ADD_FAILURE() << "Xvfb told no display";
+            return false;
+        }
+        display = ":" + number;
+        env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
+        if (!gallery.Start({KESTROVA_GALLERY}, env)) {
+            ADD_FAILURE() << "the gallery did not start";
+            return false;
+        }
+        std::istringstream ready(gallery.ReadLine(30));
+        std::string word;
+        ready >> word >> left >> top >> width >> height;
+        if (word != "ready") {
+            ADD_FAILURE() << "the gallery did not show its window";
+            return false;
+        }
+        return true;
+    }
+
+    ChildProcess server;
+    ChildProcess gallery;
+    std::string display;
+    std::vector<std::string> env;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
 {
     const std::string xvfb = FindProgram("Xvfb");
     const std::string xdotool = FindProgram("xdotool");
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-
-    ChildProcess server;
-    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3));
-    const std::string number = server.ReadLine(20);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
-    const std::vector<std::string> env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
-
-    ChildProcess gallery;
-    ASSERT_TRUE(gallery.Start({KESTROVA_GALLERY}, env));
-    std::istringstream ready(gallery.ReadLine(30));
-    std::string word;
-    int left = 0, top = 0, width = 0, height = 0;
-    ready >> word >> left >> top >> width >> height;
-    ASSERT_EQ(word, "ready");
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
+    GalleryOnDisplay shown;
+    ASSERT_TRUE(shown.Start(xvfb));
+    const std::string& display = shown.display;
+    const std::vector<std::string>& env = shown.env;
+    ChildProcess& gallery = shown.gallery;
+    const int left = shown.left;
+    const int top = shown.top;
+    EXPECT_EQ(shown.width, 640);
+    EXPECT_EQ(shown.height, 480);
 
     // Window coordinates of chosen points of each group.
     const PixelCheck checks[] = {
@@ -137,18 +170,11 @@ TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
 
-    ChildProcess server;
-    ASSERT_TRUE(server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3));
-    const std::string number = server.ReadLine(20);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::vector<std::string> env = {"DISPLAY=:" + number, "KESTROVA_DISPLAY=x11"};
-    ChildProcess gallery;
-    ASSERT_TRUE(gallery.Start({KESTROVA_GALLERY}, env));
-    std::istringstream ready(gallery.ReadLine(30));
-    std::string word;
-    int left = 0, top = 0;
-    ready >> word >> left >> top;
-    ASSERT_EQ(word, "ready");
+    GalleryOnDisplay shown;
+    ASSERT_TRUE(shown.Start(xvfb));
+    const std::vector<std::string>& env = shown.env;
+    const int left = shown.left;
+    const int top = shown.top;
 
     // The edit box lies below the options, in the first column.
     ChildProcess click;
@@ -159,7 +185,7 @@ TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
     ChildProcess type;
     ASSERT_TRUE(type.Start({xdotool, "type", "--delay", "20", "\u5B89\u88C5\u5378\u8F7D .NET"}, env));
     EXPECT_EQ(type.Wait(), 0);
-    EXPECT_TRUE(Heard(gallery, "textchanged edit \u5B89\u88C5\u5378\u8F7D .NET"));
+    EXPECT_TRUE(Heard(shown.gallery, "textchanged edit \u5B89\u88C5\u5378\u8F7D .NET"));
 }
 
 } // namespace
