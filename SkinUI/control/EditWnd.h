@@ -11,7 +11,8 @@ namespace SkinUI {
 
 class CEditUI;
 
-class CEditWnd : public CWindowWnd {
+// Final: the box deletes itself on its last message, through its own type.
+class CEditWnd final : public CWindowWnd {
     // The control frees a box whose window could not be made.
     friend class CEditUI;
 
@@ -30,10 +31,10 @@ public:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    ~CEditWnd();
     void OnFinalMessage(HWND hWnd) override;
 
 private:
+    ~CEditWnd();
     void OnEditChanged();
 
     CEditUI* m_pOwner;

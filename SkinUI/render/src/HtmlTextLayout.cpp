@@ -252,7 +252,7 @@ void CHtmlTextLayout::Run(LPCWSTR pstrText)
                 break;
             continue;
         }
-        LPCWSTR pBefore = m_p;
+        [[maybe_unused]] const LPCWSTR pBefore = m_p;
         NextToken();
         // A token either takes text or ends the line, so every line ends.
         assert(m_p != pBefore || m_bLineEnd);
