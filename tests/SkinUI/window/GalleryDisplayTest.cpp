@@ -22,8 +22,19 @@ using namespace kestrova::test;
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
+// A screen of the test's X server, and where the gallery's window is placed
+// on it.
+struct Screen {
+    int width;
+    int height;
+    int x;
+    int y;
+};
+
+constexpr Screen kSmallScreen = {800, 600, 40, 30};
+// A larger screen, the window placed away from its corner, so that every
+// point the test clicks follows the window rather than the screen.
+constexpr Screen kLargeScreen = {1280, 1024, 517, 389};
 
 struct PixelCheck {
     const char* what;
@@ -49,9 +60,10 @@ bool Heard(ChildProcess& gallery, const std::string& expected)
 struct GalleryOnDisplay {
     // False, with the reason added to the test's failures, when the server
     // or the gallery did not start.
-    bool Start(const std::string& xvfb)
+    bool Start(const std::string& xvfb, const Screen& screen = kSmallScreen)
     {
-        if (!server.Start({xvfb, "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, {}, 3)) {
+        const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+        if (!server.Start({xvfb, "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {}, 3)) {
             ADD_FAILURE() << "Xvfb did not start";
             return false;
         }
@@ -62,7 +74,8 @@ struct GalleryOnDisplay {
         }
         display = ":" + number;
         env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
-        if (!gallery.Start({KESTROVA_GALLERY}, env)) {
+        const std::string skin = (std::filesystem::path(KESTROVA_GALLERY).parent_path() / "gallery_skin/").string();
+        if (!gallery.Start({KESTROVA_GALLERY, skin, std::to_string(screen.x), std::to_string(screen.y)}, env)) {
             ADD_FAILURE() << "the gallery did not start";
             return false;
         }
@@ -86,21 +99,28 @@ struct GalleryOnDisplay {
     int height = 0;
 };
 
-TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
+// Photographs the gallery on a screen (keeping the photograph under the
+// name given), checks chosen pixels of each group, then clicks and drags its
+// controls.
+void ShowEveryGroupAndAnswerTheMouse(const Screen& screenSize, const std::string& shotName)
 {
     const std::string xvfb = FindProgram("Xvfb");
     const std::string xdotool = FindProgram("xdotool");
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
     GalleryOnDisplay shown;
-    ASSERT_TRUE(shown.Start(xvfb));
+    ASSERT_TRUE(shown.Start(xvfb, screenSize));
     const std::string& display = shown.display;
     const std::vector<std::string>& env = shown.env;
     ChildProcess& gallery = shown.gallery;
     const int left = shown.left;
     const int top = shown.top;
+    EXPECT_EQ(shown.left, screenSize.x);
+    EXPECT_EQ(shown.top, screenSize.y);
     EXPECT_EQ(shown.width, 640);
     EXPECT_EQ(shown.height, 480);
+    const int screenWidth = screenSize.width;
+    const int screenHeight = screenSize.height;
 
     // Window coordinates of chosen points of each group.
     const PixelCheck checks[] = {
@@ -115,12 +135,12 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
         {"first tile", 360, 255, 0xF2A33A},
     };
     std::vector<uint32_t> pixels;
-    auto at = [&pixels, left, top](int x, int y) {
-        return pixels.at(static_cast<size_t>(top + y) * kScreenWidth + left + x);
+    auto at = [&pixels, left, top, screenWidth](int x, int y) {
+        return pixels.at(static_cast<size_t>(top + y) * screenWidth + left + x);
     };
     // The window reaches the screen a little after it says it is ready.
     ASSERT_TRUE(WaitUntil([&] {
-        return GrabScreen(display, kScreenWidth, kScreenHeight, pixels) && at(260, 5) == 0x2D5A9Bu &&
+        return GrabScreen(display, screenWidth, screenHeight, pixels) && at(260, 5) == 0x2D5A9Bu &&
                at(410, 138) == 0xF2A33Au;
     }));
     for (const PixelCheck& check : checks)
@@ -129,9 +149,9 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
     std::vector<uint32_t> opaque(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
         opaque[i] = pixels[i] | 0xFF000000u;
-    const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/gallery.png";
+    const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/" + shotName;
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
-    EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4, shot, true));
+    EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), screenWidth, screenHeight, screenWidth * 4, shot, true));
 
     auto run = [&](const std::vector<std::string>& args) {
         ChildProcess tool;
@@ -156,6 +176,16 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
 
     run({"mousemove", screen(left + 620), screen(top + 12), "click", "1"});
     EXPECT_EQ(gallery.Wait(), 0);
+}
+
+TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
+{
+    ShowEveryGroupAndAnswerTheMouse(kSmallScreen, "gallery.png");
+}
+
+TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouseOnALargerScreen)
+{
+    ShowEveryGroupAndAnswerTheMouse(kLargeScreen, "gallery-large.png");
 }
 
 // Chinese typed into the gallery's edit box reaches it whole and in order.
