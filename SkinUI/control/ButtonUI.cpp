@@ -197,8 +197,9 @@ void CButtonUI::BindTriggerTabSel(int nSetSelectIndex)
 {
     if (m_sBindTabLayoutName.IsEmpty() || (nSetSelectIndex < 0 && m_nBindTabIndex < 0) || !m_pManager)
         return;
-    auto* pTabLayout = static_cast<CTabLayoutUI*>(m_pManager->FindControl(m_sBindTabLayoutName));
-    if (!pTabLayout || !pTabLayout->GetInterface(L"TabLayout"))
+    CControlUI* pControl = m_pManager->FindControl(m_sBindTabLayoutName);
+    auto* pTabLayout = pControl ? static_cast<CTabLayoutUI*>(pControl->GetInterface(L"TabLayout")) : nullptr;
+    if (!pTabLayout)
         return;
     pTabLayout->SelectItem(nSetSelectIndex >= 0 ? nSetSelectIndex : m_nBindTabIndex);
 }

@@ -9,6 +9,7 @@
 #include "SkinUI/control/OptionUI.h"
 #include "SkinUI/control/ProgressUI.h"
 #include "SkinUI/control/SliderUI.h"
+#include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/render/RenderEngine.h"
 #include "support/ImageSamples.h"
@@ -66,6 +67,35 @@ TEST_F(BasicControlsTest, AButtonClicksOnlyWhenReleasedOverItself)
     Mouse(WM_MOUSEMOVE, 250, 100);
     window.Repaint();
     EXPECT_EQ(window.PixelAt(60, 10), 0x101010u);
+}
+
+TEST_F(BasicControlsTest, AButtonBoundToATabLayoutSelectsItsPageOnClick)
+{
+    Build(L"<VerticalLayout><HorizontalLayout height=\"30\">"
+          L"<Button name=\"second\" width=\"50\" bindtablayoutname=\"pages\" bindtabindex=\"1\"/>"
+          L"<Button name=\"negative\" width=\"50\" bindtablayoutname=\"pages\" bindtabindex=\"-2\"/>"
+          L"<Button name=\"label\" width=\"50\" bindtablayoutname=\"title\" bindtabindex=\"0\"/>"
+          L"<Button name=\"missing\" width=\"50\" bindtablayoutname=\"nowhere\" bindtabindex=\"0\"/>"
+          L"</HorizontalLayout><Label name=\"title\" height=\"20\"/>"
+          L"<TabLayout name=\"pages\"><Control/><Control/><Control/></TabLayout></VerticalLayout>");
+    auto* pages = static_cast<CTabLayoutUI*>(window.pm.FindControl(L"pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->GetCurSel(), 0);
+    // A negative index binds nothing; a name that is no tab layout, or no
+    // control, selects nothing; each click still tells "click".
+    const struct {
+        int x;
+        int selected;
+    } clicks[] = {{75, 0}, {125, 0}, {175, 0}, {25, 1}};
+    size_t clicked = 0;
+    for (const auto& click : clicks) {
+        Click(click.x, 15);
+        EXPECT_EQ(Count(L"click"), ++clicked) << click.x;
+        EXPECT_EQ(pages->GetCurSel(), click.selected) << click.x;
+    }
+    // An index given on the call wins over the bound one.
+    Find<CButtonUI>(L"second")->BindTriggerTabSel(2);
+    EXPECT_EQ(pages->GetCurSel(), 2);
 }
 
 TEST_F(BasicControlsTest, OptionsOfAGroupSelectOneAndCheckBoxesToggle)
