@@ -13,6 +13,15 @@ using namespace SkinUI;
 
 namespace {
 
+// A vertical layout of the markup after a button. The window gives its
+// first tab stop the focus when it first paints: the button takes it, so
+// that the edit boxes after it are shown unfocused, without their native box
+// over them.
+std::wstring AfterAFocusedButton(const std::wstring& markup)
+{
+    return L"<VerticalLayout><Button height=\"4\"/>" + markup;
+}
+
 class EditTest : public SkinMarkupTest {
 protected:
     CEditUI* Edit(LPCWSTR name) { return Find<CEditUI>(name); }
@@ -48,8 +57,8 @@ protected:
 
 TEST_F(EditTest, TheTipShowsInItsColourWhileTheTextIsEmpty)
 {
-    Build(L"<VerticalLayout><Edit name=\"e\" height=\"24\" tipvalue=\"Type here\" tipvaluecolor=\"#FF10C010\"/>"
-          L"<Control/></VerticalLayout>");
+    Build(AfterAFocusedButton(L"<Edit name=\"e\" height=\"24\" tipvalue=\"Type here\" tipvaluecolor=\"#FF10C010\"/>"
+          L"<Control/></VerticalLayout>"));
     CEditUI* edit = Edit(L"e");
     ASSERT_NE(edit, nullptr);
     EXPECT_STREQ(edit->GetClass(), L"EditUI");
@@ -67,8 +76,8 @@ TEST_F(EditTest, TheTipShowsInItsColourWhileTheTextIsEmpty)
 
 TEST_F(EditTest, APasswordShowsOneCharacterPerCharacter)
 {
-    Build(L"<VerticalLayout><Edit name=\"secret\" height=\"24\" password=\"true\" passwordchar=\"#\" text=\"abcd\"/>"
-          L"<Edit name=\"shown\" height=\"24\" text=\"####\"/><Control/></VerticalLayout>");
+    Build(AfterAFocusedButton(L"<Edit name=\"secret\" height=\"24\" password=\"true\" passwordchar=\"#\" text=\"abcd\"/>"
+          L"<Edit name=\"shown\" height=\"24\" text=\"####\"/><Control/></VerticalLayout>"));
     CEditUI* secret = Edit(L"secret");
     CEditUI* shown = Edit(L"shown");
     ASSERT_TRUE(secret && shown);
@@ -89,8 +98,8 @@ TEST_F(EditTest, APasswordShowsOneCharacterPerCharacter)
 
 TEST_F(EditTest, AttributesReachTheControl)
 {
-    Build(L"<VerticalLayout><Edit name=\"e\" maxchar=\"12\" numberonly=\"true\" readonly=\"true\" "
-          L"nativebkcolor=\"#FF202020\" nativetextcolor=\"FFE0E0E0\"/><Control/></VerticalLayout>");
+    Build(AfterAFocusedButton(L"<Edit name=\"e\" maxchar=\"12\" numberonly=\"true\" readonly=\"true\" "
+          L"nativebkcolor=\"#FF202020\" nativetextcolor=\"FFE0E0E0\"/><Control/></VerticalLayout>"));
     CEditUI* edit = Edit(L"e");
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetMaxChar(), 12u);
@@ -128,7 +137,8 @@ TEST_F(EditTest, TheNativeBoxLivesWhileTheEditHasTheFocus)
     ::ScreenToClient(window.GetHWND(), &topLeft);
     EXPECT_EQ(topLeft.x, 4);
 
-    // Typing tells the window and reaches the control.
+    // Typing at the end tells the window and reaches the control.
+    edit->SetSel(2, 2);
     ::SendMessageW(box, WM_CHAR, L'c', 0);
     EXPECT_EQ(edit->GetText(), L"abc");
     EXPECT_FALSE(notifications.Of(L"textchanged").empty());
