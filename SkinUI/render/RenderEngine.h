@@ -9,6 +9,8 @@
 namespace SkinUI {
 
 class CImageAttribute;
+class CResourceCache;
+class CSkinString;
 
 class CRenderEngine {
 public:
@@ -47,6 +49,16 @@ public:
     // ask for it.
     static void DrawText(HDC hDC, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor, HFONT hFont, UINT uStyle,
                          bool bGdiplusText);
+    // Text in the HTML-like tag language, laid out in rc with the fonts,
+    // colours and images of the resources. The link arrays hold
+    // nLinkRects slots on entry (the links of the last paint: the one under
+    // ptMouse is drawn in the hover colour) and are filled with this
+    // paint's links, whose number nLinkRects holds on return. With
+    // DT_CALCRECT nothing is drawn, and rc's right and bottom become the
+    // text's extent.
+    static void DrawHtmlText(HDC hDC, CResourceCache* pResources, RECT& rc, LPCWSTR pstrText, DWORD dwTextColor,
+                             RECT* prcLinks, CSkinString* sLinks, int& nLinkRects, UINT uStyle,
+                             POINT ptMouse = POINT{-1, -1});
     static SIZE GetTextSize(HDC hDC, LPCWSTR pstrText, HFONT hFont, UINT uStyle);
 };
 

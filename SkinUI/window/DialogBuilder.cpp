@@ -3,13 +3,22 @@
 // attributes, and the documents that Include elements bring in.
 #include "SkinUI/window/DialogBuilder.h"
 
+#include "SkinUI/control/ButtonUI.h"
+#include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/EditUI.h"
+#include "SkinUI/control/GifAnimUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
+#include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/OptionUI.h"
+#include "SkinUI/control/ProgressUI.h"
 #include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/control/ScrollBarUI.h"
+#include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TabLayoutUI.h"
+#include "SkinUI/control/TextUI.h"
 #include "SkinUI/control/TileLayoutUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
 #include "SkinUI/window/PaintManagerUI.h"
@@ -54,6 +63,15 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"ChildLayout", &Make<CChildLayoutUI>},
     {L"VerticalLayout", &Make<CVerticalLayoutUI>},
     {L"HorizontalLayout", &Make<CHorizontalLayoutUI>},
+    {L"Label", &Make<CLabelUI>},
+    {L"Text", &Make<CTextUI>},
+    {L"Button", &Make<CButtonUI>},
+    {L"Option", &Make<COptionUI>},
+    {L"CheckBox", &Make<CCheckBoxUI>},
+    {L"Progress", &Make<CProgressUI>},
+    {L"Slider", &Make<CSliderUI>},
+    {L"Edit", &Make<CEditUI>},
+    {L"GifAnim", &Make<CGifAnimUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)

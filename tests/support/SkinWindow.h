@@ -7,6 +7,7 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
 #include "support/PumpUntil.h"
@@ -233,6 +234,46 @@ protected:
         PumpPending(SkinDispatch);
         EventLog().clear();
     }
+};
+
+// The fixture of the controls' tests: skin markup built into a 300 x 200
+// window, laid out and painted, with its notifications logged and the
+// window's mouse at hand.
+class SkinMarkupTest : public SkinWindowTest {
+protected:
+    // The markup is the children of a Window element: resources, then one
+    // root control.
+    void Build(const std::wstring& markup)
+    {
+        ASSERT_TRUE(window.CreatePopup(0, 0, 300, 200));
+        SkinUI::CDialogBuilder builder;
+        const std::wstring document = L"<Window>" + markup + L"</Window>";
+        SkinUI::CControlUI* root =
+            builder.Create(SkinUI::STRINGorID(document.c_str()), nullptr, nullptr, &window.pm, nullptr);
+        ASSERT_NE(root, nullptr);
+        ASSERT_TRUE(window.pm.AttachDialog(root));
+        window.pm.AddNotifier(&notifications);
+        window.Repaint();
+    }
+    template <class T>
+    T* Find(LPCWSTR name)
+    {
+        return static_cast<T*>(window.pm.FindControl(name));
+    }
+    void Mouse(UINT message, int x, int y)
+    {
+        ::SendMessageW(window.GetHWND(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(x, y));
+    }
+    void Click(int x, int y)
+    {
+        Mouse(WM_MOUSEMOVE, x, y);
+        Mouse(WM_LBUTTONDOWN, x, y);
+        Mouse(WM_LBUTTONUP, x, y);
+    }
+    size_t Count(LPCWSTR type) const { return notifications.Of(type).size(); }
+
+    SkinTestWindow window;
+    NotifyLog notifications;
 };
 
 } // namespace kestrova::test

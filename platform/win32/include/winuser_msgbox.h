@@ -48,3 +48,7 @@
 
 int WINAPI MessageBoxW(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType);
 int WINAPI MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType);
+
+// Plays the sound of a kind of alert (MB_OK, MB_ICONHAND, ..., or 0xFFFFFFFF
+// for a simple beep): the display's bell.
+BOOL WINAPI MessageBeep(UINT uType);

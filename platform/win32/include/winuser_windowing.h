@@ -881,6 +881,9 @@ UINT WINAPI GetDoubleClickTime(void);
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 #define VK_PROCESSKEY 0xE5
+// A character typed without a key of its own (an input method, a pasted
+// character): TranslateMessage turns it into WM_CHAR.
+#define VK_PACKET 0xE7
 
 #define KF_EXTENDED 0x0100
 #define KF_ALTDOWN 0x2000

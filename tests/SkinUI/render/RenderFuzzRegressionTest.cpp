@@ -1,7 +1,8 @@
 // Replays every input the render fuzzers were seeded with or ever found
-// troublesome: image descriptions parse, and image bytes load or are
-// refused, without a crash.
+// troublesome: image descriptions parse, image bytes load or are refused,
+// and HTML-like texts are measured and drawn, without a crash.
 #include "SkinUI/render/ImageAttribute.h"
+#include "fuzz/HtmlTextFuzzDriver.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "support/FuzzInputs.h"
 
@@ -54,4 +55,14 @@ TEST(RenderFuzzRegression, ImageBytes)
         win32::RegisterModuleResources(GetModuleHandleW(nullptr), nullptr);
     }
     EXPECT_GT(loaded, 0);  // the seeds are real images
+}
+
+TEST(RenderFuzzRegression, HtmlTexts)
+{
+    const auto inputs = kestrova::test::KeptFuzzInputs("html_text");
+    EXPECT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.path);
+        kestrova::fuzz::RunHtmlTextInput(reinterpret_cast<const uint8_t*>(input.bytes.data()), input.bytes.size());
+    }
 }

@@ -5,7 +5,6 @@
 // process ends when the skin is missing.
 #include "SkinUI/window/WindowImplBase.h"
 #include "support/SkinResourceFolder.h"
-#include "support/SkinTestButton.h"
 #include "support/SkinWindow.h"
 #include "support/TempDir.h"
 
@@ -56,10 +55,6 @@ public:
     }
     LPCWSTR GetWindowClassName() const override { return L"KestrovaTestSkinWindow"; }
     CSkinString GetLayoutFileName() override { return m_layout; }
-    CControlUI* CreateControl(LPCWSTR pstrClass) override
-    {
-        return std::wstring(pstrClass) == L"Button" ? new SkinTestButton : nullptr;
-    }
     void InitWindow() override { Heard().push_back(L"InitWindow"); }
     LRESULT OnClose(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) override
     {

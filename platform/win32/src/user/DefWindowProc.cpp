@@ -2,6 +2,8 @@
 // own procedure leaves alone.
 #include "user/UserState.h"
 
+#include <imm.h>
+
 using namespace win32::user;
 
 namespace {
@@ -369,6 +371,37 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The colours a control paints with when its parent picks none: window
+// colours for an edit control, face colours for everything else.
+LRESULT OnCtlColor(UINT message, WPARAM wParam)
+{
+    auto dc = reinterpret_cast<HDC>(wParam);
+    if (message == WM_CTLCOLORSCROLLBAR)
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_SCROLLBAR));
+    const int background = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW : COLOR_3DFACE;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+// An input method's result reaches a window that does not read it itself
+// as one WM_IME_CHAR per character, and each of those as a WM_CHAR.
+LRESULT OnImeComposition(HWND hwnd, LPARAM lParam)
+{
+    if (!(lParam & GCS_RESULTSTR))
+        return 0;
+    HIMC context = ImmGetContext(hwnd);
+    LONG bytes = context ? ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0) : 0;
+    std::wstring result(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(wchar_t) : 0, L'\0');
+    if (!result.empty())
+        ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+    if (context)
+        ImmReleaseContext(hwnd, context);
+    for (wchar_t c : result)
+        PostMessageW(hwnd, WM_IME_CHAR, static_cast<WPARAM>(c), 1);
+    return 0;
+}
+
 } // namespace
 
 LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -398,6 +431,17 @@ LRESULT WINAPI DefWindowProcW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEHWHEEL: return PassToParent(hWnd, Msg, wParam, lParam);
     case WM_PAINT: return OnPaint(hWnd);
     case WM_SYSKEYDOWN: return OnSysKeyDown(hWnd, wParam, lParam);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return OnCtlColor(Msg, wParam);
+    case WM_IME_COMPOSITION: return OnImeComposition(hWnd, lParam);
+    case WM_IME_CHAR:
+        PostMessageW(hWnd, WM_CHAR, wParam, lParam);
+        return 0;
     // Filling with the class brush belongs to the drawing side; without it,
     // the erase is reported as not done.
     case WM_ERASEBKGND: return 0;

@@ -1,8 +1,12 @@
 // Input-method contexts: one per window, made on first use, keeping the
-// composition and candidate forms an application sets.
+// composition and candidate forms an application sets, and the result of
+// the composition being handled.
+#include "user/InputContext.h"
 #include "user/UserState.h"
 
 #include <imm.h>
+
+#include <cstring>
 
 using namespace win32::user;
 
@@ -12,6 +16,7 @@ struct InputContext {
     HWND window = nullptr;
     COMPOSITIONFORM composition {};
     CANDIDATEFORM candidates[4] {};
+    std::wstring result;
 };
 
 std::map<UINT_PTR, InputContext>& Contexts()
@@ -28,6 +33,28 @@ InputContext* ContextLocked(HIMC himc)
 }
 
 } // namespace
+
+namespace win32::user {
+
+void SetCompositionResultLocked(HWND hwnd, const std::wstring& text)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    auto& context = Contexts()[reinterpret_cast<UINT_PTR>(hwnd) | 1];
+    context.window = hwnd;
+    context.result = text;
+}
+
+bool CompositionSpotLocked(HWND hwnd, POINT* spot)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    auto it = Contexts().find(reinterpret_cast<UINT_PTR>(hwnd) | 1);
+    if (it == Contexts().end() || it->second.composition.dwStyle == CFS_DEFAULT)
+        return false;
+    *spot = it->second.composition.ptCurrentPos;
+    return true;
+}
+
+} // namespace win32::user
 
 HIMC WINAPI ImmGetContext(HWND hWnd)
 {
@@ -85,4 +112,21 @@ BOOL WINAPI ImmGetCandidateWindow(HIMC hIMC, DWORD dwIndex, LPCANDIDATEFORM lpCa
         return FALSE;
     *lpCandidate = context->candidates[dwIndex];
     return TRUE;
+}
+
+LONG WINAPI ImmGetCompositionStringW(HIMC hIMC, DWORD dwIndex, LPVOID lpBuf, DWORD dwBufLen)
+{
+    Guard guard(UserLock());
+    InputContext* context = ContextLocked(hIMC);
+    if (!context)
+        return IMM_ERROR_GENERAL;
+    if (dwIndex != GCS_RESULTSTR)
+        return dwIndex == GCS_COMPSTR || dwIndex == GCS_COMPREADSTR || dwIndex == GCS_RESULTREADSTR ? 0
+                                                                                                   : IMM_ERROR_NODATA;
+    const auto bytes = static_cast<LONG>(context->result.size() * sizeof(wchar_t));
+    if (!lpBuf || dwBufLen == 0)
+        return bytes;
+    const LONG copied = std::min<LONG>(bytes, static_cast<LONG>(dwBufLen / sizeof(wchar_t) * sizeof(wchar_t)));
+    std::memcpy(lpBuf, context->result.data(), static_cast<size_t>(copied));
+    return copied;
 }

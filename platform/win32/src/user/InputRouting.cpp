@@ -3,6 +3,8 @@
 // pointer, the focus), and the key state they leave behind.
 #include "user/UserState.h"
 #include "user/CaptureTracking.h"
+
+#include <imm.h>
 #include "user/KeyboardLayout.h"
 
 #include "layer/InputInjection.h"
@@ -73,7 +75,7 @@ WPARAM MouseKeyFlagsLocked()
     return flags;
 }
 
-void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0)
+void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {})
 {
     ASSERT_LOCK_HELD(UserLock());
     auto& queue = window->queue->input;
@@ -83,7 +85,7 @@ void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t chara
         queue.back().msg = msg;
         queue.back().hitTest = hitTest;
     } else {
-        queue.push_back({ msg, hitTest, character });
+        queue.push_back({ msg, hitTest, character, std::move(text) });
     }
     WakeLocked(*window->queue);
 }
@@ -308,6 +310,34 @@ void win32::InjectKey(UINT virtualKey, bool down, wchar_t character)
     msg.time = TickCount();
     msg.pt = input.cursor;
     QueueInputLocked(window, msg, HTCLIENT, down ? character : 0);
+}
+
+void win32::InjectImeResult(const std::wstring& text)
+{
+    if (text.empty())
+        return;
+    Guard guard(UserLock());
+    InputState& input = InputLocked();
+    Window* window = WindowLocked(input.focus);
+    if (!window)
+        window = WindowLocked(input.active);
+    if (!window)
+        return;
+    MSG msg {};
+    msg.hwnd = window->handle;
+    msg.time = TickCount();
+    msg.pt = input.cursor;
+    msg.message = WM_IME_STARTCOMPOSITION;
+    QueueInputLocked(window, msg, HTCLIENT);
+    // wParam is the last character, as Windows gives it.
+    msg.message = WM_IME_COMPOSITION;
+    msg.wParam = static_cast<WPARAM>(text.back());
+    msg.lParam = GCS_RESULTSTR | GCS_RESULTREADSTR;
+    QueueInputLocked(window, msg, HTCLIENT, 0, text);
+    msg.message = WM_IME_ENDCOMPOSITION;
+    msg.wParam = 0;
+    msg.lParam = 0;
+    QueueInputLocked(window, msg, HTCLIENT);
 }
 
 HWND WINAPI WindowFromPoint(POINT Point)

@@ -2,6 +2,7 @@
 // posted, input, quit, paint, timer), dispatching and translation. Timers
 // live in Timers.cpp.
 #include "user/UserState.h"
+#include "user/InputContext.h"
 #include "user/MessageFilter.h"
 #include "user/Timers.h"
 #include "user/display/Display.h"
@@ -44,6 +45,8 @@ void UpdateKeyStateLocked(MessageQueue& queue, const QueuedInput& input)
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP: setButton(static_cast<int>(msg.wParam & 0xff), false); break;
+    // The composition's text is its context's result while it is handled.
+    case WM_IME_COMPOSITION: SetCompositionResultLocked(msg.hwnd, input.text); break;
     default: break;
     }
     // The generic modifier keys follow their left and right keys.

@@ -1,6 +1,8 @@
 // Registration of the classes every process finds ready-made.
 #include "user/SystemClasses.h"
 
+#include "user/EditControl.h"
+
 #include <windows.h>
 
 #include <mutex>
@@ -22,6 +24,8 @@ void EnsureSystemClasses()
         dialog.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         dialog.lpszClassName = L"#32770";
         RegisterClassExW(&dialog);
+
+        RegisterEditClass();
     });
 }
 

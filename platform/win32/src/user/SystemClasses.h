@@ -1,5 +1,5 @@
 // The window classes the system provides without registration: the dialog
-// class message boxes use. The common controls register their own classes
+// class message boxes use, and the edit control ("Edit"). The common controls register their own classes
 // when the program initialises them (InitCommonControls).
 #pragma once
 

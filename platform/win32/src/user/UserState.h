@@ -128,6 +128,7 @@ struct QueuedInput {
     MSG msg {};
     int hitTest = HTCLIENT;
     wchar_t character = 0; // the character a key down translates to
+    std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
 };
 
 struct Timer {
@@ -203,6 +204,8 @@ struct InputState {
     POINT caretPos {};
     int caretHideCount = 1;
     UINT caretBlinkTime = 530;
+    // The blink restarts, shown, whenever the caret moves or shows again.
+    std::chrono::steady_clock::time_point caretBlinkStart {};
 
     std::vector<Monitor> monitors;
 };
@@ -287,6 +290,10 @@ HWND HitTestScreenPoint(POINT screen, int* hitTest);
 // window region and layering applied), whether a window takes the pointer at
 // a screen point, and forgetting the layered state when WS_EX_LAYERED goes.
 void ComposeSurfaceLocked(const Window* window, std::vector<uint32_t>& out);
+// Inverts the pixels of the caret over a top-level window's composed
+// surface while the caret is in it, shown and in the visible half of its
+// blink (Caret.cpp).
+void DrawCaretLocked(const Window* topLevel, std::vector<uint32_t>& pixels);
 bool TakesPointLocked(const Window* window, POINT screen);
 void ResetLayeredStateLocked(Window* window);
 void FreeShapeLocked(Window* window);

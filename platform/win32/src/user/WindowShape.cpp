@@ -95,6 +95,7 @@ void ComposeSurfaceLocked(const Window* window, std::vector<uint32_t>& out)
     } else {
         fill(0, 0, width, height);
     }
+    DrawCaretLocked(window, out);
 }
 
 bool TakesPointLocked(const Window* window, POINT screen)

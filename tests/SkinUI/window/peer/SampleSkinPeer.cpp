@@ -6,7 +6,6 @@
 // buttons work as in every skin window.
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/window/WindowImplBase.h"
-#include "support/SkinTestButton.h"
 
 #include <layer/Display.h>
 #include <layer/PathMapping.h>
@@ -25,10 +24,6 @@ class SampleWindow : public WindowImplBase {
 public:
     LPCWSTR GetWindowClassName() const override { return L"KestrovaSampleSkin"; }
     CSkinString GetLayoutFileName() override { return L"sample_skin.xml"; }
-    CControlUI* CreateControl(LPCWSTR pstrClass) override
-    {
-        return std::wstring(pstrClass) == L"Button" ? new kestrova::test::SkinTestButton : nullptr;
-    }
     void OnFinalMessage(HWND hWnd) override
     {
         WindowImplBase::OnFinalMessage(hWnd);

@@ -69,6 +69,12 @@ std::optional<std::wstring> ReadDisplayClipboard()
     return X11Display::ReadClipboard();
 }
 
+void RingDisplayBell()
+{
+    if (Chosen() == Backend::X11)
+        X11Display::RingBell();
+}
+
 } // namespace win32::user
 
 bool win32::DisplayIsX11()

@@ -40,4 +40,7 @@ bool PostForeignMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void ClaimDisplayClipboard(const std::wstring& text);
 std::optional<std::wstring> ReadDisplayClipboard();
 
+// Rings the display's bell (X: XBell); nothing without a display.
+void RingDisplayBell();
+
 } // namespace win32::user

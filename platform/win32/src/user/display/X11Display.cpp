@@ -5,8 +5,9 @@
 #include "user/display/X11Display.h"
 
 #include "user/Clipboard.h"
+#include "user/InputContext.h"
 #include "user/UserState.h"
-#include "user/display/X11Keys.h"
+#include "user/display/X11InputMethod.h"
 
 #include "gdi/GdiRegion.h"
 
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -119,6 +121,7 @@ struct Mirror {
     std::vector<XRectangle> shape;
     bool clickThrough = false;
     bool transientSet = false;
+    XIC inputContext = nullptr; // the input method's context, when there is one
 };
 
 std::string PropertyText(Display* display, ::Window xid, Atom property)
@@ -156,6 +159,7 @@ public:
         , m_screen(DefaultScreen(display))
         , m_root(RootWindow(display, m_screen))
         , m_atoms(display)
+        , m_input(display)
     {
         XVisualInfo info {};
         if (XMatchVisualInfo(display, m_screen, 32, TrueColor, &info)) {
@@ -171,6 +175,11 @@ public:
     void Run();
     bool Flush();
     void SetClipboardText(std::string text);
+    void RingBell()
+    {
+        m_bellPending = true;
+        Wake();
+    }
 
 private:
     void Wake()
@@ -190,6 +199,7 @@ private:
     void HandleEvent(const XEvent& event);
     void TakeClipboard();
     void AnswerSelectionRequest(const XSelectionRequestEvent& request);
+    void FollowCompositionSpot();
 
     Display* m_display;
     int m_screen;
@@ -199,11 +209,16 @@ private:
     Colormap m_argbColormap = 0;
     bool m_hasShape = false;
     int m_wake[2] { -1, -1 };
+    X11InputMethod m_input;
+    std::atomic<bool> m_bellPending { false };
 
     // Touched by the backend thread only.
     std::unordered_map<HWND, Mirror> m_mirrors;
     std::unordered_map<::Window, HWND> m_byXid;
     std::vector<::Window> m_stacking;
+    UINT m_pressedKeys[256] {}; // the virtual key each held key code was given
+    HWND m_spotWindow = nullptr;
+    POINT m_spot { -1, -1 };
     uint64_t m_composedChanges = ~uint64_t(0);
     std::chrono::steady_clock::time_point m_composedAt;
 
@@ -326,6 +341,11 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     Atom protocols[] = { m_atoms.wmDeleteWindow };
     XSetWMProtocols(m_display, mirror.xid, protocols, 1);
 
+    // Keys pass the input method, which may want more events of the window.
+    mirror.inputContext = m_input.CreateContext(mirror.xid);
+    if (long wanted = m_input.EventMask(mirror.inputContext))
+        XSelectInput(m_display, mirror.xid, attributes.event_mask | wanted);
+
     m_byXid[mirror.xid] = snapshot.hwnd;
 }
 
@@ -334,6 +354,8 @@ void Backend::Destroy(Mirror& mirror)
     if (!mirror.xid)
         return;
     m_byXid.erase(mirror.xid);
+    m_input.DestroyContext(mirror.inputContext);
+    mirror.inputContext = nullptr;
     XFreeGC(m_display, mirror.gc);
     XDestroyWindow(m_display, mirror.xid);
     mirror.xid = 0;
@@ -540,6 +562,13 @@ void Backend::AnswerSelectionRequest(const XSelectionRequestEvent& request)
 
 void Backend::HandleEvent(const XEvent& event)
 {
+    // Key symbols changed (xdotool binds spare key codes to the symbols it
+    // types): later lookups must see the new map.
+    if (event.type == MappingNotify) {
+        XMappingEvent mapping = event.xmapping;
+        XRefreshKeyboardMapping(&mapping);
+        return;
+    }
     // The clipboard's window is not a mirror of any of ours.
     if (m_clipboardWindow && event.type == SelectionRequest &&
         event.xselectionrequest.owner == m_clipboardWindow) {
@@ -594,29 +623,16 @@ void Backend::HandleEvent(const XEvent& event)
     case KeyPress:
     case KeyRelease: {
         XKeyEvent key = event.xkey;
-        KeySym base = XLookupKeysym(&key, 0);
-        UINT virtualKey = VirtualKeyFromKeysym(base);
-        char text[8] {};
-        KeySym typed = 0;
-        int length = XLookupString(&key, text, sizeof(text), &typed, nullptr);
-        wchar_t character = 0;
-        if (typed >= 0x01000100 && typed <= 0x0110FFFF)
-            character = static_cast<wchar_t>(typed - 0x01000000); // Unicode key symbols
-        else if (length == 1)
-            character = static_cast<unsigned char>(text[0]); // Latin-1
-        // A key of no US keyboard that types a character (a Chinese
-        // character, as input tools and xdotool type them) comes as the
-        // packet key carrying it.
-        if (!virtualKey && character)
-            virtualKey = kPacketKey;
-        if (!virtualKey)
-            break;
-        win32::InjectKey(virtualKey, event.type == KeyPress, character);
+        m_input.DeliverKey(mirror.inputContext, key, m_pressedKeys);
         break;
     }
     case FocusIn:
+        m_input.SetFocus(mirror.inputContext, true);
         if (event.xfocus.mode == NotifyNormal && GetForegroundWindow() != hwnd)
             SetForegroundWindow(hwnd);
+        break;
+    case FocusOut:
+        m_input.SetFocus(mirror.inputContext, false);
         break;
     case ClientMessage: {
         const XClientMessageEvent& client = event.xclient;
@@ -650,8 +666,15 @@ void Backend::Run()
         while (XPending(m_display)) {
             XEvent event;
             XNextEvent(m_display, &event);
+            // The input method sees every event first, and keeps those it
+            // composes with.
+            if (X11InputMethod::Filter(event))
+                continue;
             HandleEvent(event);
         }
+        if (m_bellPending.exchange(false))
+            XBell(m_display, 0);
+        FollowCompositionSpot();
         uint64_t target = 0;
         {
             std::lock_guard<std::mutex> lock(m_flushLock);
@@ -665,6 +688,34 @@ void Backend::Run()
         }
         m_flushed.notify_all();
     }
+}
+
+// Moves the input method's composition to where the focused window wants
+// it (ImmSetCompositionWindow), in its top-level X window's coordinates.
+void Backend::FollowCompositionSpot()
+{
+    HWND top = nullptr;
+    POINT spot {};
+    {
+        Guard guard(UserLock());
+        Window* focus = WindowLocked(InputLocked().focus);
+        if (!focus || !CompositionSpotLocked(focus->handle, &spot))
+            return;
+        Window* topLevel = TopLevelLocked(focus);
+        POINT client = ClientOriginOnScreenLocked(focus);
+        POINT origin = WindowOriginOnScreenLocked(topLevel);
+        spot.x += client.x - origin.x;
+        spot.y += client.y - origin.y;
+        top = topLevel->handle;
+    }
+    if (top == m_spotWindow && spot.x == m_spot.x && spot.y == m_spot.y)
+        return;
+    auto mirror = m_mirrors.find(top);
+    if (mirror == m_mirrors.end() || !mirror->second.inputContext)
+        return;
+    m_input.SetSpot(mirror->second.inputContext, spot);
+    m_spotWindow = top;
+    m_spot = spot;
 }
 
 bool Backend::Flush()
@@ -722,6 +773,12 @@ bool Start()
 bool Flush()
 {
     return g_backend && g_backend->Flush();
+}
+
+void RingBell()
+{
+    if (g_backend)
+        g_backend->RingBell();
 }
 
 void ClaimClipboard(const std::wstring& text)

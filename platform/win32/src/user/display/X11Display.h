@@ -48,6 +48,9 @@ void ClaimClipboard(const std::wstring& text);
 // The process's own selection is not read through the server.
 std::optional<std::wstring> ReadClipboard();
 
+// Rings the bell, from the backend's thread.
+void RingBell();
+
 // Waits until the X windows match the top-level windows as they are now.
 bool Flush();
 

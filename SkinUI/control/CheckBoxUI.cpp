@@ -1,0 +1,10 @@
+#include "SkinUI/control/CheckBoxUI.h"
+
+namespace SkinUI {
+
+LPCWSTR CCheckBoxUI::GetClass() const
+{
+    return L"CheckBoxUI";
+}
+
+} // namespace SkinUI
