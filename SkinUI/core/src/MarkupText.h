@@ -115,23 +115,48 @@ struct MarkupText<char> {
         }
     }
 
-    // One character: a whole sequence, or one byte of an invalid one (which
-    // the wide form holds as one replacement character).
+    // One character: a whole sequence, or an invalid one as far as the
+    // UTF-8 conversion takes it for one replacement character.
     static char* StepOver(char* pstr)
     {
         size_t length = 0;
         Decode(pstr, &length);
-        return pstr + (length == 0 ? 1 : length);
+        return pstr + (length == 0 ? InvalidLength(pstr) : length);
     }
 
-    // Whether the character at pstr is one byte: ASCII, or a byte that
-    // starts no valid sequence (one replacement character in the wide form).
+    // Whether the character at pstr is one byte: ASCII, or an invalid
+    // sequence of one byte (one replacement character in the wide form).
     static bool IsSingleUnit(const char* pstr)
     {
         size_t length = 0;
         if (static_cast<unsigned char>(*pstr) >= 0x80)
             Decode(pstr, &length);
-        return length == 0;
+        return length == 0 && InvalidLength(pstr) == 1;
+    }
+
+    // The bytes of an invalid sequence at pstr that the UTF-8 conversion
+    // turns into one replacement character: a byte that cannot lead, or a
+    // lead without a continuation, is one; a lead and a first continuation
+    // that cannot begin a valid character are two; a sequence cut short is
+    // the bytes before the cut. The terminator is no continuation byte, so
+    // this never reads past the text's end.
+    static size_t InvalidLength(const char* pstr)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(pstr);
+        unsigned lead = bytes[0];
+        size_t count = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        auto isContinuation = [](unsigned byte) { return (byte & 0xC0) == 0x80; };
+        if (count == 0 || !isContinuation(bytes[1]))
+            return 1;
+        unsigned start = (lead & (0x7F >> count)) << 6 | (bytes[1] & 0x3F);
+        bool possible = count == 2 || (count == 3 && start >= 0x20 && (start < 0x360 || start > 0x37F)) ||
+                        (count == 4 && start >= 0x10 && start < 0x110);
+        if (!possible)
+            return 2;
+        size_t k = 2;
+        while (k < count && isContinuation(bytes[k]))
+            ++k;
+        return k;
     }
 
     // Skips whitespace where a run of it is likely, such as the indentation
