@@ -151,10 +151,17 @@ void RichEditDisplayTest::TypeSelectMakeBoldAndUndo()
     const std::string clickX = std::to_string(notes.numbers[0] + notes.numbers[2] / 2);
     const std::string clickY = std::to_string(notes.numbers[1] + notes.numbers[3] / 2);
     Do({"mousemove", clickX, clickY, "click", "1"});
-    const std::string typed = "你好 Kestrova";
-    Do({"type", "--delay", "40", typed});
-    const Report text = Await(program, "text", 5, [&](const Report& r) { return r.text == typed; });
-    ASSERT_EQ(text.text, typed);
+    // xdotool types a character of no key by mapping it to a spare key for
+    // the moment of the key press, so each Chinese character waits until
+    // the program has read the one before; the Latin text has keys.
+    std::string typed;
+    Report text;
+    for (const std::string piece : {"你", "好", " Kestrova"}) {
+        typed += piece;
+        Do({"type", "--delay", "40", piece});
+        text = Await(program, "text", 5, [&](const Report& r) { return r.text == typed; });
+        ASSERT_EQ(text.text, typed);
+    }
     Photograph("2_typed");
     EXPECT_LT(tipPixels(), 5) << "of " << tipShown << " pixels of the tip";
 
