@@ -1,6 +1,7 @@
 // The X11 display across processes: on a display server of the test's own,
 // one process finds another's window by class and posts it a message, and
-// keys typed on the display answer a message box.
+// keys typed on the display answer a message box, and Chinese text typed
+// on the display arrives in an edit control whole and in order.
 #include "support/ChildProcess.h"
 
 #include <windows.h>
@@ -15,17 +16,23 @@ namespace {
 using kestrova::test::ChildProcess;
 using kestrova::test::FindProgram;
 
-TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
+// A display server of the test's own: Xvfb picks a free number and tells it
+// on fd 3. Empty when Xvfb is not installed or did not start.
+std::string StartDisplay(ChildProcess& server)
 {
     std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty())
+    if (xvfb.empty() || !server.Start({ xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp" }, {}, 3))
+        return {};
+    return server.ReadLine(20);
+}
+
+TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
+{
+    if (FindProgram("Xvfb").empty())
         GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it); "
                         "the cross-process display test needs it";
-
-    // A display of our own: Xvfb picks a free number and tells it on fd 3.
     ChildProcess server;
-    ASSERT_TRUE(server.Start({ xvfb, "-displayfd", "3", "-screen", "0", "640x480x24", "-nolisten", "tcp" }, {}, 3));
-    std::string number = server.ReadLine(20);
+    std::string number = StartDisplay(server);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start";
     std::vector<std::string> env = { "DISPLAY=:" + number, "KESTROVA_DISPLAY=x11" };
 
@@ -47,6 +54,33 @@ TEST(DisplayTest, AnotherProcessPostsToTheHostWindowAndKeysAnswerItsMessageBox)
     EXPECT_EQ(press.Wait(), 0);
     EXPECT_EQ(host.ReadLine(20), "answer 7");
     EXPECT_EQ(host.Wait(), 0);
+}
+
+TEST(DisplayTest, ChineseTextTypedOnTheDisplayArrivesInAnEditControlWholeAndInOrder)
+{
+    std::string xdotool = FindProgram("xdotool");
+    if (FindProgram("Xvfb").empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are not installed (scripts/install-deps.sh installs them)";
+    ChildProcess server;
+    std::string number = StartDisplay(server);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    std::vector<std::string> env = { "DISPLAY=:" + number, "KESTROVA_DISPLAY=x11" };
+
+    // Ideographs, a space, Latin letters and a character beyond U+FFFF.
+    const std::string typed = "\xE4\xB8\xAD\xE6\x96\x87\xE8\xBE\x93\xE5\x85\xA5 ab\xF0\x9D\x84\x9E";
+    ChildProcess edit;
+    ASSERT_TRUE(edit.Start({ KESTROVA_DISPLAY_PEER, "edit", "8" }, env));
+    ASSERT_EQ(edit.ReadLine(20), "ready");
+    // With no window manager the keyboard follows the pointer: it rests on
+    // the window while xdotool types.
+    ChildProcess mouse;
+    ASSERT_TRUE(mouse.Start({ xdotool, "mousemove", "100", "25" }, env));
+    ASSERT_EQ(mouse.Wait(), 0);
+    ChildProcess type;
+    ASSERT_TRUE(type.Start({ xdotool, "type", "--delay", "30", typed }, env));
+    ASSERT_EQ(type.Wait(), 0);
+    EXPECT_EQ(edit.ReadLine(20), "text 4e2d 6587 8f93 5165 20 61 62 1d11e");
+    EXPECT_EQ(edit.Wait(), 0);
 }
 
 } // namespace

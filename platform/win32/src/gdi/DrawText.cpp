@@ -42,6 +42,7 @@ std::wstring StripPrefixes(const std::wstring& text)
 
 struct Layout {
     std::vector<std::wstring> lines;
+    std::vector<int> widths; // of each line, in pixels
     int width = 0;
 };
 
@@ -169,7 +170,8 @@ Layout LayOut(GdiFont& font, const std::wstring& text, int width, UINT format)
             line = PathEllipsis(font, line, width);
         else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
             line = EndEllipsis(font, line, width, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
-        layout.width = std::max(layout.width, font.Extent(line.data(), line.size()));
+        layout.widths.push_back(font.Extent(line.data(), line.size()));
+        layout.width = std::max(layout.width, layout.widths.back());
     }
     return layout;
 }
@@ -224,8 +226,9 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
         area.Combine(area, &limit, RGN_AND);
     }
     int y = top;
-    for (const auto& line : layout.lines) {
-        int width = font.Extent(line.data(), line.size());
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::wstring& line = layout.lines[i];
+        const int width = layout.widths[i];
         int x = rect.left;
         if (format & DT_CENTER)
             x = rect.left + ((rect.right - rect.left) - width) / 2;

@@ -179,7 +179,7 @@ cairo_scaled_font_t* GdiFont::ScaledFontAt(size_t fallbackIndex)
     return font;
 }
 
-const GdiFont::Glyph& GdiFont::GlyphFor(char32_t character)
+const GdiFont::Glyph& GdiFont::LookUpGlyph(char32_t character)
 {
     Load();
     auto it = m_glyphs.find(character);
@@ -210,8 +210,17 @@ const GdiFont::Glyph& GdiFont::GlyphFor(char32_t character)
         cairo_text_extents_t extents;
         cairo_scaled_font_glyph_extents(glyph.font, &g, 1, &extents);
         glyph.advance = static_cast<int>(std::lround(extents.x_advance));
+        if (extents.width > 0 && extents.height > 0) {
+            glyph.inkLeft = static_cast<int>(std::floor(extents.x_bearing));
+            glyph.inkTop = static_cast<int>(std::floor(extents.y_bearing));
+            glyph.inkRight = static_cast<int>(std::ceil(extents.x_bearing + extents.width));
+            glyph.inkBottom = static_cast<int>(std::ceil(extents.y_bearing + extents.height));
+        }
     }
-    return m_glyphs.emplace(character, glyph).first->second;
+    const Glyph& stored = m_glyphs.emplace(character, glyph).first->second;
+    if (character < 256)
+        m_latin1[character] = &stored;
+    return stored;
 }
 
 int GdiFont::Extent(const wchar_t* text, size_t count)

@@ -39,8 +39,17 @@ public:
         cairo_scaled_font_t* font; // owned by the GdiFont
         unsigned long index;
         int advance;
+        // The pixels the glyph's ink may cover, relative to its origin on
+        // the baseline: outward-rounded, empty for a glyph without ink.
+        int inkLeft = 0, inkTop = 0, inkRight = 0, inkBottom = 0;
+        bool HasInk() const { return inkRight > inkLeft && inkBottom > inkTop; }
     };
-    const Glyph& GlyphFor(char32_t character);
+    const Glyph& GlyphFor(char32_t character)
+    {
+        if (character < 256 && m_latin1[character])
+            return *m_latin1[character];
+        return LookUpGlyph(character);
+    }
 
     const TEXTMETRICW& Metrics();
     // The family fontconfig chose for the face name.
@@ -52,6 +61,7 @@ public:
 private:
     explicit GdiFont(const LOGFONTW& logFont);
     void Load();
+    const Glyph& LookUpGlyph(char32_t character);
     cairo_scaled_font_t* ScaledFontAt(size_t fallbackIndex);
 
     LOGFONTW m_logFont;
@@ -61,6 +71,9 @@ private:
     FcFontSet* m_fallbacks = nullptr;
     std::vector<cairo_scaled_font_t*> m_fonts; // index 0: the matched face; then fallbacks, created lazily
     std::unordered_map<char32_t, Glyph> m_glyphs;
+    // Latin-1 characters, the ones nearly all text is made of, are looked up
+    // without hashing (entries point into m_glyphs, whose nodes stay put).
+    const Glyph* m_latin1[256] {};
     TEXTMETRICW m_metrics {};
 };
 

@@ -3,12 +3,84 @@
 #include "PixelOps.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace win32 {
+
+namespace {
+
+// The A8 surface glyph coverage is rasterised into. Text is drawn often and
+// in small pieces, so each thread keeps one and grows it as runs need,
+// rather than allocating a mask for every run. It is cleared through cairo,
+// whole, so that cairo knows it is clear: glyphs drawn onto a surface known
+// to be clear take a much shorter path than onto one merely made so.
+class ScratchMask {
+public:
+    ~ScratchMask()
+    {
+        if (m_surface)
+            cairo_surface_destroy(m_surface);
+    }
+
+    // A clear surface of at least width x height pixels.
+    cairo_surface_t* Take(int width, int height)
+    {
+        if (!m_surface || width > m_width || height > m_height) {
+            if (m_surface)
+                cairo_surface_destroy(m_surface);
+            m_width = std::max(width, m_width);
+            m_height = std::max(height, m_height);
+            m_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, m_width, m_height);
+            return m_surface;
+        }
+        cairo_t* cr = cairo_create(m_surface);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return m_surface;
+    }
+
+private:
+    cairo_surface_t* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// Clears the alpha byte of every pixel of a row whose coverage is not zero,
+// sixteen pixels at a time.
+void ClearTouchedAlpha(uint32_t* row, const unsigned char* cover, int from, int to)
+{
+    int px = from;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourOnly = _mm_set1_epi32(0x00FFFFFF);
+    for (; px + 16 <= to; px += 16) {
+        // 0xFF for every pixel without coverage, widened to one mask per
+        // pixel: those pixels keep their alpha, the others lose it.
+        const __m128i empty = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + px)), zero);
+        if (_mm_movemask_epi8(empty) == 0xFFFF)
+            continue;
+        const __m128i low = _mm_unpacklo_epi8(empty, empty);
+        const __m128i high = _mm_unpackhi_epi8(empty, empty);
+        const __m128i keep[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                                 _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+        for (int q = 0; q < 4; ++q) {
+            auto* pixels = reinterpret_cast<__m128i*>(row + px + 4 * q);
+            _mm_storeu_si128(pixels, _mm_and_si128(_mm_loadu_si128(pixels), _mm_or_si128(keep[q], colourOnly)));
+        }
+    }
+#endif
+    for (; px < to; ++px)
+        row[px] &= cover[px] ? 0x00FFFFFFu : 0xFFFFFFFFu;
+}
+
+} // namespace
 
 void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t* text, size_t count,
                  const int* advances, const GdiRegion& area)
@@ -17,49 +89,48 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
         return;
     const TEXTMETRICW& metrics = font.Metrics();
 
-    // Pass 1: place the glyphs relative to the cell's top-left corner.
+    // Pass 1: place the glyphs relative to the cell's top-left corner, and
+    // find the box their ink covers. Glyphs may overhang their cells, so the
+    // box grows by each glyph's own ink (positions are whole pixels, so the
+    // glyphs' rounded ink boxes add up exactly), and by a pixel all round
+    // for anti-aliasing.
     int width = 0;
+    int inkLeft = 0, inkTop = 0, inkBottom = metrics.tmHeight;
     struct Placed {
         cairo_scaled_font_t* font;
         cairo_glyph_t glyph;
     };
-    std::vector<Placed> placed;
-    placed.reserve(count);
+    thread_local std::vector<Placed> placed;
+    placed.clear();
     for (size_t i = 0; i < count; ++i) {
         const GdiFont::Glyph& glyph = font.GlyphFor(static_cast<char32_t>(text[i]));
-        if (glyph.font)
+        if (glyph.font) {
             placed.push_back(Placed {glyph.font, cairo_glyph_t {glyph.index, static_cast<double>(width),
                                                                 static_cast<double>(metrics.tmAscent)}});
+            if (glyph.HasInk()) {
+                inkLeft = std::min(inkLeft, width + glyph.inkLeft);
+                inkTop = std::min(inkTop, metrics.tmAscent + glyph.inkTop);
+                inkBottom = std::max(inkBottom, metrics.tmAscent + glyph.inkBottom);
+            }
+        }
         width += advances ? advances[i] : glyph.advance;
     }
     if (placed.empty())
         return;
-
-    // Pass 2: the box the ink covers. Glyphs may overhang their cells, so
-    // the box comes from the glyphs' own extents, one run of one face at a
-    // time, and is widened by a pixel for anti-aliasing.
-    std::vector<std::pair<size_t, size_t>> runs;
-    double inkLeft = 0, inkTop = 0, inkRight = width, inkBottom = metrics.tmHeight;
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(placed.size());
-    for (const Placed& p : placed)
-        glyphs.push_back(p.glyph);
-    for (size_t i = 0; i < placed.size();) {
-        size_t first = i;
-        while (i < placed.size() && placed[i].font == placed[first].font)
-            ++i;
-        runs.emplace_back(first, i);
-        cairo_text_extents_t ink;
-        cairo_scaled_font_glyph_extents(placed[first].font, &glyphs[first], static_cast<int>(i - first), &ink);
-        if (ink.width > 0 && ink.height > 0) {
-            inkLeft = std::min(inkLeft, ink.x_bearing + glyphs[first].x);
-            inkTop = std::min(inkTop, ink.y_bearing + glyphs[first].y);
-            inkRight = std::max(inkRight, ink.x_bearing + glyphs[first].x + ink.width);
-            inkBottom = std::max(inkBottom, ink.y_bearing + glyphs[first].y + ink.height);
+    // The right edge is found after the loop: with given advances the run
+    // may go backwards, so every glyph's ink counts, not just the last.
+    int inkRight = width;
+    {
+        int pen = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const GdiFont::Glyph& glyph = font.GlyphFor(static_cast<char32_t>(text[i]));
+            if (glyph.font && glyph.HasInk())
+                inkRight = std::max(inkRight, pen + glyph.inkRight);
+            pen += advances ? advances[i] : glyph.advance;
         }
     }
-    int left = static_cast<int>(std::floor(inkLeft)) - 1, top0 = static_cast<int>(std::floor(inkTop)) - 1;
-    int right = static_cast<int>(std::ceil(inkRight)) + 1, bottom = static_cast<int>(std::ceil(inkBottom)) + 1;
+    const int left = inkLeft - 1, top0 = inkTop - 1;
+    const int right = inkRight + 1, bottom = inkBottom + 1;
     RECT box {x + left, top + top0, x + right, top + bottom};
     GdiRegion clip(area);
     GdiRegion boxRegion;
@@ -68,21 +139,29 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
     if (clip.Complexity() == NULLREGION)
         return;
 
-    // Pass 3: rasterise the coverage, one cairo call per run of one face.
-    int maskWidth = box.right - box.left, maskHeight = box.bottom - box.top;
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
+    // Pass 2: rasterise the coverage, one cairo call per run of one face.
+    thread_local std::vector<cairo_glyph_t> glyphs;
+    glyphs.clear();
+    for (const Placed& p : placed)
+        glyphs.push_back(p.glyph);
+    const int maskWidth = box.right - box.left, maskHeight = box.bottom - box.top;
+    thread_local ScratchMask scratch;
+    cairo_surface_t* mask = scratch.Take(maskWidth, maskHeight);
     cairo_t* cr = cairo_create(mask);
     cairo_translate(cr, -left, -top0);
-    for (const auto& [first, last] : runs) {
+    for (size_t i = 0; i < placed.size();) {
+        const size_t first = i;
+        while (i < placed.size() && placed[i].font == placed[first].font)
+            ++i;
         cairo_set_scaled_font(cr, placed[first].font);
-        cairo_show_glyphs(cr, &glyphs[first], static_cast<int>(last - first));
+        cairo_show_glyphs(cr, &glyphs[first], static_cast<int>(i - first));
     }
     cairo_destroy(cr);
     cairo_surface_flush(mask);
     const unsigned char* coverage = cairo_image_surface_get_data(mask);
-    int maskStride = cairo_image_surface_get_stride(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
 
-    // Pass 4: blend the opaque text colour through the coverage (pixman's
+    // Pass 3: blend the opaque text colour through the coverage (pixman's
     // solid-over-mask path), then clear the alpha byte of every pixel the
     // glyphs touched, as GDI text does.
     COLORREF color = dc.State().textColor;
@@ -99,28 +178,11 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
         const pixman_box32_t& area = boxes[b];
         pixman_image_composite32(PIXMAN_OP_OVER, source, coverageImage, target.Image(), 0, 0, area.x1 - box.left,
                                  area.y1 - box.top, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
-        for (int py = area.y1; py < area.y2; ++py) {
-            uint32_t* row = target.Row(py);
-            const unsigned char* cover = coverage + (py - box.top) * maskStride - box.left;
-            int px = area.x1;
-            // Four pixels at a time: a touched pixel keeps only its colour.
-            typedef uint32_t Quad __attribute__((vector_size(16)));
-            const Quad colourOnly = {0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu, 0x00FFFFFFu};
-            for (; px + 4 <= area.x2; px += 4) {
-                Quad covered = {cover[px], cover[px + 1], cover[px + 2], cover[px + 3]};
-                Quad keep = reinterpret_cast<Quad>(covered == Quad {0, 0, 0, 0}) | colourOnly;
-                Quad pixels;
-                std::memcpy(&pixels, row + px, sizeof pixels);
-                pixels &= keep;
-                std::memcpy(row + px, &pixels, sizeof pixels);
-            }
-            for (; px < area.x2; ++px)
-                row[px] &= cover[px] ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        }
+        for (int py = area.y1; py < area.y2; ++py)
+            ClearTouchedAlpha(target.Row(py), coverage + (py - box.top) * maskStride - box.left, area.x1, area.x2);
     }
     pixman_image_unref(coverageImage);
     pixman_image_unref(source);
-    cairo_surface_destroy(mask);
 }
 
 } // namespace win32

@@ -11,6 +11,10 @@
 //                       of a finished install; exits 0 when it was posted.
 //   DisplayPeer press   waits for the message box on the display and types
 //                       Tab, Return into it, as a user at the keyboard would.
+//   DisplayPeer edit N  shows a window with an edit control that has the
+//                       focus, prints "ready", waits (10 s at most) until N
+//                       characters are in it and prints "text" and each
+//                       character's code point in hex.
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -23,6 +27,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -129,6 +134,35 @@ int RunPress()
     return 0;
 }
 
+int RunEdit(size_t expected)
+{
+    HWND top = CreateWindowExW(0, L"#32770", L"edit", WS_POPUP | WS_VISIBLE, 0, 0, 300, 60, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 280, 30, top,
+                                nullptr, nullptr, nullptr);
+    if (!top || !edit || !win32::DisplayIsX11())
+        return 40;
+    SetForegroundWindow(top);
+    SetFocus(edit);
+    if (!win32::FlushDisplay())
+        return 41;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    kestrova::test::PumpUntil([&] { return static_cast<size_t>(GetWindowTextLengthW(edit)) >= expected; },
+                              std::chrono::seconds(10), [&](MSG& msg) {
+                                  TranslateMessage(&msg);
+                                  DispatchMessageW(&msg);
+                              });
+    wchar_t text[64] {};
+    GetWindowTextW(edit, text, 64);
+    std::printf("text");
+    for (const wchar_t* c = text; *c; ++c)
+        std::printf(" %x", static_cast<unsigned>(*c));
+    std::printf("\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,6 +173,8 @@ int main(int argc, char** argv)
         return RunNotify();
     if (argc == 2 && std::strcmp(argv[1], "press") == 0)
         return RunPress();
-    std::fprintf(stderr, "usage: %s host|notify|press\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "edit") == 0)
+        return RunEdit(static_cast<size_t>(std::atoi(argv[2])));
+    std::fprintf(stderr, "usage: %s host|notify|press|edit N\n", argv[0]);
     return 2;
 }
