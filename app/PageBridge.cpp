@@ -1,6 +1,7 @@
 #include "app/PageBridge.h"
 
 #include "app/MainWindowMessages.h"
+#include "app/MainWnd.h"
 #include "app/ProcessCtrl.h"
 #include "app/ToolState.h"
 #include "app/UninstallWorkflow.h"
@@ -10,10 +11,13 @@
 
 #include <wbk.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
 POINT DragAnchor = { 0, 0 };
+bool DragMovesWindow = false;
 
 namespace {
 
@@ -26,6 +30,7 @@ jsValue JsNCHitTest(jsExecState es)
 jsValue JsNCHitEnd(jsExecState)
 {
     DragAnchor = { 0, 0 };
+    DragMovesWindow = false;
     return jsTrue();
 }
 
@@ -71,21 +76,38 @@ void BindPageFunctions()
     jsBindFunction("Install", &JsInstall, 1);
 }
 
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 void DragStep(int x, int y)
 {
     // Only differences between successive points are used, so an offset
     // between the page's and the window's coordinates cancels out.
+    HWND window = MainWindowHandle.load();
     POINT point = { x, y };
-    ClientToScreen(MainWindowHandle.load(), &point);
+    ClientToScreen(window, &point);
     if (DragAnchor.x == 0 && DragAnchor.y == 0) {
         DragAnchor = point;
+        // Whether the window follows is settled where the drag begins: in
+        // the band, it follows the pointer wherever it goes until the
+        // button is released, as Windows' move loop does; a drag that
+        // leaves the band in one quick motion still moves it.
+        RECT frame = {};
+        POINT cursor = {};
+        DragMovesWindow = ::GetWindowRect(window, &frame) && ::GetCursorPos(&cursor) && cursor.x >= frame.left &&
+                          cursor.x < frame.right && cursor.y >= frame.top &&
+                          cursor.y < ClampToInt(static_cast<long long>(frame.top) + MainWnd::kDragBandHeight);
         return;
     }
-    int dx = point.x - DragAnchor.x;
-    int dy = point.y - DragAnchor.y;
+    // The page passes any number: the offsets stop at the ends of the range.
+    int dx = ClampToInt(static_cast<long long>(point.x) - DragAnchor.x);
+    int dy = ClampToInt(static_cast<long long>(point.y) - DragAnchor.y);
     char line[64];
     std::snprintf(line, sizeof line, "offset_x: %d offset_y : %d \n", dx, dy);
     OutputDebugStringA(line);
-    PostToMainWindow(UM_DRAG_MOVE, static_cast<WPARAM>(static_cast<INT_PTR>(dx)), static_cast<LPARAM>(dy));
+    if (DragMovesWindow)
+        PostToMainWindow(UM_DRAG_MOVE, static_cast<WPARAM>(static_cast<INT_PTR>(dx)), static_cast<LPARAM>(dy));
     DragAnchor = point;
 }
