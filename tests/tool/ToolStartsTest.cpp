@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,25 +81,25 @@ void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const
             else if (code == 0)
                 faults.push_back(what + "without a server, the tool ended with 0");
             else if (said.find(kDisplayFailure) == std::string::npos)
-                faults.push_back(what + "without a server, the tool said \"" + said + "\"");
+                faults.push_back(what + "without a server, the tool ended with " + std::to_string(code) +
+                                 " and said \"" + said + "\"");
             continue;
         }
 
-        // The test connects only once the tool runs, so the tool meets the
-        // server as the previous instance left it.
-        std::unique_ptr<XLook> look;
+        // The test looks as xdotool's search does, with a short connection
+        // for each look: when it closes one while no other client is left,
+        // the server resets, and the tool's own connection may fall into
+        // that moment, as it may on a desktop where a script polls.
         bool mapped = WaitUntil(
             [&] {
                 if (tool.Ended(code)) {
                     ended = true;
                     return true;
                 }
-                if (!look || !look->Connected())
-                    look = std::make_unique<XLook>(display);
-                return look->Connected() && look->WindowOf(tool.Pid()).has_value();
+                XLook look(display);
+                return look.Connected() && look.WindowOf(tool.Pid()).has_value();
             },
             30s);
-        look.reset();
         if (ended || !mapped)
             faults.push_back(what + (ended ? "the tool ended with " + std::to_string(code) : "no window after 30 s") +
                              " and said \"" + tool.ReadLine(1) + "\"");
