@@ -163,8 +163,8 @@ CWbkWebkitUI* MainWnd::FindWebView()
 
 void MainWnd::OnDragMove(int dx, int dy)
 {
-    // The page bridge posts moves only for a drag that began in the drag
-    // band; the window follows it wherever the pointer has gone since.
+    // A drag begins in the page's title band; the window follows it wherever
+    // the pointer has gone since, out of the band too.
     RECT window = {};
     if (!::GetWindowRect(m_hWnd, &window))
         return;

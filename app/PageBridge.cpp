@@ -1,7 +1,6 @@
 #include "app/PageBridge.h"
 
 #include "app/MainWindowMessages.h"
-#include "app/MainWnd.h"
 #include "app/ProcessCtrl.h"
 #include "app/ToolState.h"
 #include "app/UninstallWorkflow.h"
@@ -17,7 +16,6 @@
 #include <string>
 
 POINT DragAnchor = { 0, 0 };
-bool DragMovesWindow = false;
 
 namespace {
 
@@ -30,7 +28,6 @@ jsValue JsNCHitTest(jsExecState es)
 jsValue JsNCHitEnd(jsExecState)
 {
     DragAnchor = { 0, 0 };
-    DragMovesWindow = false;
     return jsTrue();
 }
 
@@ -85,20 +82,13 @@ void DragStep(int x, int y)
 {
     // Only differences between successive points are used, so an offset
     // between the page's and the window's coordinates cancels out.
-    HWND window = MainWindowHandle.load();
     POINT point = { x, y };
-    ClientToScreen(window, &point);
+    ClientToScreen(MainWindowHandle.load(), &point);
+    // The page begins a drag only in its title band; from there the window
+    // follows every step until the button is released, wherever the pointer
+    // has gone, as Windows' move loop does.
     if (DragAnchor.x == 0 && DragAnchor.y == 0) {
         DragAnchor = point;
-        // Whether the window follows is settled where the drag begins: in
-        // the band, it follows the pointer wherever it goes until the
-        // button is released, as Windows' move loop does; a drag that
-        // leaves the band in one quick motion still moves it.
-        RECT frame = {};
-        POINT cursor = {};
-        DragMovesWindow = ::GetWindowRect(window, &frame) && ::GetCursorPos(&cursor) && cursor.x >= frame.left &&
-                          cursor.x < frame.right && cursor.y >= frame.top &&
-                          cursor.y < ClampToInt(static_cast<long long>(frame.top) + MainWnd::kDragBandHeight);
         return;
     }
     // The page passes any number: the offsets stop at the ends of the range.
@@ -107,7 +97,6 @@ void DragStep(int x, int y)
     char line[64];
     std::snprintf(line, sizeof line, "offset_x: %d offset_y : %d \n", dx, dy);
     OutputDebugStringA(line);
-    if (DragMovesWindow)
-        PostToMainWindow(UM_DRAG_MOVE, static_cast<WPARAM>(static_cast<INT_PTR>(dx)), static_cast<LPARAM>(dy));
+    PostToMainWindow(UM_DRAG_MOVE, static_cast<WPARAM>(static_cast<INT_PTR>(dx)), static_cast<LPARAM>(dy));
     DragAnchor = point;
 }

@@ -24,13 +24,8 @@ extern POINT DragAnchor;
 // Binds the six functions, in the order above. Must precede loading the page.
 void BindPageFunctions();
 
-// Whether the drag under way moves the window: it began with the pointer in
-// the window's drag band. Used on the UI thread only.
-extern bool DragMovesWindow;
-
 // The drag step of "NCHitTest": the first step of a drag only sets the
-// anchor (and settles whether the drag moves the window); each further one
-// posts a move by the difference to the last step when it does.
+// anchor; each further one posts a move by the difference to the last step.
 void DragStep(int x, int y);
 
 // The value held at the ends of int's range: offsets and positions derived
