@@ -41,6 +41,38 @@ const ScreenCase kScreens[] = {
     { "1024x768_panel", 1024, 768, 48 },
 };
 
+// The tool started on a display against a tools server of its own.
+struct ShownTool {
+    // Starts it; its window once the page shows (its title band at the
+    // window's top), or none.
+    std::optional<MappedWindow> Show(const std::string& display, XLook& look)
+    {
+        if (!process.Start(folder.Command({ "DISPLAY=" + display, "KESTROVA_DISPLAY=x11",
+                                            "KESTROVA_TOOLS_SERVER=" + tools.BaseUrl(),
+                                            "KESTROVA_STATS_PAGE=" + tools.BaseUrl() + "/client/page" }),
+                           {}))
+            return std::nullopt;
+        std::optional<MappedWindow> window;
+        if (!WaitUntil([&] { return (window = look.WindowOf(process.Pid())).has_value(); }, 30s))
+            return std::nullopt;
+        auto pixel = [&](int x, int y) {
+            ChildProcess probe;
+            probe.Start({ KESTROVA_XSHOT, "--pixel", std::to_string(x), std::to_string(y),
+                          std::to_string(window->xid) },
+                        { "DISPLAY=" + display });
+            return probe.ReadLine(10);
+        };
+        if (!WaitUntil([&] { return pixel(300, 10) == "#1e5aa8"; }, 30s))
+            return std::nullopt;
+        return look.WindowOf(process.Pid());
+    }
+
+    ToolFolder folder;
+    TempDir packages { "tool-packages" };
+    ToolsServer tools { packages.Path() };
+    ChildProcess process;
+};
+
 // Named by the case in the test's output.
 void PrintTo(const ScreenCase& screen, std::ostream* out)
 {
@@ -69,27 +101,9 @@ TEST_P(ToolOnTheScreen, ShowsInTheMiddleOfTheWorkAreaWhollyVisible)
         XSync(look.Get(), False);
     }
 
-    ToolFolder folder;
-    TempDir packages { "tool-packages" };
-    ToolsServer tools { packages.Path() };
-    ChildProcess tool;
-    ASSERT_TRUE(tool.Start(folder.Command({ "DISPLAY=" + server.Name(), "KESTROVA_DISPLAY=x11",
-                                            "KESTROVA_TOOLS_SERVER=" + tools.BaseUrl(),
-                                            "KESTROVA_STATS_PAGE=" + tools.BaseUrl() + "/client/page" }),
-                           {}));
-    std::optional<MappedWindow> window;
-    ASSERT_TRUE(WaitUntil([&] { return (window = look.WindowOf(tool.Pid())).has_value(); }, 30s))
-        << "the tool's window did not appear";
-    // The page is drawn once its title band shows at the window's top.
-    auto pixel = [&](int x, int y) {
-        ChildProcess probe;
-        probe.Start({ KESTROVA_XSHOT, "--pixel", std::to_string(x), std::to_string(y), std::to_string(window->xid) },
-                    { "DISPLAY=" + server.Name() });
-        return probe.ReadLine(10);
-    };
-    EXPECT_TRUE(WaitUntil([&] { return pixel(300, 10) == "#1e5aa8"; }, 30s)) << pixel(300, 10);
-    window = look.WindowOf(tool.Pid());
-    ASSERT_TRUE(window);
+    ShownTool tool;
+    std::optional<MappedWindow> window = tool.Show(server.Name(), look);
+    ASSERT_TRUE(window) << "the tool's window or its page did not show";
 
     const std::string shots = std::string(KESTROVA_BINARY_DIR) + "/screenshots/";
     std::filesystem::create_directories(shots);
@@ -118,23 +132,9 @@ TEST(ToolDrag, AQuickDragOutOfTheBandMovesTheWindowByThePointersTravel)
     ASSERT_TRUE(server.Start("1280x1024x24"));
     XLook look(server.Name());
     ASSERT_TRUE(look.Connected());
-    ToolFolder folder;
-    TempDir packages { "tool-packages" };
-    ToolsServer tools { packages.Path() };
-    ChildProcess tool;
-    ASSERT_TRUE(tool.Start(folder.Command({ "DISPLAY=" + server.Name(), "KESTROVA_DISPLAY=x11",
-                                            "KESTROVA_TOOLS_SERVER=" + tools.BaseUrl(),
-                                            "KESTROVA_STATS_PAGE=" + tools.BaseUrl() + "/client/page" }),
-                           {}));
-    std::optional<MappedWindow> before;
-    ASSERT_TRUE(WaitUntil([&] { return (before = look.WindowOf(tool.Pid())).has_value(); }, 30s));
-    auto pixel = [&](int x, int y) {
-        ChildProcess probe;
-        probe.Start({ KESTROVA_XSHOT, "--pixel", std::to_string(x), std::to_string(y), std::to_string(before->xid) },
-                    { "DISPLAY=" + server.Name() });
-        return probe.ReadLine(10);
-    };
-    ASSERT_TRUE(WaitUntil([&] { return pixel(300, 10) == "#1e5aa8"; }, 30s)) << "the page did not show";
+    ShownTool tool;
+    const std::optional<MappedWindow> before = tool.Show(server.Name(), look);
+    ASSERT_TRUE(before) << "the tool's window or its page did not show";
 
     // Press in the band, then one motion to the left of the window and far
     // below it, then release.
@@ -153,7 +153,7 @@ TEST(ToolDrag, AQuickDragOutOfTheBandMovesTheWindowByThePointersTravel)
     std::optional<MappedWindow> after;
     EXPECT_TRUE(WaitUntil(
         [&] {
-            after = look.WindowOf(tool.Pid());
+            after = look.WindowOf(tool.process.Pid());
             return after && after->x == before->x + dx && after->y == before->y + dy;
         },
         10s))
