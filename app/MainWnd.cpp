@@ -163,17 +163,14 @@ CWbkWebkitUI* MainWnd::FindWebView()
 
 void MainWnd::OnDragMove(int dx, int dy)
 {
+    // A drag begins in the page's title band; the window follows it wherever
+    // the pointer has gone since, out of the band too.
     RECT window = {};
-    ::GetWindowRect(m_hWnd, &window);
-    POINT cursor = {};
-    ::GetCursorPos(&cursor);
-    // The drag band is the window's top strip, so a drag that has slipped
-    // below it moves nothing.
-    RECT band = { window.left, window.top, window.right, window.top + kDragBandHeight };
-    if (!::PtInRect(&band, cursor))
+    if (!::GetWindowRect(m_hWnd, &window))
         return;
-    ::MoveWindow(m_hWnd, window.left + dx, window.top + dy, window.right - window.left, window.bottom - window.top,
-                 TRUE);
+    ::MoveWindow(m_hWnd, ClampToInt(static_cast<long long>(window.left) + dx),
+                 ClampToInt(static_cast<long long>(window.top) + dy), window.right - window.left,
+                 window.bottom - window.top, TRUE);
 }
 
 void MainWnd::OnCallPage(LPCWSTR pstrFunction, LPCWSTR pstrArgument)

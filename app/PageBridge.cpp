@@ -10,6 +10,8 @@
 
 #include <wbk.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -71,18 +73,27 @@ void BindPageFunctions()
     jsBindFunction("Install", &JsInstall, 1);
 }
 
+int ClampToInt(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 void DragStep(int x, int y)
 {
     // Only differences between successive points are used, so an offset
     // between the page's and the window's coordinates cancels out.
     POINT point = { x, y };
     ClientToScreen(MainWindowHandle.load(), &point);
+    // The page begins a drag only in its title band; from there the window
+    // follows every step until the button is released, wherever the pointer
+    // has gone, as Windows' move loop does.
     if (DragAnchor.x == 0 && DragAnchor.y == 0) {
         DragAnchor = point;
         return;
     }
-    int dx = point.x - DragAnchor.x;
-    int dy = point.y - DragAnchor.y;
+    // The page passes any number: the offsets stop at the ends of the range.
+    int dx = ClampToInt(static_cast<long long>(point.x) - DragAnchor.x);
+    int dy = ClampToInt(static_cast<long long>(point.y) - DragAnchor.y);
     char line[64];
     std::snprintf(line, sizeof line, "offset_x: %d offset_y : %d \n", dx, dy);
     OutputDebugStringA(line);

@@ -27,3 +27,7 @@ void BindPageFunctions();
 // The drag step of "NCHitTest": the first step of a drag only sets the
 // anchor; each further one posts a move by the difference to the last step.
 void DragStep(int x, int y);
+
+// The value held at the ends of int's range: offsets and positions derived
+// from what the page passes never overflow.
+int ClampToInt(long long value);

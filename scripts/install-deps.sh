@@ -14,13 +14,16 @@ packages=(
   # The web view engine and drawing.
   duktape-dev liblitehtml-dev libcairo2-dev libpixman-1-dev libfreetype-dev
   libfontconfig-dev fonts-noto-cjk fonts-dejavu-core libx11-dev libxext-dev
+  # The monitors of the X screen.
+  libxrandr-dev
   # The text services lay out rich text with Pango.
   libpango1.0-dev
   # Tests and benchmarks; the run command too starts the tools server and,
   # without a display, Xvfb (xdpyinfo, of x11-utils, tells whether a display
-  # answers).
+  # answers; xrandr, of x11-xserver-utils, lays out monitors for the display
+  # tests).
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
-  python3 curl iproute2 xvfb xauth xdotool x11-utils
+  python3 curl iproute2 xvfb xauth xdotool x11-utils x11-xserver-utils
   # Windows programs (the installers) run under Wine; the stand-in installers
   # are Windows programs built with the MinGW-w64 cross compiler.
   wine64 g++-mingw-w64-x86-64-posix

@@ -174,7 +174,7 @@ TEST_F(MainWndTest, FeedBackOpensTheClientPageInTheBrowser)
         << "one browser start with the whole address: " << calls;
 }
 
-TEST_F(MainWndTest, DraggingInTheBandMovesTheWindowAndBelowItDoesNot)
+TEST_F(MainWndTest, ADragBegunInTheBandFollowsThePointerOutOfIt)
 {
     struct Case {
         const char* what;
@@ -183,7 +183,8 @@ TEST_F(MainWndTest, DraggingInTheBandMovesTheWindowAndBelowItDoesNot)
     };
     const Case cases[] = {
         { "a drag inside the band", 40, 30, 40, 30 },
-        { "a drag that slips more than 150 pixels below the window's top", 10, 200, 0, 0 },
+        // Begun in the band, the drag follows the pointer out of it.
+        { "a drag that leaves the band in one motion", 10, 200, 10, 200 },
     };
     for (const Case& c : cases) {
         RECT before = {};

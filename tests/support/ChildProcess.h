@@ -116,6 +116,30 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    pid_t Pid() const { return m_pid; }
+
+    // Whether it has ended, without waiting; its status then in `code` (-1
+    // when it was killed).
+    bool Ended(int& code)
+    {
+        int status = 0;
+        if (m_pid <= 0 || waitpid(m_pid, &status, WNOHANG) != m_pid)
+            return false;
+        m_pid = -1;
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    // Ends it at once, as a crash or a kill from outside would, and waits.
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
 private:
     pid_t m_pid = -1;
     int m_out = -1;

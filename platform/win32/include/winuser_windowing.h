@@ -631,6 +631,7 @@ typedef struct tagMSG {
 LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI SendMessageTimeoutW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam, UINT fuFlags,
                                    UINT uTimeout, DWORD_PTR* lpdwResult);
+BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI PostThreadMessageW(DWORD idThread, UINT Msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI GetMessageW(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
@@ -766,6 +767,7 @@ BOOL WINAPI KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 #define SM_CXVIRTUALSCREEN 78
 #define SM_CYVIRTUALSCREEN 79
 #define SM_CMONITORS 80
+#define SM_SAMEDISPLAYFORMAT 81
 #define SM_CXPADDEDBORDER 92
 
 int WINAPI GetSystemMetrics(int nIndex);
@@ -778,11 +780,8 @@ typedef struct tagMONITORINFO {
 } MONITORINFO, *LPMONITORINFO;
 
 #define CCHDEVICENAME 32
-typedef struct tagMONITORINFOEXW {
-    DWORD cbSize;
-    RECT rcMonitor;
-    RECT rcWork;
-    DWORD dwFlags;
+// As in C++ on Windows, the extended record is a MONITORINFO too.
+typedef struct tagMONITORINFOEXW : public tagMONITORINFO {
     WCHAR szDevice[CCHDEVICENAME];
 } MONITORINFOEXW, *LPMONITORINFOEXW;
 
@@ -796,6 +795,10 @@ HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags);
 HMONITOR WINAPI MonitorFromRect(LPCRECT lprc, DWORD dwFlags);
 BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi);
 
+typedef BOOL(CALLBACK* MONITORENUMPROC)(HMONITOR, HDC, LPRECT, LPARAM);
+BOOL WINAPI EnumDisplayMonitors(HDC hdc, LPCRECT lprcClip, MONITORENUMPROC lpfnEnum, LPARAM dwData);
+
+#define SPI_SETWORKAREA 0x002F
 #define SPI_GETWORKAREA 0x0030
 #define SPI_GETNONCLIENTMETRICS 0x0029
 #define SPI_GETMOUSEHOVERTIME 0x0066

@@ -1,13 +1,24 @@
 // The X11 display across processes: on a display server of the test's own,
 // one process finds another's window by class and posts it a message, and
-// keys typed on the display answer a message box, and Chinese text typed
-// on the display arrives in an edit control whole and in order.
+// keys typed on the display answer a message box, Chinese text typed on
+// the display arrives in an edit control whole and in order; the title a
+// window manager reads, and the monitors the layer reports for the
+// server's layout.
 #include "support/ChildProcess.h"
+#include "support/WaitFor.h"
 
 #include <windows.h>
 
+// GoogleTest before Xlib, whose None and Bool are macros.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <clocale>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,5 +93,161 @@ TEST(DisplayTest, ChineseTextTypedOnTheDisplayArrivesInAnEditControlWholeAndInOr
     EXPECT_EQ(edit.ReadLine(20), "text 4e2d 6587 8f93 5165 20 61 62 1d11e");
     EXPECT_EQ(edit.Wait(), 0);
 }
+
+// An Xvfb of the test's own with one screen of the given size, and a
+// connection of the test's that it keeps, so that the server keeps what is
+// set on it.
+class OwnDisplay {
+public:
+    bool Start(const std::string& screen)
+    {
+        std::string xvfb = FindProgram("Xvfb");
+        if (xvfb.empty() ||
+            !m_server.Start({ xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp" }, {}, 3))
+            return false;
+        std::string number = m_server.ReadLine(20);
+        if (number.empty())
+            return false;
+        m_name = ":" + number;
+        m_display = XOpenDisplay(m_name.c_str());
+        return m_display != nullptr;
+    }
+    ~OwnDisplay()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    const std::string& Name() const { return m_name; }
+    ::Display* Get() const { return m_display; }
+    std::vector<std::string> Env() const { return { "DISPLAY=" + m_name, "KESTROVA_DISPLAY=x11" }; }
+
+    // The top-level window whose _NET_WM_PID is the process's, or 0.
+    ::Window WindowOf(pid_t pid)
+    {
+        Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        ::Window found = 0;
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned i = 0; i < count && !found; ++i) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success && data) {
+                if (format == 32 && items == 1 && reinterpret_cast<long*>(data)[0] == pid)
+                    found = children[i];
+                XFree(data);
+            }
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+private:
+    ChildProcess m_server;
+    std::string m_name;
+    ::Display* m_display = nullptr;
+};
+
+// WM_NAME, which window managers without _NET_WM_NAME read, carries the
+// title as compound text, so that it reads back the same from any client.
+TEST(DisplayTest, TheTitleReadsBackAsCompoundTextFromAnotherConnection)
+{
+    OwnDisplay display;
+    if (FindProgram("Xvfb").empty())
+        GTEST_SKIP() << "Xvfb comes with scripts/install-deps.sh";
+    ASSERT_TRUE(display.Start("640x480x24"));
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ KESTROVA_DISPLAY_PEER, "title" }, display.Env()));
+    ASSERT_EQ(peer.ReadLine(20), "ready");
+    ::Window window = 0;
+    ASSERT_TRUE(kestrova::test::WaitUntil([&] { return (window = display.WindowOf(peer.Pid())) != 0; }));
+
+    XTextProperty name {};
+    ASSERT_TRUE(XGetWMName(display.Get(), window, &name));
+    std::unique_ptr<unsigned char, int (*)(void*)> value(name.value, XFree);
+    EXPECT_EQ(name.encoding, XInternAtom(display.Get(), "COMPOUND_TEXT", False));
+    // Read back as UTF-8 by a client of its own.
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    char** list = nullptr;
+    int count = 0;
+    EXPECT_GE(Xutf8TextPropertyToTextList(display.Get(), &name, &list, &count), Success);
+    std::setlocale(LC_CTYPE, locale.c_str());
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::string(list[0]), "\u5B89\u88C5 .NET Framework \u00E9");
+    XFreeStringList(list);
+}
+
+// The monitors and work areas come from the server: the root window without
+// RandR monitors, the RandR monitors (primary first) where they are set, and
+// the work area a window manager announces.
+struct ScreenLayout {
+    const char* name;
+    const char* screen;
+    std::vector<std::vector<std::string>> xrandr; // commands run before the peer
+    std::vector<long> workArea;                    // _NET_WORKAREA, or empty
+    std::vector<std::string> expected;             // what the peer prints
+};
+
+// Named by the layout in the test's output.
+void PrintTo(const ScreenLayout& layout, std::ostream* out)
+{
+    *out << layout.name;
+}
+
+class DisplayScreenTest : public testing::TestWithParam<ScreenLayout> {};
+
+TEST_P(DisplayScreenTest, MonitorsAndWorkAreasAreTheServers)
+{
+    const ScreenLayout& layout = GetParam();
+    if (FindProgram("Xvfb").empty() || FindProgram("xrandr").empty())
+        GTEST_SKIP() << "Xvfb and xrandr come with scripts/install-deps.sh";
+    OwnDisplay display;
+    ASSERT_TRUE(display.Start(layout.screen));
+    for (std::vector<std::string> command : layout.xrandr) {
+        command.insert(command.begin(), FindProgram("xrandr"));
+        ChildProcess xrandr;
+        ASSERT_TRUE(xrandr.Start(command, { "DISPLAY=" + display.Name() }));
+        ASSERT_EQ(xrandr.Wait(), 0) << command[1];
+    }
+    if (!layout.workArea.empty()) {
+        std::vector<long> area = layout.workArea;
+        XChangeProperty(display.Get(), DefaultRootWindow(display.Get()),
+                        XInternAtom(display.Get(), "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(area.data()), static_cast<int>(area.size()));
+        XSync(display.Get(), False);
+    }
+
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ KESTROVA_DISPLAY_PEER, "screen" }, display.Env()));
+    std::vector<std::string> printed;
+    for (std::string line; !(line = peer.ReadLine(20)).empty();)
+        printed.push_back(line);
+    EXPECT_EQ(peer.Wait(), 0);
+    EXPECT_EQ(printed, layout.expected);
+}
+
+const ScreenLayout kLayouts[] = {
+    { "OneScreen", "1024x768x24", {}, {}, { "metrics 1 1024 768 0 0 1024 768 0 0 1024 768", "monitor 0 0 1024 768 0 0 1024 768 1" } },
+    { "PanelAtTheBottom", "2560x1440x24", {}, { 0, 0, 2560, 1400 },
+      { "metrics 1 2560 1440 0 0 2560 1440 0 0 2560 1400", "monitor 0 0 2560 1440 0 0 2560 1400 1" } },
+    // Two monitors side by side, none marked primary: the first is, and the
+    // work area is cut to each monitor.
+    { "TwoMonitors", "2560x1440x24",
+      { { "--setmonitor", "left", "1024/300x768/200+0+0", "none" },
+        { "--setmonitor", "right", "1536/300x1440/200+1024+0", "screen" } },
+      { 0, 0, 2560, 1400 },
+      { "metrics 2 1024 768 0 0 2560 1440 0 0 1024 768", "monitor 0 0 1024 768 0 0 1024 768 1",
+        "monitor 1024 0 2560 1440 1024 0 2560 1400 0" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DisplayScreenTest, testing::ValuesIn(kLayouts),
+                         [](const testing::TestParamInfo<ScreenLayout>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -355,6 +355,35 @@ LRESULT WINAPI SendMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
     return static_cast<LRESULT>(result);
 }
 
+BOOL WINAPI SendNotifyMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    Guard guard(UserLock());
+    Window* window = WindowLocked(hWnd);
+    if (!window)
+        return FALSE;
+    // A window of the calling thread gets it at once, as from SendMessageW.
+    auto self = CurrentQueueLocked();
+    if (window->queue == self) {
+        WNDPROC proc = window->proc;
+        guard.unlock();
+        if (proc)
+            proc(hWnd, Msg, wParam, lParam);
+        return TRUE;
+    }
+    // Any other thread handles it with its sent messages; nobody waits for
+    // the answer.
+    if (!window->queue->alive)
+        return FALSE;
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = hWnd;
+    sent->message = Msg;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    window->queue->sent.push_back(sent);
+    WakeLocked(*window->queue);
+    return TRUE;
+}
+
 BOOL WINAPI PostMessageW(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     Guard guard(UserLock());

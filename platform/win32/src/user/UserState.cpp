@@ -1,5 +1,7 @@
 #include "user/UserState.h"
 
+#include "user/Monitors.h"
+
 #include <atomic>
 
 #include <time.h>
@@ -34,16 +36,6 @@ QueueTable& Queues()
 {
     static QueueTable* table = new QueueTable;
     return *table;
-}
-
-void InitialiseMonitorsLocked(InputState& input)
-{
-    ASSERT_LOCK_HELD(UserLock());
-    Monitor primary;
-    primary.monitor = { 0, 0, 1920, 1080 };
-    // The work area leaves room for a 40-pixel task bar at the bottom.
-    primary.work = { 0, 0, 1920, 1040 };
-    input.monitors.push_back(primary);
 }
 
 // Ends the calling thread's queue when the thread ends: pending sends get 0,
@@ -89,11 +81,7 @@ win32::CheckedMutex& UserLock()
 InputState& InputLocked()
 {
     ASSERT_LOCK_HELD(UserLock());
-    static InputState* input = [] {
-        auto* state = new InputState;
-        InitialiseMonitorsLocked(*state);
-        return state;
-    }();
+    static InputState* input = new InputState;
     return *input;
 }
 
@@ -124,7 +112,7 @@ Window* DesktopLocked()
     if (!table.desktop) {
         auto desktop = std::make_shared<Window>();
         desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-        const RECT& screen = InputLocked().monitors.front().monitor;
+        const RECT& screen = MonitorsLocked().front().monitor;
         desktop->windowRect = screen;
         desktop->clientRect = screen;
         desktop->handle = reinterpret_cast<HWND>(table.next);
@@ -236,10 +224,8 @@ POINT ClientOriginOnScreenLocked(const Window* window)
 {
     ASSERT_LOCK_HELD(UserLock());
     POINT origin { window->clientRect.left, window->clientRect.top };
-    for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent) {
-        origin.x += parent->clientRect.left;
-        origin.y += parent->clientRect.top;
-    }
+    for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent)
+        origin = WrappingOffset(origin, parent->clientRect.left, parent->clientRect.top);
     return origin;
 }
 
@@ -247,10 +233,8 @@ POINT WindowOriginOnScreenLocked(const Window* window)
 {
     ASSERT_LOCK_HELD(UserLock());
     POINT origin { window->windowRect.left, window->windowRect.top };
-    for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent) {
-        origin.x += parent->clientRect.left;
-        origin.y += parent->clientRect.top;
-    }
+    for (const Window* parent = window->parent; parent && parent->parent; parent = parent->parent)
+        origin = WrappingOffset(origin, parent->clientRect.left, parent->clientRect.top);
     return origin;
 }
 

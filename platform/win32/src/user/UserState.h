@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -164,11 +165,6 @@ struct MessageQueue {
     wchar_t keyCharacter[256] {};
 };
 
-struct Monitor {
-    RECT monitor;
-    RECT work;
-};
-
 // The process-wide input and display state.
 struct InputState {
     HWND focus = nullptr;
@@ -206,8 +202,6 @@ struct InputState {
     UINT caretBlinkTime = 530;
     // The blink restarts, shown, whenever the caret moves or shows again.
     std::chrono::steady_clock::time_point caretBlinkStart {};
-
-    std::vector<Monitor> monitors;
 };
 
 win32::CheckedMutex& UserLock();
@@ -234,6 +228,27 @@ std::vector<HWND> AllWindowsLocked();
 std::shared_ptr<WindowClass> FindClassLocked(LPCWSTR name, HINSTANCE instance);
 
 // Geometry helpers.
+//
+// Coordinates are 32-bit and wrap as Windows' do: a point moved past the
+// end of the range comes out at the other end, never as an overflow.
+inline LONG WrappingAdd(LONG a, LONG b)
+{
+    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline LONG WrappingNegate(LONG a)
+{
+    return static_cast<LONG>(0u - static_cast<uint32_t>(a));
+}
+inline POINT WrappingOffset(POINT p, LONG dx, LONG dy)
+{
+    return { WrappingAdd(p.x, dx), WrappingAdd(p.y, dy) };
+}
+// A window's far edge from its position and size stops at the end of the
+// range.
+inline LONG SaturatingAdd(LONG a, LONG b)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
 POINT ClientOriginOnScreenLocked(const Window* window);
 POINT WindowOriginOnScreenLocked(const Window* window);
 Window* TopLevelLocked(Window* window);

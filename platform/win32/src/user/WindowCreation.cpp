@@ -1,4 +1,5 @@
 // Window creation and destruction, with the message sequences of the system.
+#include "user/Monitors.h"
 #include "user/UserState.h"
 #include "user/display/Display.h"
 #include "user/SystemClasses.h"
@@ -118,6 +119,13 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
 {
     EnsureSystemClasses();
     EnsureDisplay();
+    // Without the display it was asked to show windows on, the process is
+    // like one without a desktop: it can make message-only windows, nothing
+    // that shows.
+    if (DisplayIsUnavailable() && hWndParent != HWND_MESSAGE) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
     HWND hwnd = nullptr;
     CREATESTRUCTW cs {};
     {
@@ -173,7 +181,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
                 Y = position.y;
             }
             if (nWidth == CW_USEDEFAULT) {
-                const RECT& work = InputLocked().monitors.front().work;
+                const RECT& work = MonitorsLocked().front().work;
                 nWidth = (work.right - work.left) * 3 / 4 - X;
                 nHeight = (work.bottom - work.top) * 3 / 4 - Y;
             }
@@ -185,7 +193,7 @@ HWND WINAPI CreateWindowExW(DWORD dwExStyle, LPCWSTR lpClassName, LPCWSTR lpWind
         }
         nWidth = std::max(0, nWidth);
         nHeight = std::max(0, nHeight);
-        window->windowRect = { X, Y, X + nWidth, Y + nHeight };
+        window->windowRect = { X, Y, SaturatingAdd(X, nWidth), SaturatingAdd(Y, nHeight) };
         window->clientRect = window->windowRect;
 
         windowClass->windowCount++;

@@ -67,12 +67,15 @@ using namespace win32::user;
 
 namespace {
 
+constexpr int kMinWindowCoordinate = -32768;
+constexpr int kMaxWindowCoordinate = 32767;
+
 void OffsetRectBy(RECT& rect, LONG dx, LONG dy)
 {
-    rect.left += dx;
-    rect.right += dx;
-    rect.top += dy;
-    rect.bottom += dy;
+    rect.left = WrappingAdd(rect.left, dx);
+    rect.right = WrappingAdd(rect.right, dx);
+    rect.top = WrappingAdd(rect.top, dy);
+    rect.bottom = WrappingAdd(rect.bottom, dy);
 }
 
 // Activates the next visible top-level window of this thread after `leaving`
@@ -108,8 +111,9 @@ BOOL WINAPI GetWindowRect(HWND hWnd, LPRECT lpRect)
     if (!window || !lpRect)
         return FALSE;
     POINT origin = WindowOriginOnScreenLocked(window);
-    *lpRect = { origin.x, origin.y, origin.x + window->windowRect.right - window->windowRect.left,
-                origin.y + window->windowRect.bottom - window->windowRect.top };
+    *lpRect = { origin.x, origin.y,
+                WrappingAdd(origin.x, WrappingAdd(window->windowRect.right, WrappingNegate(window->windowRect.left))),
+                WrappingAdd(origin.y, WrappingAdd(window->windowRect.bottom, WrappingNegate(window->windowRect.top))) };
     return TRUE;
 }
 
@@ -131,8 +135,7 @@ BOOL WINAPI ClientToScreen(HWND hWnd, LPPOINT lpPoint)
     if (!window || !lpPoint)
         return FALSE;
     POINT origin = window->parent ? ClientOriginOnScreenLocked(window) : POINT { 0, 0 };
-    lpPoint->x += origin.x;
-    lpPoint->y += origin.y;
+    *lpPoint = WrappingOffset(*lpPoint, origin.x, origin.y);
     return TRUE;
 }
 
@@ -143,8 +146,7 @@ BOOL WINAPI ScreenToClient(HWND hWnd, LPPOINT lpPoint)
     if (!window || !lpPoint)
         return FALSE;
     POINT origin = window->parent ? ClientOriginOnScreenLocked(window) : POINT { 0, 0 };
-    lpPoint->x -= origin.x;
-    lpPoint->y -= origin.y;
+    *lpPoint = WrappingOffset(*lpPoint, WrappingNegate(origin.x), WrappingNegate(origin.y));
     return TRUE;
 }
 
@@ -166,12 +168,10 @@ int WINAPI MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cP
         if (window->parent)
             to = ClientOriginOnScreenLocked(window);
     }
-    LONG dx = from.x - to.x;
-    LONG dy = from.y - to.y;
-    for (UINT i = 0; i < cPoints; ++i) {
-        lpPoints[i].x += dx;
-        lpPoints[i].y += dy;
-    }
+    LONG dx = WrappingAdd(from.x, WrappingNegate(to.x));
+    LONG dy = WrappingAdd(from.y, WrappingNegate(to.y));
+    for (UINT i = 0; i < cPoints; ++i)
+        lpPoints[i] = WrappingOffset(lpPoints[i], dx, dy);
     SetLastError(0);
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
 }
@@ -203,6 +203,15 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pos.cx = (uFlags & SWP_NOSIZE) ? oldWindow.right - oldWindow.left : std::max(0, cx);
         pos.cy = (uFlags & SWP_NOSIZE) ? oldWindow.bottom - oldWindow.top : std::max(0, cy);
         pos.flags = uFlags & ~(SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE);
+        // Positions and sizes are kept within 16 bits, as Windows keeps them.
+        if (!(uFlags & SWP_NOMOVE)) {
+            pos.x = std::clamp(pos.x, kMinWindowCoordinate, kMaxWindowCoordinate);
+            pos.y = std::clamp(pos.y, kMinWindowCoordinate, kMaxWindowCoordinate);
+        }
+        if (!(uFlags & SWP_NOSIZE)) {
+            pos.cx = std::min(pos.cx, kMaxWindowCoordinate);
+            pos.cy = std::min(pos.cy, kMaxWindowCoordinate);
+        }
     }
 
     // The window may change the request. What then changes nothing
@@ -216,9 +225,10 @@ BOOL WINAPI SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, 
         pos.flags |= SWP_NOSIZE;
 
     // The new client area.
-    RECT newWindow { pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy };
+    RECT newWindow { pos.x, pos.y, SaturatingAdd(pos.x, pos.cx), SaturatingAdd(pos.y, pos.cy) };
     RECT newClient = oldClient;
-    OffsetRectBy(newClient, newWindow.left - oldWindow.left, newWindow.top - oldWindow.top);
+    OffsetRectBy(newClient, WrappingAdd(newWindow.left, WrappingNegate(oldWindow.left)),
+                 WrappingAdd(newWindow.top, WrappingNegate(oldWindow.top)));
     if (!(pos.flags & SWP_NOSIZE) || (pos.flags & SWP_FRAMECHANGED)) {
         NCCALCSIZE_PARAMS params {};
         params.rgrc[0] = newWindow;
@@ -538,136 +548,6 @@ BOOL WINAPI AdjustWindowRectEx(LPRECT lpRect, DWORD dwStyle, BOOL bMenu, DWORD d
 BOOL WINAPI AdjustWindowRect(LPRECT lpRect, DWORD dwStyle, BOOL bMenu)
 {
     return AdjustWindowRectEx(lpRect, dwStyle, bMenu, 0);
-}
-
-int WINAPI GetSystemMetrics(int nIndex)
-{
-    RECT screen {}, work {};
-    {
-        Guard guard(UserLock());
-        screen = InputLocked().monitors.front().monitor;
-        work = InputLocked().monitors.front().work;
-    }
-    int width = screen.right - screen.left, height = screen.bottom - screen.top;
-    int frame = 4, padded = 4;
-    switch (nIndex) {
-    case SM_CXSCREEN: case SM_CXVIRTUALSCREEN: return width;
-    case SM_CYSCREEN: case SM_CYVIRTUALSCREEN: return height;
-    case SM_XVIRTUALSCREEN: case SM_YVIRTUALSCREEN: return 0;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
-    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 23;
-    case SM_CYSMCAPTION: return 22;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: return frame;
-    case SM_CXPADDEDBORDER: return padded;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
-    case SM_CXSMICON: case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 20;
-    case SM_CXFULLSCREEN: return work.right - work.left;
-    case SM_CYFULLSCREEN: return work.bottom - work.top - 23;
-    case SM_CXMIN: case SM_CXMINTRACK: return 136;
-    case SM_CYMIN: case SM_CYMINTRACK: return 39;
-    case SM_CXSIZE: return 36;
-    case SM_CYSIZE: return 22;
-    case SM_CXMAXTRACK: return width + 2 * (frame + padded) + 4;
-    case SM_CYMAXTRACK: return height + 2 * (frame + padded) + 4;
-    case SM_CXMAXIMIZED: return work.right - work.left + 2 * (frame + padded);
-    case SM_CYMAXIMIZED: return work.bottom - work.top + 2 * (frame + padded);
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: case SM_CXDRAG: case SM_CYDRAG: return 4;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
-    case SM_CMONITORS: return 1;
-    case SM_SWAPBUTTON: return 0;
-    default: return 0;
-    }
-}
-
-HMONITOR WINAPI MonitorFromPoint(POINT pt, DWORD dwFlags)
-{
-    Guard guard(UserLock());
-    auto& monitors = InputLocked().monitors;
-    for (size_t i = 0; i < monitors.size(); ++i) {
-        const RECT& r = monitors[i].monitor;
-        if (pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom)
-            return reinterpret_cast<HMONITOR>(i + 1);
-    }
-    if (dwFlags == MONITOR_DEFAULTTONULL)
-        return nullptr;
-    return reinterpret_cast<HMONITOR>(1);
-}
-
-HMONITOR WINAPI MonitorFromRect(LPCRECT lprc, DWORD dwFlags)
-{
-    if (!lprc)
-        return nullptr;
-    Guard guard(UserLock());
-    auto& monitors = InputLocked().monitors;
-    size_t best = 0;
-    long bestArea = 0;
-    for (size_t i = 0; i < monitors.size(); ++i) {
-        const RECT& r = monitors[i].monitor;
-        long w = std::min(r.right, lprc->right) - std::max(r.left, lprc->left);
-        long h = std::min(r.bottom, lprc->bottom) - std::max(r.top, lprc->top);
-        if (w > 0 && h > 0 && w * h > bestArea) {
-            bestArea = w * h;
-            best = i + 1;
-        }
-    }
-    if (best)
-        return reinterpret_cast<HMONITOR>(best);
-    return dwFlags == MONITOR_DEFAULTTONULL ? nullptr : reinterpret_cast<HMONITOR>(1);
-}
-
-HMONITOR WINAPI MonitorFromWindow(HWND hwnd, DWORD dwFlags)
-{
-    RECT rect {};
-    if (!GetWindowRect(hwnd, &rect))
-        return dwFlags == MONITOR_DEFAULTTONULL ? nullptr : reinterpret_cast<HMONITOR>(1);
-    if (IsIconic(hwnd))
-        return reinterpret_cast<HMONITOR>(1);
-    return MonitorFromRect(&rect, dwFlags);
-}
-
-BOOL WINAPI GetMonitorInfoW(HMONITOR hMonitor, LPMONITORINFO lpmi)
-{
-    if (!lpmi || (lpmi->cbSize != sizeof(MONITORINFO) && lpmi->cbSize != sizeof(MONITORINFOEXW)))
-        return FALSE;
-    Guard guard(UserLock());
-    auto& monitors = InputLocked().monitors;
-    size_t index = reinterpret_cast<size_t>(hMonitor);
-    if (index == 0 || index > monitors.size()) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    lpmi->rcMonitor = monitors[index - 1].monitor;
-    lpmi->rcWork = monitors[index - 1].work;
-    lpmi->dwFlags = index == 1 ? MONITORINFOF_PRIMARY : 0;
-    if (lpmi->cbSize == sizeof(MONITORINFOEXW)) {
-        std::wstring name = L"\\\\.\\DISPLAY" + std::to_wstring(index);
-        auto* ex = reinterpret_cast<LPMONITORINFOEXW>(lpmi);
-        std::wcsncpy(ex->szDevice, name.c_str(), CCHDEVICENAME - 1);
-        ex->szDevice[CCHDEVICENAME - 1] = 0;
-    }
-    return TRUE;
-}
-
-BOOL WINAPI SystemParametersInfoW(UINT uiAction, UINT, PVOID pvParam, UINT)
-{
-    if (!pvParam) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    Guard guard(UserLock());
-    switch (uiAction) {
-    case SPI_GETWORKAREA: *static_cast<RECT*>(pvParam) = InputLocked().monitors.front().work; return TRUE;
-    case SPI_GETMOUSEHOVERTIME: *static_cast<UINT*>(pvParam) = 400; return TRUE;
-    case SPI_GETMOUSEHOVERWIDTH:
-    case SPI_GETMOUSEHOVERHEIGHT: *static_cast<UINT*>(pvParam) = 4; return TRUE;
-    case SPI_GETWHEELSCROLLLINES: *static_cast<UINT*>(pvParam) = 3; return TRUE;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
-    }
 }
 
 UINT WINAPI GetDoubleClickTime(void)

@@ -15,6 +15,12 @@
 //                       focus, prints "ready", waits (10 s at most) until N
 //                       characters are in it and prints "text" and each
 //                       character's code point in hex.
+//   DisplayPeer title   shows a window titled in Chinese, prints "ready" once
+//                       the display has it, and stays 20 s at most.
+//   DisplayPeer screen  prints what the layer tells of the monitors: a line
+//                       "metrics <monitors> <cx> <cy> <virtual x y cx cy>
+//                       <work area>", then a line "monitor <rect> <work>
+//                       <flags>" for each monitor EnumDisplayMonitors gives.
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -165,8 +171,61 @@ int RunEdit(size_t expected)
 
 } // namespace
 
+// The title the title test reads back from the display.
+constexpr wchar_t kChineseTitle[] = L"\x5B89\x88C5 .NET Framework \x00E9";
+
+int RunTitle()
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"KestrovaTitledWindow";
+    if (!RegisterClassExW(&wc))
+        return 41;
+    HWND window = CreateWindowExW(0, L"KestrovaTitledWindow", kChineseTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+        return 40;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    kestrova::test::PumpUntil([] { return false; }, std::chrono::seconds(20), [](MSG& msg) { DispatchMessageW(&msg); });
+    return 0;
+}
+
+std::string RectText(const RECT& r)
+{
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.bottom);
+}
+
+int RunScreen()
+{
+    RECT work {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    std::printf("metrics %d %d %d %d %d %d %d %s\n", GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_CXSCREEN),
+                GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_XVIRTUALSCREEN),
+                GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                GetSystemMetrics(SM_CYVIRTUALSCREEN), RectText(work).c_str());
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM) -> BOOL {
+            MONITORINFO info {};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoW(monitor, &info))
+                std::printf("monitor %s %s %lu\n", RectText(info.rcMonitor).c_str(), RectText(info.rcWork).c_str(),
+                            static_cast<unsigned long>(info.dwFlags));
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "title") == 0)
+        return RunTitle();
+    if (argc == 2 && std::strcmp(argv[1], "screen") == 0)
+        return RunScreen();
     if (argc == 2 && std::strcmp(argv[1], "host") == 0)
         return RunHost();
     if (argc == 2 && std::strcmp(argv[1], "notify") == 0)
@@ -175,6 +234,6 @@ int main(int argc, char** argv)
         return RunPress();
     if (argc == 3 && std::strcmp(argv[1], "edit") == 0)
         return RunEdit(static_cast<size_t>(std::atoi(argv[2])));
-    std::fprintf(stderr, "usage: %s host|notify|press|edit N\n", argv[0]);
+    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen\n", argv[0]);
     return 2;
 }

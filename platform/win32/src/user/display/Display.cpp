@@ -5,6 +5,8 @@
 
 #include "layer/Display.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -13,18 +15,34 @@ namespace win32::user {
 
 namespace {
 
-enum class Backend { Headless, X11 };
+enum class Backend { Headless, X11, Unavailable };
+
+// A display is asked for with KESTROVA_DISPLAY=x11, or with DISPLAY set and
+// KESTROVA_DISPLAY not "headless".
+bool DisplayAsked()
+{
+    const char* asked = std::getenv("KESTROVA_DISPLAY");
+    if (asked && std::strcmp(asked, "headless") == 0)
+        return false;
+    if (asked && std::strcmp(asked, "x11") == 0)
+        return true;
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
 
 Backend Chosen()
 {
     static Backend backend = [] {
-        const char* asked = std::getenv("KESTROVA_DISPLAY");
-        if (asked && std::strcmp(asked, "headless") == 0)
+        if (!DisplayAsked())
             return Backend::Headless;
-        const char* display = std::getenv("DISPLAY");
-        bool wantX11 = (asked && std::strcmp(asked, "x11") == 0) || (!asked && display && *display);
-        // Without a server to talk to the windows stay headless.
-        return wantX11 && X11Display::Start() ? Backend::X11 : Backend::Headless;
+        std::string failure;
+        if (X11Display::Start(failure))
+            return Backend::X11;
+        // Going on headless would leave the user waiting for windows that
+        // never show: the program cannot create any, and the user reads why.
+        std::fprintf(stderr, "%s: %s; no window can be shown (KESTROVA_DISPLAY=headless runs without a display)\n",
+                     program_invocation_short_name, failure.c_str());
+        return Backend::Unavailable;
     }();
     return backend;
 }
@@ -39,6 +57,11 @@ void EnsureDisplay()
 bool DisplayIsHeadless()
 {
     return Chosen() == Backend::Headless;
+}
+
+bool DisplayIsUnavailable()
+{
+    return Chosen() == Backend::Unavailable;
 }
 
 HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)
@@ -79,10 +102,10 @@ void RingDisplayBell()
 
 bool win32::DisplayIsX11()
 {
-    return !win32::user::DisplayIsHeadless();
+    return win32::user::Chosen() == win32::user::Backend::X11;
 }
 
 bool win32::FlushDisplay()
 {
-    return win32::user::DisplayIsHeadless() || win32::user::X11Display::Flush();
+    return win32::user::Chosen() != win32::user::Backend::X11 || win32::user::X11Display::Flush();
 }

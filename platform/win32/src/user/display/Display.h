@@ -5,8 +5,10 @@
 // window, feeds the X input events back through the input injection API and
 // lets processes on the same display find and post to each other's windows.
 //
-// KESTROVA_DISPLAY chooses: "headless", "x11", or unset for X11 exactly when
-// DISPLAY is set.
+// KESTROVA_DISPLAY chooses: "headless", "x11", or anything else for X11
+// exactly when DISPLAY is set. A display asked for that cannot be opened is
+// not replaced by headless: the reason goes to standard error and no window
+// can be created, as in a session without a desktop.
 #pragma once
 
 #include <windows.h>
@@ -18,6 +20,9 @@ namespace win32::user {
 
 // True when no display shows the windows (nobody can press a button).
 bool DisplayIsHeadless();
+
+// True when a display was asked for and could not be opened.
+bool DisplayIsUnavailable();
 
 // Starts the chosen backend on first use; later calls do nothing.
 void EnsureDisplay();

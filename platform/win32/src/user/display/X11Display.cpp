@@ -6,8 +6,11 @@
 
 #include "user/Clipboard.h"
 #include "user/InputContext.h"
+#include "user/Monitors.h"
 #include "user/UserState.h"
 #include "user/display/X11InputMethod.h"
+#include "user/display/X11Keys.h"
+#include "user/display/X11Screen.h"
 
 #include "gdi/GdiRegion.h"
 
@@ -20,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <errno.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -122,7 +127,28 @@ struct Mirror {
     bool clickThrough = false;
     bool transientSet = false;
     XIC inputContext = nullptr; // the input method's context, when there is one
+    bool reparented = false; // a window manager's frame holds it
 };
+
+// Where an X window goes on the root for a window's screen rectangle: the
+// screen's origin added, and cut to what the protocol carries (16-bit
+// positions, sizes from 1 to 65535).
+struct XPlacement {
+    int x, y;
+    unsigned width, height;
+};
+
+XPlacement PlacementOf(const RECT& rect, POINT origin)
+{
+    auto position = [](LONG value, LONG offset) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t(value) + offset, INT16_MIN, INT16_MAX));
+    };
+    auto extent = [](LONG low, LONG high) {
+        return static_cast<unsigned>(std::clamp<int64_t>(int64_t(high) - low, 1, UINT16_MAX));
+    };
+    return { position(rect.left, origin.x), position(rect.top, origin.y), extent(rect.left, rect.right),
+             extent(rect.top, rect.bottom) };
+}
 
 std::string PropertyText(Display* display, ::Window xid, Atom property)
 {
@@ -160,6 +186,7 @@ public:
         , m_root(RootWindow(display, m_screen))
         , m_atoms(display)
         , m_input(display)
+        , m_layout(display)
     {
         XVisualInfo info {};
         if (XMatchVisualInfo(display, m_screen, 32, TrueColor, &info)) {
@@ -180,6 +207,7 @@ public:
         m_bellPending = true;
         Wake();
     }
+    void ApplyScreenLayout();
 
 private:
     void Wake()
@@ -200,6 +228,9 @@ private:
     void TakeClipboard();
     void AnswerSelectionRequest(const XSelectionRequestEvent& request);
     void FollowCompositionSpot();
+    bool NoteLayoutEvent(const XEvent& event);
+    POINT ScreenPointOf(const Mirror& mirror, int x, int y, int xRoot, int yRoot) const;
+    void SetTitle(const Mirror& mirror, const std::wstring& title);
 
     Display* m_display;
     int m_screen;
@@ -211,6 +242,11 @@ private:
     int m_wake[2] { -1, -1 };
     X11InputMethod m_input;
     std::atomic<bool> m_bellPending { false };
+
+    // The monitors; screen coordinates start at the primary one's corner.
+    X11Screen m_layout;
+    POINT m_origin {};
+    bool m_layoutChanged = false;
 
     // Touched by the backend thread only.
     std::unordered_map<HWND, Mirror> m_mirrors;
@@ -306,12 +342,13 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
         attributes.colormap = m_argbColormap;
         mask |= CWColormap;
     }
-    const RECT& r = snapshot.rect;
-    mirror.xid = XCreateWindow(m_display, m_root, r.left, r.top, std::max<LONG>(1, r.right - r.left),
-                               std::max<LONG>(1, r.bottom - r.top), 0, depth, InputOutput, visual, mask, &attributes);
+    const XPlacement place = PlacementOf(snapshot.rect, m_origin);
+    mirror.xid = XCreateWindow(m_display, m_root, place.x, place.y, place.width, place.height, 0, depth, InputOutput,
+                               visual, mask, &attributes);
     mirror.gc = XCreateGC(m_display, mirror.xid, 0, nullptr);
     mirror.overrideRedirect = snapshot.overrideRedirect;
-    mirror.rect = r;
+    mirror.rect = snapshot.rect;
+    mirror.reparented = false;
     mirror.mapped = false;
     mirror.title.clear();
     mirror.shown.clear();
@@ -373,17 +410,13 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
             mirror.transientSet = true;
         }
     }
-    const RECT& r = snapshot.rect;
-    if (!EqualRect(&r, &mirror.rect)) {
-        XMoveResizeWindow(m_display, mirror.xid, r.left, r.top, std::max<LONG>(1, r.right - r.left),
-                          std::max<LONG>(1, r.bottom - r.top));
-        mirror.rect = r;
+    if (!EqualRect(&snapshot.rect, &mirror.rect)) {
+        const XPlacement place = PlacementOf(snapshot.rect, m_origin);
+        XMoveResizeWindow(m_display, mirror.xid, place.x, place.y, place.width, place.height);
+        mirror.rect = snapshot.rect;
     }
     if (snapshot.title != mirror.title) {
-        std::string title = WideToUtf8(snapshot.title);
-        XChangeProperty(m_display, mirror.xid, m_atoms.netWmName, m_atoms.utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-        XStoreName(m_display, mirror.xid, title.c_str());
+        SetTitle(mirror, snapshot.title);
         mirror.title = snapshot.title;
     }
     if (snapshot.visible != mirror.mapped) {
@@ -462,6 +495,8 @@ void Backend::Reshape(Mirror& mirror, const Snapshot& snapshot)
 
 void Backend::Sync()
 {
+    if (m_layoutChanged)
+        ApplyScreenLayout();
     std::vector<Snapshot> snapshots = TakeSnapshots();
 
     // Pass 1: windows that are gone lose their X windows.
@@ -521,6 +556,59 @@ void Backend::TakeClipboard()
     XSetSelectionOwner(m_display, m_atoms.clipboard, m_clipboardWindow, CurrentTime);
 }
 
+// Root events that announce a new screen layout are noted; the layout is
+// read again once the events at hand are handled.
+bool Backend::NoteLayoutEvent(const XEvent& event)
+{
+    XEvent copy = event;
+    if (!m_layout.IsLayoutEvent(copy))
+        return false;
+    m_layoutChanged = true;
+    return true;
+}
+
+void Backend::ApplyScreenLayout()
+{
+    m_layoutChanged = false;
+    std::vector<Monitor> monitors = m_layout.Read();
+    POINT origin = m_layout.Origin();
+    if (origin.x != m_origin.x || origin.y != m_origin.y) {
+        // The primary monitor moved on the root: every X window is placed
+        // again where its screen rectangle now lies.
+        m_origin = origin;
+        for (auto& [hwnd, mirror] : m_mirrors)
+            mirror.rect = { INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN };
+    }
+    SetMonitors(std::move(monitors));
+}
+
+// A pointer event's screen point. Without a window manager's frame the root
+// coordinates are the screen's, and they stay right while the window is
+// being moved under the pointer, when the event may still be relative to
+// where the window was. In a frame, the window is taken to be where it was
+// asked to go.
+POINT Backend::ScreenPointOf(const Mirror& mirror, int x, int y, int xRoot, int yRoot) const
+{
+    if (mirror.reparented)
+        return { WrappingAdd(mirror.rect.left, x), WrappingAdd(mirror.rect.top, y) };
+    return { xRoot - m_origin.x, yRoot - m_origin.y };
+}
+
+// The title in both forms window managers read: _NET_WM_NAME as UTF-8, and
+// WM_NAME as Latin-1 or, beyond it, compound text.
+void Backend::SetTitle(const Mirror& mirror, const std::wstring& title)
+{
+    std::string text = WideToUtf8(title);
+    XChangeProperty(m_display, mirror.xid, m_atoms.netWmName, m_atoms.utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    char* list[] = { text.data() };
+    XTextProperty property {};
+    if (Xutf8TextListToTextProperty(m_display, list, 1, XStdICCTextStyle, &property) >= Success) {
+        XSetWMName(m_display, mirror.xid, &property);
+        XFree(property.value);
+    }
+}
+
 void Backend::AnswerSelectionRequest(const XSelectionRequestEvent& request)
 {
     XEvent reply {};
@@ -569,6 +657,8 @@ void Backend::HandleEvent(const XEvent& event)
         XRefreshKeyboardMapping(&mapping);
         return;
     }
+    if (NoteLayoutEvent(event))
+        return;
     // The clipboard's window is not a mirror of any of ours.
     if (m_clipboardWindow && event.type == SelectionRequest &&
         event.xselectionrequest.owner == m_clipboardWindow) {
@@ -585,23 +675,23 @@ void Backend::HandleEvent(const XEvent& event)
         return;
     HWND hwnd = found->second;
     Mirror& mirror = m_mirrors[hwnd];
-    // Event coordinates are the X window's; the Win32 screen is where the
-    // window manager placed the window.
-    auto toScreen = [&](int x, int y) { return POINT { mirror.rect.left + x, mirror.rect.top + y }; };
 
     switch (event.type) {
     case Expose:
         mirror.exposed = true;
         break;
+    case ReparentNotify:
+        mirror.reparented = event.xreparent.parent != m_root;
+        break;
     case MotionNotify: {
-        POINT p = toScreen(event.xmotion.x, event.xmotion.y);
+        POINT p = ScreenPointOf(mirror, event.xmotion.x, event.xmotion.y, event.xmotion.x_root, event.xmotion.y_root);
         win32::InjectMouseMove(p.x, p.y);
         break;
     }
     case ButtonPress:
     case ButtonRelease: {
         bool down = event.type == ButtonPress;
-        POINT p = toScreen(event.xbutton.x, event.xbutton.y);
+        POINT p = ScreenPointOf(mirror, event.xbutton.x, event.xbutton.y, event.xbutton.x_root, event.xbutton.y_root);
         win32::InjectMouseMove(p.x, p.y);
         switch (event.xbutton.button) {
         case Button1: win32::InjectMouseButton(VK_LBUTTON, down); break;
@@ -756,16 +846,67 @@ bool WithConnection(Work work)
     return done;
 }
 
+// False when the display is a local one (":N" or "unix:N") whose socket is
+// missing: no server runs there, and waiting would not bring one.
+bool LocalServerMayBeThere(const std::string& name)
+{
+    std::string number;
+    if (name.rfind(":", 0) == 0)
+        number = name.substr(1);
+    else if (name.rfind("unix:", 0) == 0)
+        number = name.substr(5);
+    else
+        return true;
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return true;
+    return access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0;
+}
+
+// Opens the display. A server whose last client has just gone resets
+// itself, and a connection made in that moment is refused or cut (ECONNRESET
+// or EAGAIN); a start right after another program closed would then find no
+// display at all. So a failed attempt is repeated for a short while, unless
+// the server's local socket is plainly not there.
+Display* OpenDisplay(std::string& failure)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(2);
+    auto pause = std::chrono::milliseconds(5);
+    for (;;) {
+        errno = 0;
+        if (Display* display = XOpenDisplay(nullptr))
+            return display;
+        const int error = errno;
+        const std::string name = XDisplayName(nullptr);
+        if (name.empty()) {
+            failure = "DISPLAY is not set";
+            return nullptr;
+        }
+        if (error)
+            failure = "cannot open the X display \"" + name + "\": " + std::strerror(error);
+        else
+            failure = "cannot open the X display \"" + name +
+                      "\": the server refused the connection, or the name is not a display's";
+        if (Clock::now() + pause >= deadline || !LocalServerMayBeThere(name))
+            return nullptr;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+}
+
 } // namespace
 
-bool Start()
+bool Start(std::string& failure)
 {
     XInitThreads();
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenDisplay(failure);
     if (!display)
         return false;
     XSetErrorHandler(NoteError);
     g_backend = new Backend(display);
+    // The monitors are known before the first window is placed.
+    g_backend->ApplyScreenLayout();
     std::thread([] { g_backend->Run(); }).detach();
     return true;
 }

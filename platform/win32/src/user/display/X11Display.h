@@ -20,9 +20,10 @@ namespace win32::user {
 
 namespace X11Display {
 
-// Connects to $DISPLAY and starts the backend thread. False when there is no
-// server to connect to (the caller stays headless).
-bool Start();
+// Connects to $DISPLAY, reads the screen's monitors and starts the backend
+// thread. False, with the reason in `failure`, when the display cannot be
+// opened.
+bool Start(std::string& failure);
 
 constexpr uintptr_t kForeignTag = uintptr_t(1) << 48;
 inline bool IsForeignHandle(HWND hwnd)
