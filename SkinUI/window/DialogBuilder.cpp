@@ -12,6 +12,11 @@
 #include "SkinUI/control/GifAnimUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
 #include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/ListContainerElementUI.h"
+#include "SkinUI/control/ListHeaderItemUI.h"
+#include "SkinUI/control/ListHeaderUI.h"
+#include "SkinUI/control/ListTextElementUI.h"
+#include "SkinUI/control/ListUI.h"
 #include "SkinUI/control/OptionUI.h"
 #include "SkinUI/control/ProgressUI.h"
 #include "SkinUI/control/ScrollBarUI.h"
@@ -70,6 +75,12 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"Slider", &Make<CSliderUI>},
     {L"Edit", &Make<CEditUI>},
     {L"GifAnim", &Make<CGifAnimUI>},
+    {L"List", &Make<CListUI>},
+    {L"ListHeader", &Make<CListHeaderUI>},
+    {L"ListHeaderItem", &Make<CListHeaderItemUI>},
+    {L"ListTextElement", &Make<CListTextElementUI>},
+    {L"ListLabelElement", &Make<CListLabelElementUI>},
+    {L"ListContainerElement", &Make<CListContainerElementUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)
