@@ -6,6 +6,7 @@
 #include "SkinUI/control/ButtonUI.h"
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ChildLayoutUI.h"
+#include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/EditUI.h"
@@ -77,6 +78,7 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"Slider", &Make<CSliderUI>},
     {L"Edit", &Make<CEditUI>},
     {L"GifAnim", &Make<CGifAnimUI>},
+    {L"Combo", &Make<CComboUI>},
     {L"List", &Make<CListUI>},
     {L"ListHeader", &Make<CListHeaderUI>},
     {L"ListHeaderItem", &Make<CListHeaderItemUI>},
