@@ -1,6 +1,7 @@
 #include "SkinUI/control/ComboUI.h"
 
 #include "SkinUI/control/ComboWnd.h"
+#include "SkinUI/control/VerticalLayoutUI.h"
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/window/PaintManagerUI.h"
@@ -135,9 +136,21 @@ void CComboUI::AfterRemove(int iIndex)
     }
 }
 
+void CComboUI::ForgetInDropDown(CControlUI* pControl)
+{
+    if (!m_pWindow || !m_pWindow->GetLayout())
+        return;
+    if (pControl)
+        m_pWindow->GetLayout()->Remove(pControl);
+    else
+        m_pWindow->GetLayout()->RemoveAll();
+}
+
 bool CComboUI::Remove(CControlUI* pControl)
 {
     const int iIndex = GetItemIndex(pControl);
+    if (iIndex >= 0)
+        ForgetInDropDown(pControl);
     if (iIndex < 0 || !CContainerUI::Remove(pControl))
         return false;
     AfterRemove(iIndex);
@@ -147,6 +160,8 @@ bool CComboUI::Remove(CControlUI* pControl)
 bool CComboUI::RemoveAt(int iIndex)
 {
     CControlUI* pControl = GetItemAt(iIndex);
+    if (pControl)
+        ForgetInDropDown(pControl);
     if (!pControl || !CContainerUI::Remove(pControl))
         return false;
     AfterRemove(iIndex);
@@ -156,6 +171,7 @@ bool CComboUI::RemoveAt(int iIndex)
 void CComboUI::RemoveAll()
 {
     m_iCurSel = -1;
+    ForgetInDropDown(nullptr);
     CContainerUI::RemoveAll();
 }
 

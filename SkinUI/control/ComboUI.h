@@ -106,6 +106,9 @@ private:
     void AfterRemove(int iIndex);
     // The items come back from the pop-up to this combo's manager.
     void TakeItemsBack();
+    // An item removed while the pop-up is open leaves its layout first, so
+    // the layout holds no freed item; null: every item.
+    void ForgetInDropDown(CControlUI* pControl);
 
     CComboWnd* m_pWindow;
     int m_iCurSel;

@@ -371,4 +371,53 @@ TEST_F(ListTest, TheWheelScrollsOrSelects)
     EXPECT_EQ(list->GetItemAt(29)->GetPos().bottom, list->GetList()->GetInnerRect().bottom);
 }
 
+// Ten thousand random additions, removals, sorts, selections and key
+// presses: the indices stay consecutive, the selection stays on a selected
+// row, and (under the sanitizers) nothing leaks or dangles.
+TEST_F(ListTest, TenThousandRandomStepsKeepTheListConsistent)
+{
+    BuildRows(10, L"vscrollbar=\"true\"");
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    auto byPointer = [](CControlUI* a, CControlUI* b, UINT_PTR) { return a < b ? -1 : (a > b ? 1 : 0); };
+    for (int step = 0; step < 10000; ++step) {
+        const int count = list->GetCount();
+        const int index = static_cast<int>(next(static_cast<uint32_t>(count + 2))) - 1;
+        switch (next(7)) {
+        case 0:
+        case 1: {
+            auto* row = new CListLabelElementUI;
+            row->SetText(L"new");
+            row->SetFixedHeight(20);
+            if (!list->AddAt(row, index < 0 ? 0 : index))
+                delete row;
+            break;
+        }
+        case 2: list->RemoveAt(index); break;
+        case 3: list->SelectItem(index); break;
+        case 4:
+            if (next(20) == 0)
+                list->SortItems(byPointer, 0);
+            break;
+        case 5:
+            if (CControlUI* row = list->GetItemAt(index))
+                row->SetEnabled(next(4) != 0);
+            break;
+        case 6: Key(next(2) ? VK_DOWN : VK_UP); break;
+        }
+        if (step % 1000 == 999)
+            window.Repaint();
+        ASSERT_LT(list->GetCurSel(), list->GetCount());
+        if (list->GetCurSel() >= 0) {
+            ASSERT_TRUE(Item(list->GetCurSel())->IsSelected()) << "step " << step;
+        }
+    }
+    ExpectConsecutiveIndices();
+    list->RemoveAll();
+    EXPECT_EQ(list->GetCurSel(), -1);
+}
+
 } // namespace
