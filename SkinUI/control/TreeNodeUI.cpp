@@ -27,7 +27,7 @@ CTreeNodeUI* AsNode(CControlUI* pControl)
 
 } // namespace
 
-CTreeNodeUI::CTreeNodeUI(CTreeNodeUI* pParentNode)
+CTreeNodeUI::CTreeNodeUI(CControlUI* pParent)
     : m_bIsVisable(false), m_bIsCheckBox(false), m_dwItemTextColor(0), m_dwItemHotTextColor(0),
       m_dwSelItemTextColor(0), m_dwSelItemHotTextColor(0), pTreeView_(nullptr), pHoriz(new CHorizontalLayoutUI),
       pFolderButton(new CCheckBoxUI), pDottedLine(new CLabelUI), pCheckBox(new CCheckBoxUI),
@@ -42,9 +42,10 @@ CTreeNodeUI::CTreeNodeUI(CTreeNodeUI* pParentNode)
     pCheckBox->SetVisible(false);
     pItemButton->SetMouseEnabled(false);
 
-    if (pParentNode) {
-        if (wcscasecmp(pParentNode->GetClass(), L"TreeNodeUI") != 0)
+    if (pParent) {
+        if (wcscasecmp(pParent->GetClass(), L"TreeNodeUI") != 0)
             return;
+        auto* pParentNode = static_cast<CTreeNodeUI*>(pParent);
         pDottedLine->SetVisible(pParentNode->IsVisible());
         pDottedLine->SetFixedWidth(pParentNode->GetDottedLine()->GetFixedWidth() + kIndentStep);
         SetParentNode(pParentNode);

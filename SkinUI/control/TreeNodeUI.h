@@ -18,7 +18,9 @@ class CTreeViewUI;
 
 class CTreeNodeUI : public CListContainerElementUI {
 public:
-    explicit CTreeNodeUI(CTreeNodeUI* pParentNode = nullptr);
+    // With a parent that is not a tree node the row stays empty: its parts
+    // exist but are never shown.
+    explicit CTreeNodeUI(CControlUI* pParentNode = nullptr);
     ~CTreeNodeUI() override;
 
     LPCWSTR GetClass() const override;

@@ -99,7 +99,7 @@ TEST_F(TreeViewTest, RowsComeInDisplayOrderIndentedByLevel)
 
     // A node made with a parent that is not a node has an empty row.
     CListContainerElementUI notANode;
-    CTreeNodeUI orphan(reinterpret_cast<CTreeNodeUI*>(static_cast<CControlUI*>(&notANode)));
+    CTreeNodeUI orphan(&notANode);
     EXPECT_EQ(orphan.GetTreeNodeHoriznotal()->GetCount(), 0);
 }
 
