@@ -12,8 +12,16 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/CheckBoxUI.h"
+#include "SkinUI/control/ComboUI.h"
+#include "SkinUI/control/ComboWnd.h"
+#include "SkinUI/control/ListTextElementUI.h"
+#include "SkinUI/control/ListUI.h"
 #include "SkinUI/control/RichEditUI.h"
+#include "SkinUI/control/TreeNodeUI.h"
+#include "SkinUI/control/TreeViewUI.h"
 #include "SkinUI/window/CaretOwnerUI.h"
+#include "SkinUI/window/DialogBuilder.h"
 #include "SkinUI/window/PaintManagerUI.h"
 #include "SkinUI/window/WindowWnd.h"
 
@@ -147,6 +155,23 @@ inline SkinUI::CContainerUI* BuildTree(ByteReader& in)
                              L"textpadding=\"2,2,2,2\" tipvalue=\"tip\" maxchar=\"400\"");
     edit->SetText(L"first line\rsecond, longer line of the edit\rthird");
     root->Add(edit);
+    // The list family: a report view, a tree with check boxes and a combo.
+    static const wchar_t kLists[] =
+        L"<Container><List name=\"list\" float=\"true\" pos=\"0,40,120,120\" vscrollbar=\"true\" hscrollbar=\"true\" "
+        L"itemshowhtml=\"true\"><ListHeader height=\"16\"><ListHeaderItem text=\"A\" width=\"70\"/>"
+        L"<ListHeaderItem text=\"B\" width=\"90\"/></ListHeader><ListTextElement name=\"r0\"/>"
+        L"<ListLabelElement text=\"label\"/><ListTextElement name=\"r2\"/><ListContainerElement height=\"20\">"
+        L"<Control/><Control/></ListContainerElement></List>"
+        L"<TreeView name=\"tree\" float=\"true\" pos=\"120,40,240,120\" visiblecheckbtn=\"true\">"
+        L"<TreeNode text=\"n\" defaultexpand=\"true\"><TreeNode text=\"n1\"><TreeNode text=\"n11\"/></TreeNode>"
+        L"<TreeNode text=\"n2\"/></TreeNode><TreeNode text=\"m\"/></TreeView>"
+        L"<Combo name=\"combo\" float=\"true\" pos=\"150,0,230,20\"><ListLabelElement text=\"x\"/>"
+        L"<ListLabelElement text=\"y\"/><ListLabelElement text=\"z\"/></Combo></Container>";
+    CDialogBuilder builder;
+    if (CControlUI* lists = builder.Create(STRINGorID(kLists), nullptr, nullptr, nullptr, nullptr)) {
+        lists->ApplyAttributeList(L"name=\"lists\" float=\"true\" pos=\"0,0,240,120\"");
+        root->Add(lists);
+    }
     if (in.Byte() & 1)
         root->SetMouseChildEnabled(false);
     return root;
@@ -196,6 +221,65 @@ inline void ActOnRichEdit(SkinUI::CPaintManagerUI& pm, ByteReader& in)
     }
 }
 
+inline SkinUI::CTreeNodeUI* AsNode(SkinUI::CControlUI* control)
+{
+    return control ? static_cast<SkinUI::CTreeNodeUI*>(control->GetInterface(L"TreeNode")) : nullptr;
+}
+
+// What an application does with the lists, the tree and the combo.
+inline void ActOnLists(SkinUI::CPaintManagerUI& pm, ByteReader& in)
+{
+    using namespace SkinUI;
+    auto* list = static_cast<CListUI*>(pm.FindControl(L"list") ? pm.FindControl(L"list")->GetInterface(L"List") : nullptr);
+    auto* tree = static_cast<CTreeViewUI*>(pm.FindControl(L"tree") ? pm.FindControl(L"tree")->GetInterface(L"TreeView") : nullptr);
+    auto* combo = static_cast<CComboUI*>(pm.FindControl(L"combo") ? pm.FindControl(L"combo")->GetInterface(L"Combo") : nullptr);
+    const int index = static_cast<int>(in.Byte() % 8) - 1;
+    switch (in.Byte() % 12) {
+    case 0: if (list) list->SelectItem(index, in.Byte() & 1); break;
+    case 1: if (list) list->RemoveAt(index); break;
+    case 2:
+        if (list) {
+            auto* row = new CListTextElementUI;
+            if (!list->AddAt(row, index))
+                delete row;
+            else
+                row->SetText(in.Byte() % 3, in.Text(12).c_str());
+        }
+        break;
+    case 3:
+        if (list)
+            list->SortItems([](CControlUI* a, CControlUI* b, UINT_PTR) { return a < b ? -1 : (a > b ? 1 : 0); }, 0);
+        break;
+    case 4: if (list) list->SetScrollPos(SIZE{in.Coordinate(), in.Coordinate()}); break;
+    case 5: if (tree) tree->RemoveAt(index); break;
+    case 6:
+        if (tree) {
+            if (auto* node = AsNode(tree->GetItemAt(index < 0 ? 0 : index))) {
+                auto* child = new CTreeNodeUI;
+                if (!node->AddAt(child, in.Byte() % 3))
+                    delete child;
+            }
+        }
+        break;
+    case 7:
+        if (tree)
+            if (auto* node = AsNode(tree->GetItemAt(index < 0 ? 0 : index))) {
+                node->CheckBoxSelected(in.Byte() & 1);
+                node->GetFolderButton()->Selected(in.Byte() & 1);
+            }
+        break;
+    case 8: if (combo) combo->Activate(); break;
+    case 9:
+        if (combo && combo->GetDropDown()) {
+            static const WPARAM kKeys[] = {VK_RETURN, VK_ESCAPE, VK_DOWN, VK_UP};
+            ::SendMessageW(combo->GetDropDown()->GetHWND(), WM_KEYDOWN, kKeys[in.Byte() % 4], 0);
+        }
+        break;
+    case 10: if (combo) combo->RemoveAt(index); break;
+    case 11: if (combo) combo->SelectItem(index); break;
+    }
+}
+
 // Every control of the live tree, in search order.
 inline SkinUI::CControlUI* PickControl(SkinUI::CPaintManagerUI& pm, ByteReader& in)
 {
@@ -239,7 +323,7 @@ inline void RunControlTreeInput(const uint8_t* data, size_t size)
 
     for (int step = 0; step < 256 && in.More(); ++step) {
         const uint8_t op = in.Byte();
-        switch (op % 29) {
+        switch (op % 30) {
         case 0: ::SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
         case 1: ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
         case 2: ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(in.Coordinate(), in.Coordinate())); break;
@@ -364,6 +448,7 @@ inline void RunControlTreeInput(const uint8_t* data, size_t size)
         }
         case 27: ::SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, 0); break;
         case 28: ActOnRichEdit(window.pm, in); break;
+        case 29: ActOnLists(window.pm, in); break;
         }
     }
     Pump();

@@ -6,12 +6,18 @@
 #include "SkinUI/control/ButtonUI.h"
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ChildLayoutUI.h"
+#include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/EditUI.h"
 #include "SkinUI/control/GifAnimUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
 #include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/ListContainerElementUI.h"
+#include "SkinUI/control/ListHeaderItemUI.h"
+#include "SkinUI/control/ListHeaderUI.h"
+#include "SkinUI/control/ListTextElementUI.h"
+#include "SkinUI/control/ListUI.h"
 #include "SkinUI/control/OptionUI.h"
 #include "SkinUI/control/ProgressUI.h"
 #include "SkinUI/control/RichEditUI.h"
@@ -20,6 +26,8 @@
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/control/TileLayoutUI.h"
+#include "SkinUI/control/TreeNodeUI.h"
+#include "SkinUI/control/TreeViewUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
@@ -72,6 +80,14 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"Slider", &Make<CSliderUI>},
     {L"Edit", &Make<CEditUI>},
     {L"GifAnim", &Make<CGifAnimUI>},
+    {L"Combo", &Make<CComboUI>},
+    {L"List", &Make<CListUI>},
+    {L"ListHeader", &Make<CListHeaderUI>},
+    {L"ListHeaderItem", &Make<CListHeaderItemUI>},
+    {L"ListTextElement", &Make<CListTextElementUI>},
+    {L"ListLabelElement", &Make<CListLabelElementUI>},
+    {L"ListContainerElement", &Make<CListContainerElementUI>},
+    {L"TreeView", &Make<CTreeViewUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)
@@ -238,6 +254,14 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             continue;
         }
 
+        if (IsTag(pstrClass, L"TreeNode")) {
+            if (!pParent)
+                continue;
+            if (!BuildTreeNode(node, pParent, pManager))
+                return nullptr;
+            continue;
+        }
+
         // The control, with its children built into it before it
         // is attached, initialised or given attributes.
         CControlUI* pControl = CreateControl(pstrClass, pManager);
@@ -248,7 +272,14 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
 
         // Its place in the parent. A parent that cannot hold
         // children ends this level; the control made for it is destroyed.
-        if (pParent) {
+        // A control inside a tree node goes into the node's row.
+        auto* pParentNode = pParent ? static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode")) : nullptr;
+        if (pParentNode) {
+            if (!pParentNode->GetTreeNodeHoriznotal()->Add(pControl)) {
+                delete pControl;
+                continue;
+            }
+        } else if (pParent) {
             if (!pContainer)
                 pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
             if (!pContainer) {
@@ -283,6 +314,54 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
             delete pControl;
     }
     return pReturn;
+}
+
+namespace {
+
+// A node that never joined a view, with the nodes below it, which only a
+// view would own.
+void DeleteSubtree(CTreeNodeUI* pNode)
+{
+    while (pNode->IsHasChild()) {
+        CTreeNodeUI* pChild = pNode->GetChildNode(0);
+        pNode->RemoveAt(pChild);
+        DeleteSubtree(pChild);
+    }
+    delete pNode;
+}
+
+} // namespace
+
+bool CDialogBuilder::BuildTreeNode(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager)
+{
+    // A nested node joins its parent node at once; a top-level node joins
+    // the view after its own children, which the view then adds after it.
+    auto* pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"));
+    auto* pNode = new CTreeNodeUI;
+    if (pParentNode && !pParentNode->Add(pNode)) {
+        delete pNode;
+        return true;
+    }
+    if (pManager) {
+        pNode->SetManager(pManager, nullptr, false);
+        if (LPCWSTR pDefaultAttributes = pManager->GetDefaultAttributeList(L"TreeNode"))
+            pNode->ApplyAttributeList(pDefaultAttributes);
+    }
+    const int nAttributes = node.GetAttributeCount();
+    for (int i = 0; i < nAttributes; ++i)
+        pNode->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
+    if (node.HasChildren())
+        ParseLayout(&node, pNode, pManager);
+    if (pParentNode)
+        return true;
+    auto* pView = static_cast<CTreeViewUI*>(pParent->GetInterface(L"TreeView"));
+    if (!pView) {
+        DeleteSubtree(pNode);
+        return false;
+    }
+    if (!pView->Add(pNode))
+        DeleteSubtree(pNode);
+    return true;
 }
 
 } // namespace SkinUI

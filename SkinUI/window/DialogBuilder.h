@@ -76,6 +76,9 @@ private:
     // Builds the children of pNode into pParent; returns the first control
     // made at this level.
     CControlUI* ParseLayout(CMarkupNode* pNode, CControlUI* pParent, CPaintManagerUI* pManager);
+    // A TreeNode element: into its parent node, or with its sub-tree into
+    // the tree view; false when the parent is neither, which ends the level.
+    bool BuildTreeNode(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager);
     void BuildInclude(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager);
     CControlUI* CreateControl(LPCWSTR pstrClass, CPaintManagerUI* pManager);
 
