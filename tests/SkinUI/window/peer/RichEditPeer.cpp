@@ -13,7 +13,6 @@
 // operation.
 #include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/window/WindowImplBase.h"
-#include "support/SkinTestButton.h"
 
 #include <layer/Display.h>
 #include <layer/PathMapping.h>
@@ -42,10 +41,6 @@ class RichEditWindow : public WindowImplBase {
 public:
     LPCWSTR GetWindowClassName() const override { return L"KestrovaRichEditGroup"; }
     CSkinString GetLayoutFileName() override { return L"richedit_window.xml"; }
-    CControlUI* CreateControl(LPCWSTR pstrClass) override
-    {
-        return std::wstring(pstrClass) == L"Button" ? new kestrova::test::SkinTestButton : nullptr;
-    }
     void OnFinalMessage(HWND hWnd) override
     {
         WindowImplBase::OnFinalMessage(hWnd);
