@@ -189,11 +189,7 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouseOnALargerScreen)
 }
 
 // Chinese typed into the gallery's edit box reaches it whole and in order.
-// Disabled until the layer's X keyboard input delivers them: the Latin
-// letters xdotool types arrive, but the Chinese characters, which xdotool
-// types through key codes it maps for the moment, reach the window as
-// nothing.
-TEST(GalleryDisplayTest, DISABLED_ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
+TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
 {
     const std::string xvfb = FindProgram("Xvfb");
     const std::string xdotool = FindProgram("xdotool");
@@ -212,10 +208,18 @@ TEST(GalleryDisplayTest, DISABLED_ChineseTypedIntoTheEditBoxArrivesWholeAndInOrd
                              "1"},
                             env));
     EXPECT_EQ(click.Wait(), 0);
-    ChildProcess type;
-    ASSERT_TRUE(type.Start({xdotool, "type", "--delay", "20", "\u5B89\u88C5\u5378\u8F7D .NET"}, env));
-    EXPECT_EQ(type.Wait(), 0);
-    EXPECT_TRUE(Heard(shown.gallery, "textchanged edit \u5B89\u88C5\u5378\u8F7D .NET"));
+    // xdotool lends a character that has no key of its own a spare key code
+    // only for a moment, so each is typed once the gallery has told of the
+    // one before, as a person types them one by one.
+    const std::vector<std::string> characters = {"\u5B89", "\u88C5", "\u5378", "\u8F7D", " ", ".", "N", "E", "T"};
+    std::string typed;
+    for (const std::string& character : characters) {
+        ChildProcess type;
+        ASSERT_TRUE(type.Start({xdotool, "type", character}, env));
+        EXPECT_EQ(type.Wait(), 0);
+        typed += character;
+        ASSERT_TRUE(Heard(shown.gallery, "textchanged edit " + typed)) << "after " << typed;
+    }
 }
 
 } // namespace
