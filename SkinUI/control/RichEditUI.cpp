@@ -90,13 +90,13 @@ void CRichEditUI::DoInit()
         return;
     m_bInited = true;
 
-    // Step 1: the creation record, the edit's style and text.
+    // The creation record, the edit's style and text.
     CSkinString sText = m_sText;
     CREATESTRUCTW cs = {};
     cs.style = m_lTwhStyle;
     cs.lpszName = sText.GetData();
 
-    // Step 2: the host and its text services; without them the edit stays
+    // The host and its text services; without them the edit stays
     // empty and inert.
     auto* pHost = new CTxtWinHost;
     if (!pHost->Init(this, &cs)) {
@@ -105,7 +105,7 @@ void CRichEditUI::DoInit()
     }
     m_pTwh = pHost;
 
-    // Steps 3 to 6: transparent over the control's background, no
+    // Then: transparent over the control's background, no
     // automatic font or keyboard switching, active, a filter of the
     // window's messages, and greyed when disabled.
     m_pTwh->SetTransparent(true);

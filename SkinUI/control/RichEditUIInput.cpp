@@ -112,7 +112,7 @@ void CRichEditUI::MoveCompositionWindow()
 
 LRESULT CRichEditUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
 {
-    // Step 1: messages the edit never takes.
+    // Messages the edit never takes.
     if (!m_pTwh || !m_pManager || !IsVisible() || !IsEnabled())
         return 0;
     if (!IsMouseEnabled() && IsMouseMessage(uMsg))
@@ -120,13 +120,13 @@ LRESULT CRichEditUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, boo
     if (uMsg == WM_MOUSEWHEEL && (LOWORD(wParam) & MK_CONTROL) == 0)
         return 0;
 
-    // Step 2: the input method composes at the caret.
+    // The input method composes at the caret.
     if (uMsg == WM_IME_COMPOSITION) {
         MoveCompositionWindow();
         return 0;
     }
 
-    // Steps 3 to 5: which messages are taken, and which of those end
+    // Then: which messages are taken, and which of those end
     // their handling here once the text services have handled them.
     bool bWasHandled = true;
     if (IsMouseMessage(uMsg) || uMsg == WM_SETCURSOR) {
@@ -156,7 +156,7 @@ LRESULT CRichEditUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, boo
         return 0;
     }
 
-    // Step 6: to the text services.
+    // To the text services.
     LRESULT lResult = 0;
     const HRESULT hr = TxSendMessage(uMsg, wParam, lParam, &lResult);
     if (hr == S_OK) {

@@ -52,7 +52,7 @@ LONG CRichEditUI::NaturalHeightWithoutBar(const RECT& rcText) const
 
 void CRichEditUI::SetPos(RECT rc)
 {
-    // Step 1: the item rectangle, and the text area inside the content
+    // The item rectangle, and the text area inside the content
     // area, which leaves out the visible bars.
     CControlUI::SetPos(rc);
     const bool bVerticalWasVisible = VisibleVerticalBar() != nullptr;
@@ -60,7 +60,7 @@ void CRichEditUI::SetPos(RECT rc)
         const RECT rcText = TextRect();
         m_pTwh->SetClientRect(rcText);
 
-        // Step 2: a bar that was shown may have been hidden by the new
+        // A bar that was shown may have been hidden by the new
         // size. Text that would still not fit at the width without the bar
         // keeps it, fixed at the top; once the text fits, the bar goes.
         if (bVerticalWasVisible && (!m_pVerticalScrollBar->IsVisible() || m_bVScrollBarFixing)) {
@@ -80,7 +80,7 @@ void CRichEditUI::SetPos(RECT rc)
             m_pTwh->SetClientRect(TextRect());
     }
 
-    // Step 3: the bars along the content area's right and bottom edges.
+    // The bars along the content area's right and bottom edges.
     const RECT rcContent = ContentRect();
     if (CScrollBarUI* pBar = VisibleVerticalBar())
         pBar->SetPos(layout::MakeRect(rcContent.right, rcContent.top,
@@ -90,7 +90,7 @@ void CRichEditUI::SetPos(RECT rc)
         pBar->SetPos(layout::MakeRect(rcContent.left, rcContent.bottom, rcContent.right,
                                       static_cast<long long>(rcContent.bottom) + pBar->GetFixedHeight()));
 
-    // Step 4: the children, if any.
+    // The children, if any.
     PlaceChildren(rcContent);
 }
 
@@ -150,12 +150,12 @@ void CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint)
     if (!::IntersectRect(&rcTemp, &rcPaint, &m_rcItem))
         return;
 
-    // Step 1: the control's own layers, inside the control.
+    // The control's own layers, inside the control.
     CRenderClip clip;
     CRenderClip::GenerateClip(hDC, rcTemp, clip);
     CControlUI::DoPaint(hDC, rcPaint);
 
-    // Step 2: the text, and a check that a bar kept for long text is still
+    // The text, and a check that a bar kept for long text is still
     // needed.
     if (m_pTwh) {
         RECT rcClient = m_pTwh->GetClientRect();
@@ -167,14 +167,14 @@ void CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint)
             NeedUpdate();
     }
 
-    // Step 3: the tip value while there is no text.
+    // The tip value while there is no text.
     if (m_pTwh && !m_sTipValue.IsEmpty() && GetTextLength() == 0 && m_pManager) {
         RECT rcTip = m_pTwh->GetClientRect();
         CRenderEngine::DrawText(hDC, rcTip, m_sTipValue, m_dwTipValueColor, m_pManager->GetFont(m_iFont),
                                 DT_VCENTER, m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
     }
 
-    // Step 4: the children in the content area, then the bars over them.
+    // The children in the content area, then the bars over them.
     PaintChildren(hDC, rcPaint, clip);
     for (CScrollBarUI* pBar : {m_pVerticalScrollBar, m_pHorizontalScrollBar}) {
         if (pBar && pBar->IsVisible() && ::IntersectRect(&rcTemp, &rcPaint, &pBar->GetPos()))
