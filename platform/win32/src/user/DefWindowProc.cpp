@@ -29,10 +29,10 @@ bool ReadFrame(HWND hwnd, FrameFacts& facts)
     facts.exStyle = window->exStyle;
     POINT w = WindowOriginOnScreenLocked(window);
     POINT c = ClientOriginOnScreenLocked(window);
-    facts.window = { w.x, w.y, w.x + window->windowRect.right - window->windowRect.left,
-                     w.y + window->windowRect.bottom - window->windowRect.top };
-    facts.client = { c.x, c.y, c.x + window->clientRect.right - window->clientRect.left,
-                      c.y + window->clientRect.bottom - window->clientRect.top };
+    facts.window = { w.x, w.y, WrappingFarEdge(w.x, window->windowRect.left, window->windowRect.right),
+                     WrappingFarEdge(w.y, window->windowRect.top, window->windowRect.bottom) };
+    facts.client = { c.x, c.y, WrappingFarEdge(c.x, window->clientRect.left, window->clientRect.right),
+                     WrappingFarEdge(c.y, window->clientRect.top, window->clientRect.bottom) };
     facts.classCursor = window->windowClass->cursor;
     facts.child = window->style & WS_CHILD;
     facts.parent = facts.child && window->parent ? window->parent->handle : nullptr;

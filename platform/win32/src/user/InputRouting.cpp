@@ -17,8 +17,8 @@ RECT ScreenWindowRectLocked(const Window* window)
 {
     ASSERT_LOCK_HELD(UserLock());
     POINT origin = WindowOriginOnScreenLocked(window);
-    return { origin.x, origin.y, origin.x + window->windowRect.right - window->windowRect.left,
-             origin.y + window->windowRect.bottom - window->windowRect.top };
+    return { origin.x, origin.y, WrappingFarEdge(origin.x, window->windowRect.left, window->windowRect.right),
+             WrappingFarEdge(origin.y, window->windowRect.top, window->windowRect.bottom) };
 }
 
 // Whether a visible window takes a screen point: inside its rectangle and
@@ -43,8 +43,8 @@ Window* WindowUnderPointLocked(POINT p)
     }
     while (found && !(found->style & WS_DISABLED)) {
         POINT origin = ClientOriginOnScreenLocked(found);
-        RECT client { origin.x, origin.y, origin.x + found->clientRect.right - found->clientRect.left,
-                      origin.y + found->clientRect.bottom - found->clientRect.top };
+        RECT client { origin.x, origin.y, WrappingFarEdge(origin.x, found->clientRect.left, found->clientRect.right),
+                      WrappingFarEdge(origin.y, found->clientRect.top, found->clientRect.bottom) };
         if (!PtInRect(&client, p))
             break;
         Window* next = nullptr;

@@ -243,6 +243,12 @@ inline POINT WrappingOffset(POINT p, LONG dx, LONG dy)
 {
     return { WrappingAdd(p.x, dx), WrappingAdd(p.y, dy) };
 }
+// The far edge of a span from low to high moved to start at origin; it wraps
+// as the origin does.
+inline LONG WrappingFarEdge(LONG origin, LONG low, LONG high)
+{
+    return WrappingAdd(origin, WrappingAdd(high, WrappingNegate(low)));
+}
 // A window's far edge from its position and size stops at the end of the
 // range.
 inline LONG SaturatingAdd(LONG a, LONG b)
