@@ -420,10 +420,13 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         EXPECT_EQ(tool->QuitPosted(), closes) << c.what;
 
         // The window goes, as after the loop; a run still going drops its
-        // page calls and ends all the same.
+        // page calls and ends all the same. A page call the worker sent just
+        // before the window went waits in this thread's queue until the
+        // thread next looks at its messages, as on Windows, so the wait
+        // pumps them.
         tool.reset();
         if (runs && closes) {
-            EXPECT_TRUE(WaitUntil([&] { return control.RunsInProgress() == 0; }, 60s)) << c.what;
+            EXPECT_TRUE(PumpUntil([&] { return control.RunsInProgress() == 0; }, 60s)) << c.what;
             EXPECT_EQ(control.ToolResultCode(), kToolResultInstalled)
                 << c.what << ": the run outlived its window to its end";
         }

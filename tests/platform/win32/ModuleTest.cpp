@@ -135,7 +135,8 @@ TEST(LoadLibrary, LoadingTheRichEditLibraryRegistersItsWindowClass)
 {
     HMODULE module = LoadLibraryW(L"msftedit.dll");
     ASSERT_NE(module, nullptr);
-    WNDCLASSEXW info { sizeof(info) };
+    WNDCLASSEXW info {};
+    info.cbSize = sizeof(info);
     EXPECT_TRUE(GetClassInfoExW(nullptr, L"RichEdit50W", &info));
     EXPECT_TRUE(FreeLibrary(module));
 }
