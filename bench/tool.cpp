@@ -12,7 +12,6 @@
 //
 // Also reported: with the tool's window in this process, the time from the
 // page's Install call to the page's first progress call.
-#include "FirstFrameWatch.h"
 #include "LocalToolsServer.h"
 
 #include "app/MainWnd.h"
@@ -37,6 +36,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Last: Xlib defines macros (KeyPress among them) that the headers above use
+// as names.
+#include "FirstFrameWatch.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -123,8 +123,9 @@ TEST_F(InstallOutcomeTest, EachWayAVersionEndsIsToldAsItIs)
         EXPECT_EQ(failures, c.edge == kFailedEdgeColour ? 1 : 0);
         // A refused package is gone from the tools folder.
         for (int position : c.positions) {
-            if (c.states.find(std::to_string(position) + " 未安装：安装包") != std::string::npos)
+            if (c.states.find(std::to_string(position) + " 未安装：安装包") != std::string::npos) {
                 EXPECT_FALSE(std::filesystem::exists(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")));
+            }
         }
         tool.reset();
     }

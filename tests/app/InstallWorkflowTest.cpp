@@ -125,8 +125,8 @@ TEST_F(InstallWorkflowTest, TwoVersionsAreFetchedInOrderAndTheRunEndsAt100)
     EXPECT_TRUE(ReportedEvents().empty()) << "the run records no events of its own";
 
     // The run's records: each version downloaded, handed to its own task,
-    // and installed.
-    ASSERT_TRUE(WaitUntil([&] { return !run->InProgress(); }));
+    // and installed. Its last page call is still to come.
+    ASSERT_TRUE(PumpUntil([&] { return !run->InProgress(); }));
     std::vector<InstallRun::Version> versions = run->Versions();
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(versions[0].position, 1);
@@ -193,8 +193,9 @@ TEST_F(InstallWorkflowTest, APositionGivenTwiceInstallsTwice)
 TEST_F(InstallWorkflowTest, ARejectedListStartsNothingAndTellsThePage)
 {
     const std::wstring lists[] = {
-        L"", L"1,,3", L"1,3,", L"7", L"0", L"-1", L"abc", L"a3", L"3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,"
-        L"3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3",
+        L"", L"1,,3", L"1,3,", L"7", L"0", L"-1", L"abc", L"a3",
+        // One element more than the bound.
+        L"3" + [] { std::wstring more; for (int i = 0; i < 64; ++i) more += L",3"; return more; }(),
         std::wstring(100000, L'1'), L"1" + std::wstring(200000, L','), L"１",
     };
     for (const std::wstring& list : lists) {

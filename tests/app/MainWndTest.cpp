@@ -273,7 +273,10 @@ TEST_F(MainWndTest, ClosingDuringARunAsksFirst)
     Click(CheckBoxPoint(3));
     Click(kInstallPoint);
     ASSERT_TRUE(ToolPumpUntil([&] { return ProcessCtrl::GetInstance().RunsInstalling() == 1; }));
-    auto confirmShown = [&] { return tool->Run("document.getElementById('confirm').className") == "shown"; };
+    // Shown, and painted: its red border on the screen.
+    auto confirmShown = [&] {
+        return tool->Run("document.getElementById('confirm').className") == "shown" && tool->PixelAt(60, 180) == 0xC53030;
+    };
 
     // Not confirmed: the run goes on.
     PostMessageW(tool->Handle(), WM_CLOSE, 0, 0);
@@ -313,8 +316,9 @@ TEST_F(MainWndTest, CreateControlMakesTheWebViewOfAnyCaseAndNothingElse)
     for (const Case& c : cases) {
         std::unique_ptr<SkinUI::CControlUI> control(tool->Window().CreateControl(c.name));
         EXPECT_EQ(control != nullptr, c.webView) << (c.name ? Utf8Of(c.name) : "null");
-        if (control)
+        if (control) {
             EXPECT_NE(control->GetInterface(L"WbkWebkit"), nullptr);
+        }
     }
 }
 

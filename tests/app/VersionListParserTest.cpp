@@ -81,7 +81,7 @@ TEST(VersionListParser, TheLengthIsBoundedAt64)
     EXPECT_EQ(positions, std::vector<int>(kLongestVersionList, 3));
     EXPECT_EQ(ParseVersionList(list + ",3", positions), VersionListResult::TooLong);
     EXPECT_TRUE(positions.empty());
-    EXPECT_EQ(ParseVersionList(list.substr(0, 20) + ",x", positions), VersionListResult::NotANumber);
+    EXPECT_EQ(ParseVersionList(list.substr(0, 19) + ",x", positions), VersionListResult::NotANumber);
 }
 
 } // namespace

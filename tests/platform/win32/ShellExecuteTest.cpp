@@ -148,8 +148,9 @@ TEST_F(ShellExecuteTest, TheProcessHandleGivesTheRealExitCode)
         info.lpFile = L"C:\\tools\\exits.exe";
         ASSERT_TRUE(ShellExecuteExW(&info)) << c.what;
         ASSERT_NE(info.hProcess, nullptr) << c.what;
-        if (c.terminate)
+        if (c.terminate) {
             EXPECT_TRUE(TerminateProcess(info.hProcess, c.code)) << c.what;
+        }
         EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0)) << c.what;
         DWORD code = 12345;
         EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code)) << c.what;
