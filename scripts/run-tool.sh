@@ -132,7 +132,8 @@ export KESTROVA_DISPLAY=x11
 # The tool's log: the lines it writes from here on tell what it saw.
 log_dir=$tool_dir/log
 mkdir -p "$log_dir"
-log_lines() { cat "$log_dir"/*_log.txt 2>/dev/null | tr -d '\r' | sed -n "s/^Time: [0-9: -]* --> //p"; }
+# A fresh tool folder has no log yet: that is no error.
+log_lines() { { cat "$log_dir"/*_log.txt 2>/dev/null || true; } | tr -d '\r' | sed -n "s/^Time: [0-9: -]* --> //p"; }
 lines_before=$(log_lines | wc -l)
 new_log_lines() { log_lines | tail -n +"$((lines_before + 1))"; }
 

@@ -110,8 +110,14 @@ TEST(InstallUnderWine, EachInstallersExitCodeIsItsVersionsOutcome)
             tool.Dispatch()));
         // Once the prefix's server has saved what the installers wrote, the
         // page marks what the prefix has.
-        ASSERT_TRUE(PumpUntil([&] { return !tool.InstalledCalls().empty(); }, 120s, tool.Dispatch()));
-        EXPECT_EQ(tool.InstalledCalls(), "1,2");
+        // The page was told once already when it loaded; the last call is
+        // the run's.
+        auto lastMarks = [&] {
+            std::string calls = tool.InstalledCalls();
+            size_t bar = calls.rfind('|');
+            return bar == std::string::npos ? calls : calls.substr(bar + 1);
+        };
+        EXPECT_TRUE(PumpUntil([&] { return lastMarks() == "1,2"; }, 120s, tool.Dispatch())) << tool.InstalledCalls();
     }
     unsetenv("KESTROVA_STANDIN_SECONDS");
 

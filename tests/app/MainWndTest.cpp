@@ -378,7 +378,10 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
           "100 " + notInstalled + "|100 " + notInstalled + "|"
           "finish 0|finish 0" },
         { "CloseWnd twice", "CloseWnd(); CloseWnd()", { "6/1", "6/1" }, "" },
-        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" }, "50 正在下载.NET Framework 3.5，请稍后..." },
+        // The close posts the quit message; the window itself stays until it
+        // is destroyed below, so the run's calls all reach the page.
+        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" },
+          "50 正在下载.NET Framework 3.5，请稍后...|98 正在等待安装完成，请稍后...|100 " + notInstalled + "|finish 0" },
     };
     // Two runs report in the order their steps come: calls are compared
     // sorted.

@@ -97,8 +97,14 @@ TEST(PrefixPreparationUnderWine, APlantedWineMonoIsRemovedWithWhatItLeft)
     EXPECT_EQ(RegValue(prefix, "HKCU\\Software\\Wine\\DllOverrides", "mscorwks"), "native");
     EXPECT_EQ(RegValue(prefix, "HKCU\\Software\\Wine\\DllOverrides", "fusion"), "builtin");
 
-    // Each step has its line in the log.
-    std::vector<std::string> lines = LogMessagesSince(log);
+    // Each step has its line in the log (which other programs of the test
+    // run may write to meanwhile).
+    std::vector<std::string> lines;
+    for (const std::string& line : LogMessagesSince(log)) {
+        if (line.rfind("prefix: ", 0) == 0)
+            lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "prefix: preparing the Wine prefix");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "prefix: removed Wine Mono Runtime ({KESTROVA-MONO})"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),

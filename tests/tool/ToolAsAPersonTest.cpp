@@ -196,7 +196,17 @@ TEST_F(ToolWithASlowStatisticsServer, TheWindowShowsAtOnceAndTheReportsStillGoOu
     EXPECT_TRUE(WaitUntil([&] { return !Visible(); }, 2s)) << "the window stayed";
     EXPECT_LT(std::chrono::steady_clock::now() - closed, 2s);
     EXPECT_EQ(tool.Wait(), 0);
-    EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+    // Each attempt gives up after 5 seconds, before the server answers, and
+    // a report is tried three times, as ever: the server takes each event up
+    // to three times, and the events in their order.
+    std::vector<std::string> events = Events();
+    std::vector<std::string> distinct;
+    for (const std::string& event : events) {
+        if (distinct.empty() || distinct.back() != event)
+            distinct.push_back(event);
+    }
+    EXPECT_EQ(distinct, (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+    EXPECT_LE(events.size(), 3 * distinct.size());
 }
 
 // As a person would: two versions into a real Wine prefix, one of whose
