@@ -1,18 +1,21 @@
 // The tool's real entry, run in the test's own process: its order, its
 // window, its end. The entry takes its skin from the folder beside the
-// running program, and the test program has none there, so the window is
-// the skin window's empty one: no web view, no page, no page calls, and
-// still the start event and the close event, in order.
+// running program. Without one the skin window ends the whole process, so
+// the test puts a skin there whose layout has no web view: the window is
+// empty (no page, no page calls) and still the start event and the close
+// event go out, in order.
 #include "AppServer.h"
 
 #include "app/ToolEntry.h"
 #include "app/ToolState.h"
 
+#include "support/ModuleFiles.h"
 #include "support/ToolStateReset.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace kestrova::test {
@@ -20,10 +23,34 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A skin folder beside the test program for as long as the object lives.
+class SkinBesideProgram {
+public:
+    explicit SkinBesideProgram(const std::string& layout)
+        : m_folder(ModuleFolder() / "skin")
+    {
+        std::filesystem::create_directories(m_folder);
+        m_written = WriteFileBytes((m_folder / "main_wnd.xml").string(), layout);
+    }
+    ~SkinBesideProgram()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    bool Written() const { return m_written; }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_written = false;
+};
+
 TEST(ToolEntry, TheEntryCentresTitlesAndEndsWithItsEventsSent)
 {
     AppServer().Reset();
     ASSERT_TRUE(ResetToolState());
+    SkinBesideProgram skin(R"(<?xml version="1.0" encoding="utf-8"?>
+<Window size="620,400"><VerticalLayout bkcolor="#FFFFFFFF" /></Window>)");
+    ASSERT_TRUE(skin.Written());
     // A slow server: the entry returns only once the close event has gone
     // out, however long that takes.
     AppServer().Control(R"({"path": "/Api/saveToolLog", "delay": 1})");
