@@ -231,7 +231,9 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
     };
     for (const Case& c : cases) {
         AppServer().Reset();
-        size_t before = recorder.Messages().size();
+        // Counted in the list Recorded() gives, which leaves out the
+        // page's own calls: the window's raw count would run past its end.
+        size_t before = Recorded().size();
         DragAnchor = { 0, 0 };
         EXPECT_EQ(page.Run(std::string("(") + c.script + ") === true ? 'true' : 'no'"), "true") << c.script;
         Settle();
