@@ -61,12 +61,12 @@ std::string BuildClientPageAddress(const std::string& executablePath, int page, 
     return address;
 }
 
-void OpenClientPage(int page)
+bool OpenClientPage(int page, std::string& address)
 {
     char executable[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, executable, MAX_PATH);
     char mac[MAX_PATH] = {};
     GetMacAddress(mac);
-    std::string address = BuildClientPageAddress(executable, page, mac, WideToAnsi(GetStatsPageUrl()));
-    OpenUrlInBrowser(AnsiToWide(address).c_str());
+    address = BuildClientPageAddress(executable, page, mac, WideToAnsi(GetStatsPageUrl()));
+    return OpenUrlInBrowser(AnsiToWide(address).c_str());
 }

@@ -21,5 +21,6 @@ std::string BuildClientPageAddress(const std::string& executablePath, int page, 
                                    const std::string& base);
 
 // On UM_OPEN_CLIENT_PAGE: builds the address for the running executable and
-// this machine and opens it in the browser.
-void OpenClientPage(int page);
+// this machine and opens it in the browser. Returns whether a browser could
+// be started; address receives the address either way.
+bool OpenClientPage(int page, std::string& address);

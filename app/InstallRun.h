@@ -1,13 +1,21 @@
 // One install run: the page's version list; a record of each version it
-// names, in list order; the installer tasks the run has started; and the
-// threads it runs on. Runs are made by ProcessCtrl, which gives every run
-// the one installer turn, so that installers never overlap.
+// names, in list order, with where it stands and how it ended; the installer
+// tasks the run has started; and the threads it runs on. Runs are made by
+// ProcessCtrl, which gives every run the one installer turn, so that
+// installers never overlap.
 //
-// The run downloads one package after the other and hands each to a task of
-// its own, which waits for the turn behind the installers before it; then
-// the run waits for its own tasks, however many other runs have started or
-// finished meanwhile, sets the tool's result and tells the page that it has
-// finished. Progress is the page's only feedback.
+// The run makes a Wine prefix ready first (where C: is one), then gets one
+// package after the other (from the tools folder when a trusted copy is
+// there, else downloaded and vouched for by its digest) and hands each to a
+// task of its own, which waits for its turn behind the installers before it,
+// starts the installer and keeps its exit code. Then the run waits for its
+// own tasks, however many other runs have started or finished meanwhile,
+// tells the page how many versions did not install, sets the tool's result
+// and tells the page that it has finished. Last, it tells the page which
+// versions the prefix now has.
+//
+// The page hears of every change of a version's state (ShowVersionState,
+// VersionState.h) besides the design's progress steps.
 //
 // The run is shared (std::shared_ptr) by whoever made it and by each of its
 // threads, which hold it until they end: the worker and the tasks are
@@ -15,6 +23,9 @@
 // started the run still has its run to report to.
 #pragma once
 
+#include "app/VersionState.h"
+
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +46,14 @@ public:
         Ended,
     };
 
+    static constexpr size_t kNoVersion = static_cast<size_t>(-1);
+
     struct Task {
         std::string fileName;
         TaskStage stage = TaskStage::WaitingForTurn;
+        // The version it installs, or kNoVersion for a task started on its
+        // own (StartInstallerTask).
+        size_t version = kNoVersion;
     };
 
     static constexpr size_t kNoTask = static_cast<size_t>(-1);
@@ -47,11 +63,8 @@ public:
         int position = 0;
         std::wstring displayName;
         std::string installerFile;
-        // Whether the download has been tried, and whether it succeeded by
-        // its own account (the server answered; any status).
-        bool downloadTried = false;
-        bool downloaded = false;
-        // The task that runs its installer, once the download has ended.
+        VersionState state;
+        // The task that runs its installer, once its package is ready.
         size_t task = kNoTask;
     };
 
@@ -83,6 +96,9 @@ public:
     // Whether the run is still going: its worker has not ended, or a task of
     // the run has not.
     bool InProgress() const;
+    // Whether versions of the run are still to install: from its list's
+    // reading until its last installer has ended.
+    bool Installing() const;
 
     const std::wstring& VersionList() const { return m_versionList; }
     // Copies of the records as they are now.
@@ -95,6 +111,7 @@ private:
     // thread.
     bool StartThread(std::function<void()> body);
 
+    size_t StartTask(const std::string& fileName, size_t version);
     // The body of task number index, whose place in the queue for the turn
     // is ticket.
     void RunTask(size_t index, uint64_t ticket);
@@ -103,6 +120,16 @@ private:
     // rejected.
     bool ReadVersionList();
 
+    // The passes of Execute.
+    void PreparePrefix();
+    void ObtainVersion(size_t index);
+    void ReportEnd();
+
+    // Changes a version's state and shows it in the page.
+    void UpdateVersion(size_t index, const std::function<void(VersionState&)>& change);
+    // Shows a download's progress, at most a few times a second.
+    void ShowDownload(size_t index, unsigned long long received, unsigned long long total);
+
     ProcessCtrl& m_control;
     const std::wstring m_versionList;
 
@@ -110,7 +137,16 @@ private:
     std::condition_variable m_taskEnded;
     // Between Start (or the start of Execute) and the end of Execute.
     bool m_executing = false;
+    // While versions are still to install.
+    bool m_installing = false;
     std::vector<Version> m_versions;
     std::vector<Task> m_tasks;
     size_t m_endedTasks = 0;
+    // When the page was last shown a download's progress, and its percent.
+    std::chrono::steady_clock::time_point m_lastDownloadShown;
+    unsigned m_lastDownloadPercent = 0;
 };
+
+// The tip of the run's last progress step when not every version installed:
+// "有 N 个版本未安装成功，原因见下方列表".
+std::wstring NotInstalledTip(size_t notInstalled);

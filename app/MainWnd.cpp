@@ -1,6 +1,7 @@
 #include "app/MainWnd.h"
 
 #include "app/ClientPageAddress.h"
+#include "app/InstalledMarks.h"
 #include "app/MainWindowMessages.h"
 #include "app/PageBridge.h"
 #include "app/ProcessCtrl.h"
@@ -26,13 +27,22 @@ namespace {
 
 constexpr wchar_t kWebViewName[] = L"wbkWnd";
 
+// The page's own functions the window calls: the question before a close
+// that would leave versions uninstalled, and the note that no browser could
+// be started for the feedback page.
+constexpr wchar_t kAskToCloseFunction[] = L"AskToClose";
+constexpr wchar_t kFeedBackNotOpenedFunction[] = L"FeedBackNotOpened";
+
 // The page's documentReady callback: the page has painted its first picture.
 // The debug line lets a start-up measurement see that moment from outside.
+// Then the page learns which versions the prefix already has, from a thread
+// of its own (reading them may wait for Wine).
 void ShowMainWindow(wbkPageCallbacks*, const wchar_t*)
 {
     if (HWND window = MainWindowHandle.load())
         ShowWindow(window, SW_SHOW);
     OutputDebugStringA("Kestrova: page shown\n");
+    StartInstalledVersionsReport();
 }
 
 std::wstring TextOrEmpty(LPCWSTR text)
@@ -76,7 +86,7 @@ LRESULT MainWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
         OnCallPage(reinterpret_cast<LPCWSTR>(wParam), reinterpret_cast<LPCWSTR>(lParam));
         return 1;
     case UM_OPEN_CLIENT_PAGE:
-        OpenClientPage(static_cast<int>(static_cast<INT_PTR>(wParam)));
+        OnOpenClientPage(static_cast<int>(static_cast<INT_PTR>(wParam)));
         return 1;
     case UM_INSTALL_FINISHED:
         OnInstallFinished(static_cast<int>(static_cast<INT_PTR>(wParam)));
@@ -110,14 +120,24 @@ void MainWnd::InitWindow()
 
 LRESULT MainWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
 {
-    const ProcessCtrl& control = ProcessCtrl::GetInstance();
+    // The default processing would destroy the window.
+    bHandled = TRUE;
+    ProcessCtrl& control = ProcessCtrl::GetInstance();
+    // A close that would leave versions uninstalled is asked about first, in
+    // the page; the page's own close button asks before it calls CloseWnd.
+    bool fromPage = CloseRequestedByPage.exchange(false);
+    if (!fromPage && control.RunsInstalling() > 0 && FindWebView()) {
+        CallPage(kAskToCloseFunction, L"");
+        return 1;
+    }
+    // The window goes at once; the close events still go out, in order,
+    // before the process ends (RunTool waits for them).
+    ::ShowWindow(m_hWnd, SW_HIDE);
     char result[16];
     std::snprintf(result, sizeof result, "%d", control.ToolResultCode());
     RecordEvent(kEventToolClosing, result, "");
     NotifyHostClosing(control.InstallFinishedFlag());
     ::PostQuitMessage(0);
-    // The default processing would destroy the window.
-    bHandled = TRUE;
     return 1;
 }
 
@@ -177,8 +197,11 @@ void MainWnd::OnCallPage(LPCWSTR pstrFunction, LPCWSTR pstrArgument)
 {
     // The sender waits for this handler, so its texts are valid here; they
     // are copied before anything else runs.
-    std::wstring function = TextOrEmpty(pstrFunction);
-    std::wstring argument = TextOrEmpty(pstrArgument);
+    CallPage(TextOrEmpty(pstrFunction), TextOrEmpty(pstrArgument));
+}
+
+void MainWnd::CallPage(const std::wstring& function, std::wstring argument)
+{
     m_pWebView = FindWebView();
     if (!m_pWebView)
         return;
@@ -196,6 +219,13 @@ void MainWnd::OnInstallFinished(int code)
     CSkinString script;
     script.Format(L"%s(%d);", L"NotifyFinish", code);
     m_pWebView->RunScript(script);
+}
+
+void MainWnd::OnOpenClientPage(int page)
+{
+    std::string address;
+    if (!OpenClientPage(page, address))
+        CallPage(kFeedBackNotOpenedFunction, L"");
 }
 
 void MainWnd::OnStartInstall(LPCWSTR pstrVersionList)

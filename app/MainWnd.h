@@ -13,6 +13,8 @@
 
 #include <wbk.h>
 
+#include <string>
+
 namespace SkinUI {
 class CWbkWebkitUI;
 }
@@ -34,8 +36,11 @@ public:
     // Records the start event, binds the page functions and loads the page.
     void InitWindow() override;
     SkinUI::CSkinString GetLayoutFileName() override;
-    // Records the close event and the closing notice, then posts the quit
-    // message; the window itself stays until the object goes.
+    // Asks the page first when the close would leave versions of a run
+    // uninstalled (unless the page itself asked for the close). Else hides
+    // the window at once, records the close event and the closing notice,
+    // and posts the quit message; the window itself stays until the object
+    // goes.
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // The whole client area moves the window; the web view, which covers it,
     // answers its own hit tests.
@@ -54,6 +59,9 @@ private:
 
     void OnDragMove(int dx, int dy);
     void OnCallPage(LPCWSTR pstrFunction, LPCWSTR pstrArgument);
+    // Runs function(argument); in the page, when there is one.
+    void CallPage(const std::wstring& function, std::wstring argument);
+    void OnOpenClientPage(int page);
     void OnInstallFinished(int code);
     void OnStartInstall(LPCWSTR pstrVersionList);
 

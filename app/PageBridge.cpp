@@ -34,8 +34,11 @@ jsValue JsNCHitEnd(jsExecState)
 jsValue JsCloseWnd(jsExecState)
 {
     // Sent, not posted: the close event is recorded and the quit message
-    // posted before the page's script goes on.
+    // posted before the page's script goes on. The page has asked the user
+    // already when the close would cut a run short.
+    CloseRequestedByPage.store(true);
     SendToMainWindow(WM_CLOSE, 0, 0);
+    CloseRequestedByPage.store(false);
     return jsTrue();
 }
 

@@ -6,6 +6,7 @@
 #include "app/ToolState.h"
 
 #include "services/PathConfig.h"
+#include "services/PrefixPreparation.h"
 #include "services/TextConversion.h"
 
 #include <windows.h>
@@ -14,11 +15,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
-
-// How often a task looks at the process list while its installer runs.
-constexpr DWORD kProcessPollMilliseconds = 1000;
 
 constexpr wchar_t kProgressFunction[] = L"initProgress";
 
@@ -61,29 +60,56 @@ void ProcessCtrl::ReportProgress(unsigned percent, const std::wstring& tip)
                      reinterpret_cast<LPARAM>(object.c_str()));
 }
 
-void ProcessCtrl::RunInstallerTask(const std::string& fileName)
+InstallerExit ProcessCtrl::RunInstallerTask(const std::string& fileName)
 {
-    RunInstallerTask(fileName, m_turn.TakeTicket(), nullptr);
+    return RunInstallerTask(fileName, m_turn.TakeTicket(), nullptr, false);
 }
 
-void ProcessCtrl::RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
-                                   const std::function<void()>& turnTaken)
+InstallerExit ProcessCtrl::RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
+                                            const std::function<void()>& turnTaken, bool windowsXp)
 {
+    InstallerExit exit;
     {
         InstallerTurn::Hold turn(m_turn, ticket);
         if (turnTaken)
             turnTaken();
-        RunInstaller(fileName);
-        while (IsProcessRunning(fileName))
-            Sleep(kProcessPollMilliseconds);
+        // The Windows version is the installer's for as long as it runs, and
+        // back before the next one has the turn.
+        std::unique_ptr<ScopedWindowsXp> windowsVersion;
+        if (windowsXp)
+            windowsVersion = std::make_unique<ScopedWindowsXp>();
+        HANDLE process = RunInstaller(fileName, exit.shellAnswer);
+        if (process) {
+            exit.started = true;
+            WaitForSingleObject(process, INFINITE);
+            GetExitCodeProcess(process, &exit.exitCode);
+            CloseHandle(process);
+        }
     }
     CountFinishedInstaller();
+    return exit;
 }
 
-void ProcessCtrl::RunInstaller(const std::string& fileName)
+HANDLE ProcessCtrl::RunInstaller(const std::string& fileName, INT_PTR& shellAnswer)
 {
-    std::string path = std::string(kToolsFolderWithSlash) + fileName;
-    ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOW);
+    std::wstring path = AnsiToWide(std::string(kToolsFolderWithSlash) + fileName);
+    SHELLEXECUTEINFOW info {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = path.c_str();
+    info.nShow = SW_SHOW;
+    if (!ShellExecuteExW(&info)) {
+        shellAnswer = reinterpret_cast<INT_PTR>(info.hInstApp);
+        return nullptr;
+    }
+    shellAnswer = reinterpret_cast<INT_PTR>(info.hInstApp);
+    if (!info.hProcess) {
+        // Started, but with no process to wait on: nothing could tell how it
+        // ends, so it is never taken for installed.
+        shellAnswer = SE_ERR_NOASSOC;
+    }
+    return info.hProcess;
 }
 
 bool ProcessCtrl::IsProcessRunning(const std::string& imageName)
@@ -122,6 +148,16 @@ size_t ProcessCtrl::RunsInProgress()
     return static_cast<size_t>(std::count_if(m_runs.begin(), m_runs.end(), [](const std::weak_ptr<InstallRun>& weak) {
         std::shared_ptr<InstallRun> run = weak.lock();
         return run && run->InProgress();
+    }));
+}
+
+size_t ProcessCtrl::RunsInstalling()
+{
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    ForgetRunsNobodyHolds();
+    return static_cast<size_t>(std::count_if(m_runs.begin(), m_runs.end(), [](const std::weak_ptr<InstallRun>& weak) {
+        std::shared_ptr<InstallRun> run = weak.lock();
+        return run && run->Installing();
     }));
 }
 

@@ -4,12 +4,14 @@
 // and the tool's result), and supervises installer processes.
 //
 // An installer task waits for the turn, starts its installer from the tools
-// folder through the shell, and waits until no process of the installer's
-// image name runs any more. The end of an installer is learnt only from the
-// process list; no process handle is held and no exit code is read.
+// folder through the shell with a process handle, waits on that handle until
+// the installer's process has ended, and keeps its exit code, from which the
+// run tells how the version ended.
 #pragma once
 
 #include "app/InstallerTurn.h"
+
+#include <windows.h>
 
 #include <atomic>
 #include <functional>
@@ -19,6 +21,16 @@
 #include <vector>
 
 class InstallRun;
+
+// How an installer task's installer ran.
+struct InstallerExit {
+    // Whether the shell started it.
+    bool started = false;
+    // The shell's answer when it did not (at most 32).
+    INT_PTR shellAnswer = 0;
+    // The installer's exit code, once it has ended.
+    DWORD exitCode = 0;
+};
 
 // The values of ToolResultCode, which the close event carries as its data.
 enum ToolResult : int {
@@ -51,15 +63,15 @@ public:
     void ReportProgress(unsigned percent, const std::wstring& tip);
 
     // One installer task on the calling thread: waits for the turn behind
-    // every task that asked before, starts the installer, polls once a
-    // second until its image name has gone from the process list, gives the
-    // turn back and counts the task as finished.
-    void RunInstallerTask(const std::string& fileName);
+    // every task that asked before, starts the installer, waits until its
+    // process has ended, gives the turn back and counts the task as
+    // finished. Answers how the installer ran.
+    InstallerExit RunInstallerTask(const std::string& fileName);
 
-    // Starts tools folder + file name through the shell ("open"). The shell's
-    // answer is not examined: an installer that cannot start simply never
-    // shows up in the process list.
-    void RunInstaller(const std::string& fileName);
+    // Starts tools folder + file name through the shell ("open") with a
+    // process handle; the handle (the caller closes it), or null with the
+    // shell's answer in shellAnswer when it could not be started.
+    HANDLE RunInstaller(const std::string& fileName, INT_PTR& shellAnswer);
 
     // Whether a process of this image name runs: the bare names of the
     // process list, converted to the ANSI code page, compared byte for byte
@@ -79,6 +91,8 @@ public:
     // The runs that are still going: their worker has not ended or a task
     // of theirs has not.
     size_t RunsInProgress();
+    // The runs that still have versions to install.
+    size_t RunsInstalling();
 
     // Gives the tool back the result it starts with. A process that plays
     // several sessions of the tool one after the other (a test) calls this
@@ -94,11 +108,14 @@ private:
 
     // The task as a run's task thread runs it: its place in the queue was
     // taken when the run started the task, and turnTaken is called once the
-    // turn is the task's.
-    void RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
-                          const std::function<void()>& turnTaken);
+    // turn is the task's. With windowsXp, the prefix's Windows version is
+    // "winxp" while the installer runs (PrefixPreparation.h), set and put
+    // back while the task holds the turn.
+    InstallerExit RunInstallerTask(const std::string& fileName, InstallerTurn::Ticket ticket,
+                                   const std::function<void()>& turnTaken, bool windowsXp);
 
-    // A run has reached its end: the tool's result becomes "installed".
+    // A run has reached its end, whatever its versions' outcomes: the tool's
+    // result becomes "installed", as the close event has always said.
     void MarkInstallFinished();
     // A task has ended, normally or because it never got a thread.
     void CountFinishedInstaller();

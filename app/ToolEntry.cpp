@@ -4,6 +4,8 @@
 
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include "services/ToolLogReporter.h"
+
 #include <ole2.h>
 #include <wbk.h>
 
@@ -51,9 +53,15 @@ int RunTool(HINSTANCE instance)
             exitCode = kWindowNotCreatedExitCode;
         }
 
-        // The engine and OLE go before the window object does.
+        // The window, and with it the page's view, goes before the engine
+        // does; then OLE.
+        if (HWND handle = window.GetHWND(); handle && ::IsWindow(handle))
+            ::DestroyWindow(handle);
         wbkShutdown();
         OleUninitialize();
     }
+    // The window is gone, but the close events may still be on their way:
+    // the process ends once they have been reported or kept.
+    WaitForEventReports();
     return exitCode;
 }

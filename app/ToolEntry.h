@@ -11,6 +11,8 @@ constexpr wchar_t kMainWindowTitle[] = L".Net Framework安装和卸载";
 // beside the executable); OLE and the web view engine start; the main window
 // is created (which builds its skin, records the start event and loads the
 // page), centred and titled; the message loop runs until the window is
-// closed; the engine and OLE shut down. Returns the process exit code: 0,
-// or 1 when the main window could not be created.
+// closed; the window and its view go, then the engine and OLE shut down;
+// last, the events still on their way are reported (or kept in the event
+// file). Returns the process exit code: 0, or 1 when the main window could
+// not be created.
 int RunTool(HINSTANCE instance);

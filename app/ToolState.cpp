@@ -1,6 +1,7 @@
 #include "app/ToolState.h"
 
 std::atomic<HWND> MainWindowHandle { nullptr };
+std::atomic<bool> CloseRequestedByPage { false };
 
 LRESULT SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -11,6 +11,11 @@
 // private message goes to this window.
 extern std::atomic<HWND> MainWindowHandle;
 
+// Set by the page's "CloseWnd" for the close it sends: the page asks the
+// user itself before it closes during a run, so the window does not ask
+// again. Read and cleared by the window's close handling.
+extern std::atomic<bool> CloseRequestedByPage;
+
 // Sends a private message from a worker thread to the main window and waits
 // until the window has handled it. When the window is gone (never set up, or
 // already closed and destroyed) the message is dropped and the answer is 0:

@@ -9,13 +9,18 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Reads one element as the standard decimal conversion does: white space
+// skipped, an optional sign, then the digits up to the first other
+// character; whatever follows them is not looked at ("3a" is 3).
 VersionListResult ParseElement(const std::string& element, int& position)
 {
     size_t i = 0;
     while (i < element.size() && IsSpace(element[i]))
         ++i;
+    if (i == element.size())
+        return VersionListResult::EmptyElement;
     bool negative = false;
-    if (i < element.size() && (element[i] == '+' || element[i] == '-')) {
+    if (element[i] == '+' || element[i] == '-') {
         negative = element[i] == '-';
         ++i;
     }
@@ -29,15 +34,8 @@ VersionListResult ParseElement(const std::string& element, int& position)
             value = 1000;
         ++i;
     }
-    bool hasDigits = i > digitsStart;
-    while (i < element.size() && IsSpace(element[i]))
-        ++i;
-    if (i != element.size())
+    if (i == digitsStart)
         return VersionListResult::NotANumber;
-    if (!hasDigits)
-        return digitsStart == element.size() && !negative && element.find('+') == std::string::npos
-            ? VersionListResult::EmptyElement
-            : VersionListResult::NotANumber;
     if (negative)
         value = -value;
     if (!IsCatalogPosition(static_cast<int>(value)))
@@ -60,7 +58,7 @@ VersionListResult ParseVersionList(const std::string& list, std::vector<int>& po
         VersionListResult result = ParseElement(element, position);
         if (result != VersionListResult::Ok)
             return result;
-        if (parsed.size() == static_cast<size_t>(kVersionCount))
+        if (parsed.size() == kLongestVersionList)
             return VersionListResult::TooLong;
         parsed.push_back(position);
         if (comma == std::string::npos)

@@ -1,15 +1,17 @@
 // The tool's start-up and its answer to Install.
 //
-// First frame: from the start of the process to the first painted picture of
-// the page (the tool says "Kestrova: page shown" on the debugger output at
-// that moment), headless, with the tools server on loopback taking the start
-// event; against the barest program of the layer, which creates one window,
-// paints it once and says so the same way. Starts alternate, twenty of each;
-// the medians are compared. The goal is a ratio (bare / tool) of at least 0.2.
+// First frame: from the start of the process to the settled first picture
+// of its window on an X server (Xvfb), measured from outside the same way
+// for the tool and for "zenity --info", the dialog other .NET helpers on
+// Linux show (FirstFrameWatch.h): the root window is watched for the map,
+// then the window's pixels are sampled until they settle. The tool runs from
+// its own folder against the local tools server. Starts alternate, ten of
+// each; the medians are compared. The goal is a ratio (zenity / tool) of at
+// least 1.5. The tool is also timed against a statistics server that
+// answers after 7 seconds, which must not hold up its window.
 //
-// Also reported: the tool's resident memory with the page shown, and, with the
-// tool's window in this process, the time from the page's Install call to
-// the page's first progress call.
+// Also reported: with the tool's window in this process, the time from the
+// page's Install call to the page's first progress call.
 #include "LocalToolsServer.h"
 
 #include "app/MainWnd.h"
@@ -35,6 +37,10 @@
 #include <string>
 #include <vector>
 
+// Last: Xlib defines macros (KeyPress among them) that the headers above use
+// as names.
+#include "FirstFrameWatch.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -46,80 +52,110 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using kestrova::bench::FirstFrameWatch;
 using kestrova::bench::LocalToolsServer;
 using kestrova::bench::Median;
 
 std::vector<double> g_toolMs;
-std::vector<double> g_bareMs;
-std::vector<double> g_toolRssKb;
+std::vector<double> g_zenityMs;
+std::vector<double> g_slowServerToolMs;
 std::vector<double> g_installMs;
 
-// Starts a program in a folder with its debugger output on a pipe, and
-// measures the time until it prints the line. Leaves the program's resident
-// memory at that moment in rssKb. Stops the program afterwards.
-bool TimeToLine(const std::string& program, const std::string& folder, const std::string& line, double& ms,
-                double& rssKb)
+// The display the first frames are measured on, and where the tool talks.
+std::string g_display;
+std::string g_toolsServer;
+std::string g_slowToolsServer;
+
+std::vector<std::string> ToolEnvironment(const std::string& server)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    char* argv[] = { const_cast<char*>(program.c_str()), nullptr };
-    pid_t pid = 0;
-    Clock::time_point start = Clock::now();
-    int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (failed) {
-        close(fds[0]);
-        return false;
-    }
-    std::string output;
-    bool seen = false;
-    Clock::time_point limit = start + std::chrono::seconds(60);
-    while (!seen && Clock::now() < limit) {
-        pollfd fd { fds[0], POLLIN, 0 };
-        if (poll(&fd, 1, 1000) <= 0)
-            continue;
-        char chunk[512];
-        ssize_t got = read(fds[0], chunk, sizeof chunk);
-        if (got <= 0)
-            break;
-        output.append(chunk, static_cast<size_t>(got));
-        seen = output.find(line) != std::string::npos;
-    }
-    ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    rssKb = 0;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string entry; std::getline(status, entry);) {
-        if (entry.rfind("VmRSS:", 0) == 0)
-            rssKb = std::atof(entry.c_str() + 6);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    close(fds[0]);
-    return seen;
+    return { "DISPLAY=" + g_display, "KESTROVA_DISPLAY=x11", "KESTROVA_TOOLS_SERVER=" + server };
 }
 
-void BM_FirstFrameToolAndBare(benchmark::State& state)
+void BM_FirstFrameZenityAndTool(benchmark::State& state)
 {
+    FirstFrameWatch watch(g_display);
+    if (!watch.Ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
     for (auto _ : state) {
-        double toolMs = 0, bareMs = 0, rss = 0, ignored = 0;
-        bool tool = TimeToLine(KESTROVA_TOOL_DIR "/Kestrova", KESTROVA_TOOL_DIR, "Kestrova: page shown", toolMs, rss);
-        bool bare = TimeToLine(KESTROVA_BARE_PEER, KESTROVA_TOOL_DIR, "bare: first frame", bareMs, ignored);
-        if (!tool || !bare) {
-            state.SkipWithError("a program did not show its first frame");
+        double toolMs = 0, zenityMs = 0;
+        bool tool = watch.Measure({ KESTROVA_TOOL_DIR "/Kestrova" }, KESTROVA_TOOL_DIR, ToolEnvironment(g_toolsServer),
+                                  toolMs);
+        bool zenity = watch.Measure({ "zenity", "--info", "--text=.NET Framework 3.5 安装完成" }, "",
+                                    { "DISPLAY=" + g_display, "NO_AT_BRIDGE=1" }, zenityMs);
+        if (!tool || !zenity) {
+            state.SkipWithError(tool ? "zenity showed no window (scripts/install-deps.sh installs it)"
+                                     : "the tool showed no window");
             break;
         }
         g_toolMs.push_back(toolMs);
-        g_bareMs.push_back(bareMs);
-        g_toolRssKb.push_back(rss);
+        g_zenityMs.push_back(zenityMs);
     }
 }
-BENCHMARK(BM_FirstFrameToolAndBare)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstFrameZenityAndTool)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The start event goes out from the reporting thread: a server that takes
+// seconds to answer leaves the first frame where it was.
+void BM_FirstFrameWithASlowStatisticsServer(benchmark::State& state)
+{
+    FirstFrameWatch watch(g_display);
+    if (!watch.Ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        double toolMs = 0;
+        if (!watch.Measure({ KESTROVA_TOOL_DIR "/Kestrova" }, KESTROVA_TOOL_DIR, ToolEnvironment(g_slowToolsServer),
+                           toolMs)) {
+            state.SkipWithError("the tool showed no window");
+            break;
+        }
+        g_slowServerToolMs.push_back(toolMs);
+    }
+}
+BENCHMARK(BM_FirstFrameWithASlowStatisticsServer)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Xvfb on a display number it picks itself; stopped at exit.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* argv[] = { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr };
+        int failed = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (failed) {
+            close(fds[0]);
+            m_pid = 0;
+            return;
+        }
+        char number[16] = {};
+        pollfd fd { fds[0], POLLIN, 0 };
+        if (poll(&fd, 1, 20000) > 0 && read(fds[0], number, sizeof number - 1) > 0)
+            m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+        close(fds[0]);
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_name;
+};
 
 // The tool's window in this process, set up the way the tool's entry does.
 class InProcessTool {
@@ -218,32 +254,45 @@ BENCHMARK(BM_InstallToFirstProgress)->Iterations(10)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     // The tool and this process keep their C: drive in a temporary folder,
-    // and talk to a tools server on loopback; debugger output goes to the
-    // standard error stream, where the first-frame lines are read.
+    // and talk to tools servers on loopback: a quick one, and one whose
+    // event reports take 7 seconds.
     std::filesystem::path drive = std::filesystem::temp_directory_path() / "kestrova-bench-tool-drive_c";
     std::filesystem::create_directories(drive);
     setenv("KESTROVA_DRIVE_C", drive.c_str(), 1);
     setenv("KESTROVA_DISPLAY", "headless", 1);
     auto server = std::make_unique<LocalToolsServer>(std::filesystem::temp_directory_path() / "kestrova-bench-tool");
+    auto slowServer
+        = std::make_unique<LocalToolsServer>(std::filesystem::temp_directory_path() / "kestrova-bench-tool-slow");
+    std::string control = "curl -s -o /dev/null -X POST --data '{\"path\": \"/Api/saveToolLog\", \"delay\": 7}' "
+        + slowServer->BaseUrl() + "/_control";
+    if (std::system(control.c_str()) != 0)
+        std::fprintf(stderr, "bench: the slow server could not be told to be slow\n");
+    g_toolsServer = server->BaseUrl();
+    g_slowToolsServer = slowServer->BaseUrl();
     setenv("KESTROVA_TOOLS_SERVER", server->BaseUrl().c_str(), 1);
-    setenv("KESTROVA_DEBUG_OUTPUT", "stderr", 1);
+    VirtualDisplay display;
+    g_display = display.Name();
+    if (g_display.empty())
+        std::fprintf(stderr, "bench: Xvfb did not start\n");
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     double tool = Median(g_toolMs);
-    double bare = Median(g_bareMs);
-    std::printf("median first frame: tool %.1f ms, bare window %.1f ms (%zu starts each)\n", tool, bare,
-                g_toolMs.size());
-    std::printf("tool resident memory with the page shown: %.1f MB (median)\n", Median(g_toolRssKb) / 1024.0);
+    double zenity = Median(g_zenityMs);
+    std::printf("median settled first frame on Xvfb: tool %.1f ms, zenity --info %.1f ms (%zu starts each)\n", tool,
+                zenity, g_toolMs.size());
+    std::printf("tool's first frame with a statistics server answering after 7 s: %.1f ms (median of %zu)\n",
+                Median(g_slowServerToolMs), g_slowServerToolMs.size());
     std::printf("Install call to the first progress call: %.2f ms (median of %zu)\n", Median(g_installMs),
                 g_installMs.size());
-    std::printf("RATIO firstframe-bare-vs-tool %.3f\n", tool > 0 ? bare / tool : 0.0);
+    std::printf("RATIO firstframe-zenity-vs-tool %.3f\n", tool > 0 ? zenity / tool : 0.0);
     // Install runs started above may still be downloading; they end with
     // the process, without the static destructors that they might still
     // reach.
     server.reset();
+    slowServer.reset();
     std::fflush(stdout);
     _exit(0);
 }

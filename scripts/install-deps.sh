@@ -24,6 +24,10 @@ packages=(
   # tests).
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   python3 curl iproute2 xvfb xauth xdotool x11-utils x11-xserver-utils
+  # The desktop's opener, through which the tool opens the feedback page in
+  # the browser; zenity, the dialog the tool's start-up benchmark measures
+  # itself against.
+  xdg-utils zenity
   # Windows programs (the installers) run under Wine; the stand-in installers
   # are Windows programs built with the MinGW-w64 cross compiler.
   wine64 g++-mingw-w64-x86-64-posix

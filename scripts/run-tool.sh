@@ -16,7 +16,8 @@
 #   nobody can click, so the script installs the versions of
 #   KESTROVA_DEMO_VERSIONS (catalogue positions 1 to 6, default 3, that is
 #   .NET Framework 3.5) itself, with the X pointer, and closes the tool.
-# Either way it prints where the screenshots of the window were written.
+# Either way it prints where the screenshots of the window were written, and
+# at its end whether the installs succeeded, as the tool's log says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,14 +77,24 @@ if [ ! -e "$tool_dir/cleanup_tool.exe" ]; then
   cp "$standins/cleanup_tool.exe" "$tool_dir/"
 fi
 
-# The Wine prefix the packages install into.
-wine_loader=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
-if [ ! -d "$prefix/drive_c" ]; then
-  echo "Creating the Wine prefix $prefix (this takes a little while)"
-  mkdir -p "$prefix"
-  WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' "$wine_loader" wineboot --init >/dev/null 2>&1
+# The Wine prefix the packages install into. Without Wine's loader there is
+# no prefix: the tool still runs, and says that it could start no package.
+wine_loader=${KESTROVA_WINE:-$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)}
+wine_hint="Wine's loader was not found ($wine_loader): the packages, Windows programs, cannot run. Install it with: apt-get install wine64 (or set KESTROVA_WINE to the loader)."
+if [ ! -x "$wine_loader" ]; then
+  echo "run-tool: $wine_hint" >&2
+  drive_c=$data/drive_c
+  mkdir -p "$drive_c"
+  echo "No Wine prefix: C: is $drive_c"
+else
+  if [ ! -d "$prefix/drive_c" ]; then
+    echo "Creating the Wine prefix $prefix (this takes a little while)"
+    mkdir -p "$prefix"
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' "$wine_loader" wineboot --init >/dev/null 2>&1
+  fi
+  drive_c=$prefix/drive_c
+  echo "Wine prefix: $prefix (C: is $drive_c)"
 fi
-echo "Wine prefix: $prefix (C: is $prefix/drive_c)"
 
 # The local tools server on a free loopback port.
 python3 tools/tools_server.py --root "$packages" >"$work/server.out" 2>"$work/server.err" &
@@ -113,10 +124,18 @@ if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   echo "No display: the tool runs under Xvfb on $DISPLAY"
 fi
 
-export KESTROVA_DRIVE_C=$prefix/drive_c
+export KESTROVA_DRIVE_C=$drive_c
 export KESTROVA_TOOLS_SERVER=http://127.0.0.1:$port
-export KESTROVA_STATS_PAGE=http://127.0.0.1:$port/client/page
+export KESTROVA_STATS_PAGE=http://127.0.0.1:$port/client
 export KESTROVA_DISPLAY=x11
+
+# The tool's log: the lines it writes from here on tell what it saw.
+log_dir=$tool_dir/log
+mkdir -p "$log_dir"
+# A fresh tool folder has no log yet: that is no error.
+log_lines() { { cat "$log_dir"/*_log.txt 2>/dev/null || true; } | tr -d '\r' | sed -n "s/^Time: [0-9: -]* --> //p"; }
+lines_before=$(log_lines | wc -l)
+new_log_lines() { log_lines | tail -n +"$((lines_before + 1))"; }
 
 # The page is found relative to the current folder, so the tool runs from its
 # own.
@@ -148,6 +167,13 @@ screenshot() {
   echo "Screenshot: $out"
 }
 
+# The page marks the versions the prefix already has once the tool has read
+# them, which may wait for Wine.
+for _ in $(seq 300); do
+  new_log_lines | grep -q '^installed versions: ' && break
+  kill -0 "$tool_pid" 2>/dev/null || break
+  sleep 0.1
+done
 screenshot "$shots/started.png"
 
 if [ $headless -eq 0 ]; then
@@ -160,22 +186,49 @@ else
   click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
   for p in $(echo "${KESTROVA_DEMO_VERSIONS:-3}" | tr ',' ' '); do
     column=$(( (p - 1) % 3 )); row=$(( (p - 1) / 3 ))
-    click $(( 34 + 186 * column )) $(( 110 + 40 * row ))
+    click $(( 34 + 186 * column )) $(( 105 + 40 * row ))
   done
   click 84 202
-  echo "Installing version(s) ${KESTROVA_DEMO_VERSIONS:-3} into $prefix ..."
-  # The run is over when the page shows its finished state: the green edge
-  # of the finished panel at (25, 300).
+  echo "Installing version(s) ${KESTROVA_DEMO_VERSIONS:-3} into $drive_c ..."
+  # The run is over when the tool has logged its end and the page shows the
+  # finished panel (its edge at (25, 250): green, or red when versions did
+  # not install).
   for _ in $(seq 1200); do
-    [ "$("$xshot" --pixel 25 300 "$window" 2>/dev/null)" = "#38a169" ] && break
+    if new_log_lines | grep -q '^install run ended: '; then
+      edge=$("$xshot" --pixel 25 250 "$window" 2>/dev/null || true)
+      [ "$edge" = "#38a169" ] || [ "$edge" = "#c53030" ] && break
+    fi
     kill -0 "$tool_pid" 2>/dev/null || break
     sleep 0.5
   done
   screenshot "$shots/finished.png"
-  echo "Stand-in marks (when the packages are stand-ins): $prefix/drive_c/kestrova_standins/"
+  echo "Stand-in marks (when the packages are stand-ins): $drive_c/kestrova_standins/"
   click 598 22
   wait "$tool_pid" || true
   tool_pid=""
 fi
 
-echo "Log: $tool_dir/log/  Events not reported: $tool_dir/LogIni.ini  Downloads: $prefix/drive_c/zarvel_tools/"
+echo "Log: $log_dir/  Events not reported: $tool_dir/LogIni.ini  Downloads: $drive_c/zarvel_tools/"
+
+# How the installs went, as the tool logged it.
+status=0
+ended=$(new_log_lines | grep '^install run ended: ' | tail -n 1 || true)
+if [ -z "$ended" ]; then
+  echo "Result: no install run ended while the tool ran."
+  status=1
+else
+  read -r installed total <<<"$(echo "$ended" | sed -n 's/^install run ended: \([0-9]*\) of \([0-9]*\).*/\1 \2/p')"
+  echo "Result: $installed of $total version(s) installed:"
+  new_log_lines | grep '^outcome: ' | tail -n "$total" | sed 's/^outcome: /  /'
+  if [ "$installed" = "$total" ]; then
+    echo "The installs succeeded."
+  else
+    echo "Some installs did not succeed."
+    status=1
+  fi
+fi
+if [ ! -x "$wine_loader" ]; then
+  echo "run-tool: $wine_hint" >&2
+  status=1
+fi
+exit $status

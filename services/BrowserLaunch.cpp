@@ -25,15 +25,17 @@ bool EndsAttempt(INT_PTR result)
 
 } // namespace
 
-void OpenUrlInBrowser(const wchar_t* url)
+bool OpenUrlInBrowser(const wchar_t* url)
 {
     if (!url)
-        return;
-    if (EndsAttempt(ShellOpen(url, NULL)))
-        return;
-    if (EndsAttempt(ShellOpen(L"iexplore.exe", url)))
-        return;
+        return false;
+    INT_PTR result = ShellOpen(url, NULL);
+    if (EndsAttempt(result))
+        return result > 32;
+    result = ShellOpen(L"iexplore.exe", url);
+    if (EndsAttempt(result))
+        return result > 32;
     std::wstring parameters = L"url.dll,FileProtocolHandler ";
     parameters += url;
-    ShellOpen(L"rundll32.exe", parameters.c_str());
+    return ShellOpen(L"rundll32.exe", parameters.c_str()) > 32;
 }

@@ -3,5 +3,6 @@
 
 // Asks the shell to open the URL; when the default handler refuses (with any
 // code but "file not found"), tries "iexplore.exe" and then rundll32's URL
-// handler. The caller is not told whether a browser opened.
-void OpenUrlInBrowser(const wchar_t* url);
+// handler. Returns whether one of them was started (not whether a page
+// showed: the browser is a program of its own).
+bool OpenUrlInBrowser(const wchar_t* url);

@@ -115,9 +115,10 @@ unsigned long long FileBytes(const std::string& path)
 // One download: the state the passes below share.
 class Download {
 public:
-    Download(const std::string& name, DownloadResult& result)
+    Download(const std::string& name, DownloadResult& result, const DownloadProgress& progress)
         : m_name(name)
         , m_result(result)
+        , m_progress(progress)
         , m_target(std::string(kToolsFolderWithSlash) + name)
         , m_partial(m_target + kPartialPackageSuffix)
         , m_source(WideToAnsi(GetToolsServerBaseUrl()) + kDownloadPath + name)
@@ -142,6 +143,7 @@ private:
 
     std::string m_name;
     DownloadResult& m_result;
+    const DownloadProgress& m_progress;
     std::string m_target;
     std::string m_partial;
     std::string m_source;
@@ -247,9 +249,15 @@ bool Download::Transfer(unsigned long long offset, unsigned long long expected)
         staged = 0;
     };
     bool readFailed = false, overCeiling = false;
+    if (m_progress)
+        m_progress(total, expected);
     for (;;) {
-        if (kStagingSize - staged < kReadSize)
+        if (kStagingSize - staged < kReadSize) {
             flush();
+            // Told once per staged block, not per read.
+            if (m_progress)
+                m_progress(total, expected);
+        }
         DWORD received = 0;
         if (!InternetReadFile(m_handles.url, staging.data() + staged, kReadSize, &received)) {
             readFailed = true;
@@ -270,6 +278,8 @@ bool Download::Transfer(unsigned long long offset, unsigned long long expected)
             break;
     }
     flush();
+    if (m_progress)
+        m_progress(total, expected);
     m_handles.CloseFile();
     WriteLog("2");
     m_handles.CloseUrl();
@@ -354,12 +364,12 @@ bool Download::Run()
 
 } // namespace
 
-bool DownloadPackage(const char* fileName, DownloadResult& result)
+bool DownloadPackage(const char* fileName, DownloadResult& result, const DownloadProgress& progress)
 {
     result = DownloadResult();
     std::string name = fileName ? fileName : "";
     try {
-        Download download(name, result);
+        Download download(name, result, progress);
         return download.Run();
     } catch (...) {
         WriteLog("crash");

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // The largest package the tool accepts (the largest genuine one is about
@@ -37,14 +38,21 @@ struct DownloadResult {
     std::string problem;
 };
 
+// Told how far a transfer has come: the bytes of the package on disk (a
+// resumed transfer starts at those already there) and the package's whole
+// size, 0 when the server does not say. Called on the downloading thread
+// when the transfer starts, after each block written and at its end.
+using DownloadProgress = std::function<void(unsigned long long received, unsigned long long total)>;
+
 // Downloads fileName (narrow text, e.g. "dotnetfx35.exe") from the tools
 // server's "/uploads/tools/netframework/" into "C:\zarvel_tools\". Returns
 // result.complete. Not downloaded (false) are: no session, a URL that could
 // not be opened, an answer other than 200 (or 206 to a range request), a
 // package larger than kLargestPackageBytes or than the tools folder's free
 // space, a transfer that ended before its Content-Length or with a network
-// error, and a file that could not be written. No pause.
-bool DownloadPackage(const char* fileName, DownloadResult& result);
+// error, and a file that could not be written. No pause. progress, when
+// given, is told how the transfer goes.
+bool DownloadPackage(const char* fileName, DownloadResult& result, const DownloadProgress& progress = nullptr);
 
 // DownloadPackage, then, when the package is complete, the line "true" in the
 // local log and a five-second pause before the caller goes on. Returns

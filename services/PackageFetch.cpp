@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-PackageFetch ObtainPackage(const std::string& fileName)
+PackageFetch ObtainPackage(const std::string& fileName, const DownloadProgress& progress)
 {
     PackageFetch fetch;
     std::string target = std::string(kToolsFolderWithSlash) + fileName;
@@ -21,7 +21,7 @@ PackageFetch ObtainPackage(const std::string& fileName)
     }
 
     // Pass: the download.
-    if (!DownloadPackage(fileName.c_str(), fetch.download)) {
+    if (!DownloadPackage(fileName.c_str(), fetch.download, progress)) {
         fetch.state = PackageState::NotDownloaded;
         return fetch;
     }

@@ -30,4 +30,5 @@ struct PackageFetch {
 // is used as it is; not trusted, it is removed and fetched again. A fresh
 // download is digested before it counts. Each step writes the local log. No
 // pause.
-PackageFetch ObtainPackage(const std::string& fileName);
+// progress, when given, is told how a download goes.
+PackageFetch ObtainPackage(const std::string& fileName, const DownloadProgress& progress = nullptr);

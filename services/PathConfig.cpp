@@ -12,7 +12,7 @@
 #define KESTROVA_TOOLS_SERVER_URL "http://127.0.0.1:8731"
 #endif
 #ifndef KESTROVA_STATS_PAGE_URL
-#define KESTROVA_STATS_PAGE_URL "http://127.0.0.1:8731/client/page"
+#define KESTROVA_STATS_PAGE_URL "http://127.0.0.1:8731/client"
 #endif
 
 const char kToolsFolder[] = "C:\\zarvel_tools";

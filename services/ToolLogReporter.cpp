@@ -2,6 +2,7 @@
 #include "services/ToolLogReporter.h"
 
 #include "services/Base64.h"
+#include "services/EventReportQueue.h"
 #include "services/EventStates.h"
 #include "services/HostPlatformWindow.h"
 #include "services/HttpClient.h"
@@ -77,9 +78,12 @@ int ToolLogReporter::ReportEvent(const EventRecord& record)
 
 void RecordEvent(const char* state, const char* data, const char* remarks)
 {
-    EventRecord record = BuildEventRecord(state, data, remarks);
-    if (ToolLogReporter::GetInstance().ReportEvent(record) == 0)
-        WriteEventSection(record);
+    EventReportQueue::GetInstance().Enqueue(BuildEventRecord(state, data, remarks));
+}
+
+bool WaitForEventReports(DWORD milliseconds)
+{
+    return EventReportQueue::GetInstance().WaitUntilSent(milliseconds);
 }
 
 void NotifyHostClosing(int installFinished)

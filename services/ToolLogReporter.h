@@ -6,6 +6,8 @@
 #include "services/EventFile.h"
 #include "services/EventRecord.h"
 
+#include <windows.h>
+
 class HttpClient;
 
 // The process-wide reporter of event records to the tools server.
@@ -28,9 +30,16 @@ private:
     HttpClient& m_client;
 };
 
-// Records an event: builds its record, reports it, and writes it to the
-// event file when the report fails. The caller is not told the outcome.
+// Records an event: builds its record now and queues it for the reporting
+// thread (EventReportQueue.h), which reports it and writes it to the event
+// file when the report fails. Returns at once; the caller is not told the
+// outcome.
 void RecordEvent(const char* state, const char* data, const char* remarks);
+
+// Blocks until every event recorded so far has been reported or kept in the
+// event file, or the time (INFINITE: none) has passed; false then. Each
+// report is bounded by the client's attempts and time-outs.
+bool WaitForEventReports(DWORD milliseconds = INFINITE);
 
 // The closing notice: records the event "5" when an install has finished,
 // then posts the host platform's window, if there is one, the message 2037

@@ -15,7 +15,8 @@ Once it listens on 127.0.0.1 it prints "PORT <n>" as its first line.
                                              "Range: bytes=N-" (or N-M) request gets a 206
                                              with that part, or a 416 past the end
     POST /Api/saveToolLog                    recorded; 200 "0" unless told otherwise
-    GET  /client/page?...                    recorded; 200 "ok" (the statistics page)
+    GET  /client?...                         recorded; 200 with a small page naming the query
+                                             (the statistics server's client page)
     POST /_control  {"path": prefix, "status": n, "body": text, "delay": seconds,
                      "redirects": n, "cut_after": bytes, "cut_times": n,
                      "stall": seconds, "no_ranges": true, "claim": bytes,
@@ -40,6 +41,7 @@ Behaviours, set per path prefix (the longest matching prefix applies):
 import argparse
 import base64
 import email.parser
+import html
 import email.policy
 import http.server
 import json
@@ -53,6 +55,19 @@ import urllib.parse
 
 DOWNLOAD_PREFIX = "/uploads/tools/netframework/"
 NOT_FOUND_PAGE = b"<html><head><title>404 Not Found</title></head><body><h1>Not Found</h1></body></html>"
+
+
+def client_page(query):
+    """The local stand-in for the statistics server's client page: a small
+    page that says what the tool asked for."""
+    fields = urllib.parse.parse_qs(query)
+    rows = "".join(
+        "<tr><th>%s</th><td>%s</td></tr>" % (html.escape(name), html.escape(", ".join(values)))
+        for name, values in sorted(fields.items()))
+    return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Kestrova feedback</title></head>"
+            "<body><h1>Kestrova feedback</h1>"
+            "<p>This is the local tools server's stand-in for the statistics server's client page. "
+            "The tool opened it with:</p><table>%s</table></body></html>" % rows).encode("utf-8")
 
 
 class State:
@@ -165,8 +180,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_package(path[len(DOWNLOAD_PREFIX):], behaviour)
         elif path == "/Api/saveToolLog" and self.command == "POST":
             self.send_payload(200, b"0", behaviour.get("cut_after"))
-        elif path == "/client/page":
-            self.send_payload(200, b"ok", behaviour.get("cut_after"))
+        elif path == "/client":
+            self.send_payload(200, client_page(url.query), behaviour.get("cut_after"))
         else:
             self.send_payload(404, NOT_FOUND_PAGE, None, "text/html")
 

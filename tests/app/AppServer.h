@@ -27,7 +27,7 @@ inline ToolsServer& AppServer()
     static ToolsServer server(AppServerRoot().Path());
     static bool addressSet = [] {
         setenv("KESTROVA_TOOLS_SERVER", server.BaseUrl().c_str(), 1);
-        setenv("KESTROVA_STATS_PAGE", (server.BaseUrl() + "/client/page").c_str(), 1);
+        setenv("KESTROVA_STATS_PAGE", (server.BaseUrl() + "/client").c_str(), 1);
         return true;
     }();
     (void)addressSet;

@@ -2,13 +2,20 @@
 // local tools server, played the way a person plays it: the layer's input
 // injection clicks the page's check boxes and buttons.
 #include "AppServer.h"
+#include "InstallFixtures.h"
 #include "MainWindowRecorder.h"
 #include "ToolWindow.h"
+
+#include "app/InstallRun.h"
+
+#include "SkinUI/control/ControlUI.h"
 
 #include "app/MainWindowMessages.h"
 #include "app/ProcessCtrl.h"
 
 #include "services/HostPlatformWindow.h"
+#include "services/MachineIdentity.h"
+#include "services/ToolLogReporter.h"
 
 #include "support/TempDir.h"
 #include "support/ToolStateReset.h"
@@ -112,8 +119,11 @@ protected:
 
 TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
 {
-    WriteFileBytes(AppServerRoot().File("NetFx20SP2_x64.exe"), "package 2.0");
-    WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), "package 3.5");
+    TrustedPackages trusted;
+    FakeWineLoader wine;
+    trusted.Serve("NetFx20SP2_x64.exe", PackageBytes("2.0"));
+    trusted.Serve("dotnetfx35.exe", PackageBytes("3.5"));
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "0/" });
 
     Click(CheckBoxPoint(1));
@@ -126,6 +136,8 @@ TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
                                  "98 正在等待安装完成，请稍后...|"
                                  "100 安装完成，建议重启电脑后测试是否解决问题|"
                                  "finish 0");
+    EXPECT_EQ(tool->VersionStates(), "1 已安装|3 已安装");
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst" }));
     EXPECT_EQ(ReceivedGets(), (std::vector<std::string> {
                                   "/uploads/tools/netframework/NetFx20SP2_x64.exe " + std::string(kDownloadUserAgent),
@@ -138,6 +150,8 @@ TEST_F(MainWndTest, InstallingTwoVersionsFromTheClicksToTheClose)
 
     Click(kClosePoint);
     EXPECT_TRUE(ToolPumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    EXPECT_FALSE(IsWindowVisible(tool->Handle())) << "the window goes at once";
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
     EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 1 });
 }
@@ -146,6 +160,7 @@ TEST_F(MainWndTest, ClosingBeforeAnyInstallRecordsOne)
 {
     Click(kClosePoint);
     EXPECT_TRUE(ToolPumpUntil([&] { return tool->QuitPosted() && !HostWindow::Notices().empty(); }, 10s));
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "6/1" }));
     EXPECT_EQ(HostWindow::Notices(), std::vector<WPARAM> { 0 });
 }
@@ -156,6 +171,7 @@ TEST_F(MainWndTest, UninstallStartsTheCleanupProgramOncePerClick)
     Click(kUninstallPoint);
     Click(kUninstallPoint);
     EXPECT_TRUE(ToolPumpUntil([&] { return cleanup.Calls() == "/Q\n/Q\n"; }, 10s)) << cleanup.Calls();
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/uninst", "2/uninst" }));
     EXPECT_EQ(tool->PageCalls(), "") << "no progress for an uninstall";
 }
@@ -167,11 +183,25 @@ TEST_F(MainWndTest, FeedBackOpensTheClientPageInTheBrowser)
     ASSERT_TRUE(ToolPumpUntil([&] { return !browser.Calls().empty(); }, 10s));
     // The test's executable, test_app, names the tool "test"; the MAC text
     // is the machine's, or empty where it cannot be read.
-    std::string expected = AppServer().BaseUrl() + "/client/page?pag=1&name=test&macid=";
-    std::string calls = browser.Calls();
-    ASSERT_EQ(calls.substr(0, expected.size()), expected) << calls;
-    EXPECT_TRUE(std::regex_match(calls.substr(expected.size()), std::regex("(([0-9A-F]{2}-){5}[0-9A-F]{2})?\n")))
-        << "one browser start with the whole address: " << calls;
+    char mac[MAX_PATH] = {};
+    GetMacAddress(mac);
+    EXPECT_EQ(browser.Calls(), AppServer().BaseUrl() + "/client?pag=1&name=test&macid=" + mac + "\n")
+        << "one browser start with the whole address";
+    EXPECT_EQ(tool->Run("document.getElementById('note').textContent"), "");
+}
+
+// Where no browser can be started, the page says so.
+TEST_F(MainWndTest, FeedBackWithoutAnOpenerSaysSo)
+{
+    const char* oldPath = std::getenv("PATH");
+    std::string saved = oldPath ? oldPath : "";
+    TempDir empty("no-opener");
+    setenv("PATH", empty.Path().c_str(), 1);
+    Click(kFeedbackPoint);
+    bool told = ToolPumpUntil([&] { return tool->Run("document.getElementById('note').textContent") != ""; }, 10s);
+    setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(tool->Run("document.getElementById('note').textContent"), "未能打开浏览器，请先安装 xdg-utils");
 }
 
 TEST_F(MainWndTest, ADragBegunInTheBandFollowsThePointerOutOfIt)
@@ -226,9 +256,93 @@ TEST_F(MainWndTest, TheStartMessageStartsARunOfItsList)
     ASSERT_TRUE(WaitForPageCall("finish 0")) << tool->PageCalls();
     EXPECT_EQ(tool->PageCalls(), "50 正在下载.NET Framework 3.5，请稍后...|"
                                  "98 正在等待安装完成，请稍后...|"
-                                 "100 安装完成，建议重启电脑后测试是否解决问题|"
+                                 "100 " + Utf8Of(NotInstalledTip(1)) + "|"
                                  "finish 0");
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "0/" });
+}
+
+// A close from outside the page (the window manager's) while versions are
+// still to install asks first, in the page; staying keeps the run going,
+// closing closes as ever. The page's own close button asks the same.
+TEST_F(MainWndTest, ClosingDuringARunAsksFirst)
+{
+    TrustedPackages trusted;
+    FakeWineLoader wine;
+    wine.SetSeconds(3);
+    trusted.Serve("dotnetfx35.exe", PackageBytes("3.5"));
+    Click(CheckBoxPoint(3));
+    Click(kInstallPoint);
+    ASSERT_TRUE(ToolPumpUntil([&] { return ProcessCtrl::GetInstance().RunsInstalling() == 1; }));
+    // Shown, and painted: its red border on the screen.
+    auto confirmShown = [&] {
+        return tool->Run("document.getElementById('confirm').className") == "shown" && tool->PixelAt(60, 180) == 0xC53030;
+    };
+
+    // Not confirmed: the run goes on.
+    PostMessageW(tool->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(ToolPumpUntil(confirmShown));
+    EXPECT_FALSE(tool->QuitPosted());
+    EXPECT_TRUE(IsWindowVisible(tool->Handle()));
+    Click(kConfirmStayPoint);
+    EXPECT_FALSE(confirmShown());
+    EXPECT_FALSE(tool->QuitPosted());
+
+    // The page's close button asks too.
+    Click(kClosePoint);
+    ASSERT_TRUE(ToolPumpUntil(confirmShown));
+    Click(kConfirmStayPoint);
+    EXPECT_EQ(ProcessCtrl::GetInstance().RunsInstalling(), 1u) << "the run is still going";
+
+    // Confirmed: closed as the design closes, before the run has ended.
+    PostMessageW(tool->Handle(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(ToolPumpUntil(confirmShown));
+    Click(kConfirmClosePoint);
+    EXPECT_TRUE(ToolPumpUntil([&] { return tool->QuitPosted(); }, 10s));
+    EXPECT_FALSE(IsWindowVisible(tool->Handle()));
+    ASSERT_TRUE(WaitForEventReports());
+    EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "0/", "2/inst", "6/1" }));
+}
+
+TEST_F(MainWndTest, CreateControlMakesTheWebViewOfAnyCaseAndNothingElse)
+{
+    struct Case {
+        const wchar_t* name;
+        bool webView;
+    };
+    const Case cases[] = {
+        { L"wbkWebkit", true }, { L"WBKWEBKIT", true }, { L"wbkwebkit", true },
+        { L"Button", false }, { L"wbkWebkit2", false }, { L"", false }, { nullptr, false },
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<SkinUI::CControlUI> control(tool->Window().CreateControl(c.name));
+        EXPECT_EQ(control != nullptr, c.webView) << (c.name ? Utf8Of(c.name) : "null");
+        if (control) {
+            EXPECT_NE(control->GetInterface(L"WbkWebkit"), nullptr);
+        }
+    }
+}
+
+// The window's own hit test: its client area is the caption, anything
+// outside it nowhere.
+TEST_F(MainWndTest, TheHitTestAnswersCaptionInsideTheClientArea)
+{
+    RECT window = {};
+    GetWindowRect(tool->Handle(), &window);
+    struct Case {
+        int x, y;
+        LRESULT answer;
+    };
+    const Case cases[] = {
+        { window.left + 10, window.top + 10, HTCAPTION },
+        { window.right - 1, window.bottom - 1, HTCAPTION },
+        { window.right, window.bottom, HTNOWHERE },
+        { window.left - 1, window.top + 10, HTNOWHERE },
+    };
+    for (const Case& c : cases) {
+        LRESULT answer = SendMessageW(tool->Handle(), WM_NCHITTEST, 0, MAKELPARAM(c.x, c.y));
+        EXPECT_EQ(answer, c.answer) << c.x << "," << c.y;
+    }
 }
 
 } // namespace
@@ -242,6 +356,8 @@ namespace {
 TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
 {
     const std::string rejected = "0 所选版本无效，未开始安装|finish 1";
+    // The server has none of the packages.
+    const std::string notInstalled = Utf8Of(NotInstalledTip(1));
     struct Case {
         const char* what;
         const char* script;
@@ -260,10 +376,13 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
         { "Install again during a run", "Install('6'); Install('6')", { "2/inst", "2/inst" },
           "50 正在下载.NET Framework 4.6，请稍后...|50 正在下载.NET Framework 4.6，请稍后...|"
           "98 正在等待安装完成，请稍后...|98 正在等待安装完成，请稍后...|"
-          "100 安装完成，建议重启电脑后测试是否解决问题|100 安装完成，建议重启电脑后测试是否解决问题|"
+          "100 " + notInstalled + "|100 " + notInstalled + "|"
           "finish 0|finish 0" },
         { "CloseWnd twice", "CloseWnd(); CloseWnd()", { "6/1", "6/1" }, "" },
-        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" }, "50 正在下载.NET Framework 3.5，请稍后..." },
+        // The close posts the quit message; the window itself stays until it
+        // is destroyed below, so the run's calls all reach the page.
+        { "CloseWnd during a run", "Install('3'); CloseWnd()", { "2/inst", "6/1" },
+          "50 正在下载.NET Framework 3.5，请稍后...|98 正在等待安装完成，请稍后...|100 " + notInstalled + "|finish 0" },
     };
     // Two runs report in the order their steps come: calls are compared
     // sorted.
@@ -299,6 +418,7 @@ TEST(MainWndReliability, BadPageCallsNeitherCrashNorLoseEvents)
             // takes longer to get there.
             PumpUntil([&] { return sorted(tool->PageCalls()) == sorted(c.pageCalls); }, 60s, tool->Dispatch());
         }
+        ASSERT_TRUE(WaitForEventReports()) << c.what;
         std::vector<std::string> events = ReportedEvents();
         ASSERT_FALSE(events.empty()) << c.what;
         events.erase(events.begin());

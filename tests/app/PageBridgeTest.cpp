@@ -69,6 +69,11 @@ protected:
     {
         std::vector<std::string> out;
         for (const RecordedMessage& m : recorder.Messages()) {
+            // The page's own calls (the versions' states, the installed
+            // marks) are the install run's tests' business.
+            if (m.message == UM_CALL_PAGE
+                && (m.text.rfind("ShowVersionState(", 0) == 0 || m.text.rfind("ShowInstalledVersions(", 0) == 0))
+                continue;
             if (m.message == UM_CALL_PAGE)
                 out.push_back(m.text);
             else if (m.message == UM_INSTALL_FINISHED)
@@ -87,6 +92,7 @@ protected:
     {
         EXPECT_TRUE(PumpUntil([] { return ProcessCtrl::GetInstance().RunsInProgress() == 0; }, 30s));
         PumpPending();
+        WaitForEventReports();
     }
 
     DownloadsUnreachable downloads;
@@ -96,10 +102,14 @@ protected:
 
 TEST_F(PageBridgeTest, InstallRecordsItsEventAndThenStartsTheRunWithTheList)
 {
+    // The event is queued before the run starts, so it reaches the server
+    // before anything of the run reaches the page.
     size_t eventsAtStart = 99;
     recorder.onMessage = [&](const RecordedMessage& m) {
-        if (m.message == UM_CALL_PAGE && eventsAtStart == 99)
+        if (m.message == UM_CALL_PAGE && eventsAtStart == 99) {
+            WaitForEventReports();
             eventsAtStart = ReportedEvents().size();
+        }
     };
     ClickSelector(".check", 0);
     ClickSelector(".check", 2);
@@ -109,7 +119,7 @@ TEST_F(PageBridgeTest, InstallRecordsItsEventAndThenStartsTheRunWithTheList)
                               Progress(Downloading("2.0"), 33),
                               Progress(Downloading("3.5"), 66),
                               Progress(kWaitingTip, 98),
-                              Progress(kFinishedTip, 100),
+                              Progress(kNotInstalledTip(2), 100),
                               kRunEnded,
                           }));
     EXPECT_EQ(eventsAtStart, 1u) << "the event is reported before the run starts";
@@ -178,6 +188,7 @@ TEST_F(PageBridgeTest, UninstallRecordsItsEventAndStartsTheCleanupProgramEachTim
         EXPECT_EQ(page.Run("Uninstall()"), "true") << c.what;
         ClickSelector("#uninstall");
         setenv("PATH", oldPath.c_str(), 1);
+        WaitForEventReports();
         EXPECT_EQ(ReportedEvents(), (std::vector<std::string> { "2/uninst", "2/uninst" })) << c.what;
         // A missing program fails before the call returns; a present one
         // writes its marks when it has run.
@@ -201,7 +212,7 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
     };
     const std::vector<std::string> rejected = { Progress(kRejectedTip, 0), kListRejected };
     const std::vector<std::string> installs35 = { Progress(Downloading("3.5"), 50), Progress(kWaitingTip, 98),
-                                                  Progress(kFinishedTip, 100), kRunEnded };
+                                                  Progress(kNotInstalledTip(1), 100), kRunEnded };
     const Case cases[] = {
         { "Install()", rejected, { "2/inst" } },
         { "Install(null, 3, 4)", rejected, { "2/inst" } },
@@ -211,7 +222,7 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
         { "Install({ toString: function () { return ' 3 '; } })", installs35, { "2/inst" } },
         { "Install([2, 3])",
           { Progress(Downloading("3.0"), 33), Progress(Downloading("3.5"), 66), Progress(kWaitingTip, 98),
-            Progress(kFinishedTip, 100), kRunEnded },
+            Progress(kNotInstalledTip(2), 100), kRunEnded },
           { "2/inst" } },
         { "FeedBack('x')", { "1130 0,0" }, {} },
         { "FeedBack(1e12)", { "1130 -727379968,0" }, {} },
@@ -220,9 +231,11 @@ TEST_F(PageBridgeTest, BadCallsAreTakenAsTheEngineConvertsThem)
     };
     for (const Case& c : cases) {
         AppServer().Reset();
-        size_t before = recorder.Messages().size();
+        // Counted in the list Recorded() gives, which leaves out the
+        // page's own calls: the window's raw count would run past its end.
+        size_t before = Recorded().size();
         DragAnchor = { 0, 0 };
-        EXPECT_EQ(page.Run(std::string("(") + c.script + ") === undefined ? 'no' : 'true'"), "true") << c.script;
+        EXPECT_EQ(page.Run(std::string("(") + c.script + ") === true ? 'true' : 'no'"), "true") << c.script;
         Settle();
         std::vector<std::string> recorded = Recorded();
         recorded.erase(recorded.begin(), recorded.begin() + static_cast<long>(before));
@@ -238,7 +251,7 @@ TEST_F(PageBridgeTest, AHugeVersionListReachesTheRunWhole)
     page.Run("Install(new Array(1000001).join(' ') + '3')");
     Settle();
     EXPECT_EQ(Recorded(), (std::vector<std::string> { Progress(Downloading("3.5"), 50), Progress(kWaitingTip, 98),
-                                                      Progress(kFinishedTip, 100), kRunEnded }));
+                                                      Progress(kNotInstalledTip(1), 100), kRunEnded }));
     EXPECT_EQ(ReportedEvents(), std::vector<std::string> { "2/inst" });
 }
 

@@ -11,6 +11,8 @@
 #include "support/TempDir.h"
 #include "support/WaitFor.h"
 
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -108,21 +110,25 @@ TEST(ProcessCtrl, ChildWithAnotherNameDoesNotHoldTheWait)
     EXPECT_TRUE(control.IsProcessRunning(helper)) << "the child should outlive the installer";
 }
 
-TEST(ProcessCtrl, ForeignProcessOfTheSameNameHoldsTheWait)
+// The task waits on its own installer's process and keeps its exit code: a
+// process of the same name started by someone else no longer holds it up.
+TEST(ProcessCtrl, TheTaskWaitsForItsOwnInstallerAndKeepsItsExitCode)
 {
     TempDir dir("foreign");
     std::string name = Unique("dotNetFx40_Full_x86_x64");
-    ForeignProcess foreign(dir, name, "2");
+    ForeignProcess foreign(dir, name, "5");
     ASSERT_GT(foreign.Pid(), 0);
     auto& control = ProcessCtrl::GetInstance();
     ASSERT_TRUE(WaitUntil([&] { return control.IsProcessRunning(name); }));
+    WriteInstaller(name, "sleep 1\nexit 5\n");
 
-    // No installer of that name exists in the tools folder: only the
-    // foreign process keeps the task waiting.
     auto start = Clock::now();
-    control.RunInstallerTask(name);
-    EXPECT_GE(SecondsSince(start), 1.0);
-    EXPECT_FALSE(control.IsProcessRunning(name));
+    InstallerExit exit = control.RunInstallerTask(name);
+    EXPECT_GE(SecondsSince(start), 1.0) << "it waited for its installer";
+    EXPECT_LT(SecondsSince(start), 4.0) << "and not for the other process";
+    EXPECT_TRUE(exit.started);
+    EXPECT_EQ(exit.exitCode, 5u);
+    EXPECT_TRUE(control.IsProcessRunning(name));
 }
 
 TEST(ProcessCtrl, NamesDifferingOnlyInLetterCaseDoNotMatch)
@@ -136,7 +142,7 @@ TEST(ProcessCtrl, NamesDifferingOnlyInLetterCaseDoNotMatch)
     EXPECT_FALSE(control.IsProcessRunning(lower));
 
     auto start = Clock::now();
-    control.RunInstallerTask(lower);
+    EXPECT_FALSE(control.RunInstallerTask(lower).started) << "there is no such installer";
     EXPECT_LT(SecondsSince(start), 0.9);
 }
 
@@ -145,8 +151,10 @@ TEST(ProcessCtrl, MissingInstallerEndsTheTaskAtOnceAndCountsIt)
     auto& control = ProcessCtrl::GetInstance();
     int finishedBefore = control.FinishedInstallers();
     auto start = Clock::now();
-    control.RunInstallerTask(Unique("missing"));
+    InstallerExit exit = control.RunInstallerTask(Unique("missing"));
     EXPECT_LT(SecondsSince(start), 0.9);
+    EXPECT_FALSE(exit.started);
+    EXPECT_EQ(exit.shellAnswer, SE_ERR_FNF);
     EXPECT_EQ(control.FinishedInstallers(), finishedBefore + 1);
     EXPECT_FALSE(control.InstallerBusy());
 }

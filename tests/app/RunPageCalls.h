@@ -22,6 +22,12 @@ inline const std::string kWaitingTip = "正在等待安装完成，请稍后..."
 inline const std::string kFinishedTip = "安装完成，建议重启电脑后测试是否解决问题";
 inline const std::string kRejectedTip = "所选版本无效，未开始安装";
 
+// The closing tip of a run in which versions did not install.
+inline std::string kNotInstalledTip(size_t count)
+{
+    return "有 " + std::to_string(count) + " 个版本未安装成功，原因见下方列表";
+}
+
 inline const std::string kRunEnded = "NotifyFinish(0)";
 inline const std::string kListRejected = "NotifyFinish(1)";
 

@@ -21,7 +21,7 @@ using SkinUI::CPaintManagerUI;
 
 PagePoint CheckBoxPoint(int position)
 {
-    return { 34 + 186 * ((position - 1) % 3), 110 + 40 * ((position - 1) / 3) };
+    return { 34 + 186 * ((position - 1) % 3), 105 + 40 * ((position - 1) / 3) };
 }
 
 ToolWindow::ToolWindow()
@@ -113,13 +113,27 @@ uint32_t ToolWindow::PixelAt(int x, int y) const
 
 void ToolWindow::RecordPageCalls()
 {
-    Run("window.toolCalls = [];"
+    Run("window.toolCalls = []; window.toolStates = []; window.toolInstalled = [];"
         "(function () {"
-        "  var progress = initProgress, finish = NotifyFinish;"
+        "  var progress = initProgress, finish = NotifyFinish, show = ShowVersionState,"
+        "      marks = ShowInstalledVersions;"
         "  initProgress = function (state) { toolCalls.push(state.progress_value + ' ' + state.progress_tip);"
         "                                    progress(state); };"
         "  NotifyFinish = function (code) { toolCalls.push('finish ' + code); finish(code); };"
+        "  ShowVersionState = function (state) { toolStates[state.index] = state.position + ' ' + state.text;"
+        "                                        show(state); };"
+        "  ShowInstalledVersions = function (list) { toolInstalled.push(list); marks(list); };"
         "})();");
+}
+
+std::string ToolWindow::VersionStates()
+{
+    return Run("toolStates.join('|')");
+}
+
+std::string ToolWindow::InstalledCalls()
+{
+    return Run("toolInstalled.join('|')");
 }
 
 std::string ToolWindow::PageCalls()

@@ -54,8 +54,15 @@ public:
 
     // Keeps every call the page gets from the tool, in order, as
     // "<percent> <tip>" and "finish <code>"; read them with PageCalls().
+    // The page's own calls are kept apart: the last state of each version
+    // of the run (VersionStates) and the installed marks (InstalledCalls).
     void RecordPageCalls();
     std::string PageCalls();
+    // "<position> <text>" of each version of the run, by its place in the
+    // list, joined by "|".
+    std::string VersionStates();
+    // The argument of each ShowInstalledVersions call, joined by "|".
+    std::string InstalledCalls();
 
 private:
     std::wstring m_savedCurrentDirectory;
@@ -70,11 +77,16 @@ struct PagePoint {
 // The check box of catalogue position 1 to 6.
 PagePoint CheckBoxPoint(int position);
 constexpr PagePoint kInstallPoint = { 84, 202 };
+// The confirmation's buttons, while it is shown.
+constexpr PagePoint kConfirmClosePoint = { 134, 231 };
+constexpr PagePoint kConfirmStayPoint = { 261, 231 };
 constexpr PagePoint kUninstallPoint = { 220, 202 };
 constexpr PagePoint kClosePoint = { 598, 22 };
 constexpr PagePoint kFeedbackPoint = { 572, 383 };
-// The green edge of the finished panel.
-constexpr PagePoint kFinishedEdgePoint = { 25, 300 };
+// The edge of the finished panel: green when every version installed, red
+// when some did not.
+constexpr PagePoint kFinishedEdgePoint = { 25, 250 };
 constexpr uint32_t kFinishedEdgeColour = 0x38A169;
+constexpr uint32_t kFailedEdgeColour = 0xC53030;
 
 } // namespace kestrova::test

@@ -23,6 +23,13 @@ TEST(VersionListParser, AcceptedListsKeepOrderAndRepeats)
         { "+4", { 4 } },
         { "06", { 6 } },
         { "6,5,4,3,2,1", { 6, 5, 4, 3, 2, 1 } },
+        // The digits up to the first other character are the number.
+        { "3a", { 3 } },
+        { "1 3", { 1 } },
+        { "1;3", { 1 } },
+        { "2.9,5x", { 2, 5 } },
+        // Longer than the catalogue, up to the bound.
+        { "1,2,3,4,5,6,1", { 1, 2, 3, 4, 5, 6, 1 } },
     };
     for (const auto& c : cases) {
         std::vector<int> positions;
@@ -44,24 +51,37 @@ TEST(VersionListParser, AnyBadElementRejectsTheWholeList)
         { "1,3,", VersionListResult::EmptyElement },
         { ",1", VersionListResult::EmptyElement },
         { "abc", VersionListResult::NotANumber },
-        { "3a", VersionListResult::NotANumber },
-        { "1 3", VersionListResult::NotANumber },
+        { "a3", VersionListResult::NotANumber },
         { "+", VersionListResult::NotANumber },
         { "-", VersionListResult::NotANumber },
-        { "1;3", VersionListResult::NotANumber },
+        { "+ 3", VersionListResult::NotANumber },
         { "0", VersionListResult::OutOfCatalog },
         { "7", VersionListResult::OutOfCatalog },
         { "-1", VersionListResult::OutOfCatalog },
         { "1,7", VersionListResult::OutOfCatalog },
         { "99999999999999999999", VersionListResult::OutOfCatalog },
-        { "1,2,3,4,5,6,1", VersionListResult::TooLong },
-        { "3,3,3,3,3,3,3,x", VersionListResult::TooLong },
+        { "0x3", VersionListResult::OutOfCatalog },
     };
     for (const auto& c : cases) {
         std::vector<int> positions { 9 };
         EXPECT_EQ(ParseVersionList(c.list, positions), c.result) << '"' << c.list << '"';
         EXPECT_TRUE(positions.empty()) << c.list;
     }
+}
+
+// A list may repeat positions up to 64 elements; one more, or a bad
+// element anywhere, rejects the whole list.
+TEST(VersionListParser, TheLengthIsBoundedAt64)
+{
+    std::string list = "3";
+    for (size_t i = 1; i < kLongestVersionList; ++i)
+        list += ",3";
+    std::vector<int> positions;
+    EXPECT_EQ(ParseVersionList(list, positions), VersionListResult::Ok);
+    EXPECT_EQ(positions, std::vector<int>(kLongestVersionList, 3));
+    EXPECT_EQ(ParseVersionList(list + ",3", positions), VersionListResult::TooLong);
+    EXPECT_TRUE(positions.empty());
+    EXPECT_EQ(ParseVersionList(list.substr(0, 19) + ",x", positions), VersionListResult::NotANumber);
 }
 
 } // namespace

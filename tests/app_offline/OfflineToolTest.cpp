@@ -3,6 +3,8 @@
 // process, so this case has a test program of its own.
 #include "app/ToolWindow.h"
 
+#include "services/ToolLogReporter.h"
+
 #include "support/ModuleFiles.h"
 #include "support/PumpUntil.h"
 #include "support/TempDir.h"
@@ -48,11 +50,14 @@ TEST(OfflineTool, EveryStepShowsAndTheEventsWaitInTheEventFile)
             PumpUntil([&] { return tool.PageCalls().find("finish") != std::string::npos; }, 60s, tool.Dispatch()));
         EXPECT_EQ(tool.PageCalls(), "50 正在下载.NET Framework 4.6，请稍后...|"
                                     "98 正在等待安装完成，请稍后...|"
-                                    "100 安装完成，建议重启电脑后测试是否解决问题|"
+                                    "100 有 1 个版本未安装成功，原因见下方列表|"
                                     "finish 0");
+        EXPECT_EQ(tool.VersionStates(), "6 下载失败：无法连接服务器（网络错误 12029）");
         tool.ClickAt(kClosePoint.x, kClosePoint.y);
         EXPECT_TRUE(PumpUntil([&] { return tool.QuitPosted(); }, 30s, tool.Dispatch()));
     }
+    // Each event waited out its attempts on the reporting thread, in order.
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_EQ(StoredEvents(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
     std::filesystem::remove(EventFilePath());
 }

@@ -120,17 +120,18 @@ TEST_F(BrowserLaunchTest, OrderOfAttemptsAndStopOnFileNotFound)
         Install("iexplore.exe", c.iexplore);
         Install("rundll32.exe", c.rundll32);
 
-        OpenUrlInBrowser(L"http://stats.example/client?pag=1&name=x");
+        bool started = OpenUrlInBrowser(L"http://stats.example/client?pag=1&name=x");
 
         std::string expected = *c.record ? std::string(c.record) + url + "\n" : "";
         EXPECT_EQ(SettledRecord(), expected);
+        EXPECT_EQ(started, *c.record != '\0') << "it says whether a browser was started";
     }
 }
 
 TEST_F(BrowserLaunchTest, MissingUrlStartsNothing)
 {
     Install("xdg-open", Program::Records);
-    OpenUrlInBrowser(nullptr);
+    EXPECT_FALSE(OpenUrlInBrowser(nullptr));
     EXPECT_EQ(SettledRecord(), "");
 }
 

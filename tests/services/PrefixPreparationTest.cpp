@@ -97,8 +97,14 @@ TEST(PrefixPreparationUnderWine, APlantedWineMonoIsRemovedWithWhatItLeft)
     EXPECT_EQ(RegValue(prefix, "HKCU\\Software\\Wine\\DllOverrides", "mscorwks"), "native");
     EXPECT_EQ(RegValue(prefix, "HKCU\\Software\\Wine\\DllOverrides", "fusion"), "builtin");
 
-    // Each step has its line in the log.
-    std::vector<std::string> lines = LogMessagesSince(log);
+    // Each step has its line in the log (which other programs of the test
+    // run may write to meanwhile).
+    std::vector<std::string> lines;
+    for (const std::string& line : LogMessagesSince(log)) {
+        if (line.rfind("prefix: ", 0) == 0)
+            lines.push_back(line);
+    }
+    ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "prefix: preparing the Wine prefix");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "prefix: removed Wine Mono Runtime ({KESTROVA-MONO})"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -135,10 +141,9 @@ TEST(PrefixPreparationUnderWine, ACleanPrefixGetsOnlyTheOverridesAndTheVersionIs
     }
 }
 
-// Runs a stand-in installer in the prefix as the install run does and waits
-// for it to end. (The layer reports 0 for every ended process, so what the
-// stand-in did is read from the registry and its mark file.)
-void RunStandIn(const std::string& name)
+// Runs a stand-in installer in the prefix as the install run does, waits
+// for it to end and answers its exit code.
+DWORD RunStandIn(const std::string& name)
 {
     std::wstring path = L"C:\\standins\\" + std::wstring(name.begin(), name.end());
     SHELLEXECUTEINFOW info {};
@@ -147,11 +152,17 @@ void RunStandIn(const std::string& name)
     info.lpVerb = L"open";
     info.lpFile = path.c_str();
     info.nShow = SW_SHOW;
-    ASSERT_TRUE(ShellExecuteExW(&info));
-    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_TRUE(ShellExecuteExW(&info));
+    if (!info.hProcess) {
+        ADD_FAILURE() << name << " did not start";
+        return 0xFFFFFFFF;
+    }
     EXPECT_EQ(WaitForSingleObject(info.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 0xFFFFFFFF;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
     CloseHandle(info.hProcess);
-    ASSERT_TRUE(win32::WaitForWineServer(60000));
+    EXPECT_TRUE(win32::WaitForWineServer(60000));
+    return code;
 }
 
 // The first word of each line of a stand-in's mark file.
@@ -185,13 +196,13 @@ TEST(PrefixPreparationUnderWine, StandInsAreDetectedRefuseWineMonoAndAreCleanedU
 
     // Wine Mono's v4 key looks like a newer version: nothing is installed.
     PlantWineMono(prefix);
-    RunStandIn(ndp462);
+    EXPECT_EQ(RunStandIn(ndp462), 1638u) << "a same or newer version is there";
     EXPECT_EQ(Marks(prefix, ndp462), (std::vector<std::string> { "start", "refused" }));
     EXPECT_EQ(InstalledPositionsText(ReadInstalledVersions()), "1");
 
     PrefixPreparationResult result = PrepareWinePrefix({ 6 });
     EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-    RunStandIn(ndp462);
+    EXPECT_EQ(RunStandIn(ndp462), 0u);
     EXPECT_EQ(Marks(prefix, ndp462), (std::vector<std::string> { "start", "refused", "start", "end" }));
     EXPECT_EQ(InstalledPositionsText(ReadInstalledVersions()), "1,4,5,6");
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -127,6 +128,7 @@ TEST_F(ToolLogReporterTest, ReportSendsTheSignedFormInOrder)
 TEST_F(ToolLogReporterTest, RecordEventReportsThisProcess)
 {
     RecordEvent("2", "uninst", "");
+    ASSERT_TRUE(WaitForEventReports());
 
     std::vector<Parts> reports = ReceivedReports();
     ASSERT_EQ(reports.size(), 1u);
@@ -175,8 +177,28 @@ TEST_F(ToolLogReporterTest, AcceptanceAndTheEventFile)
 
         EXPECT_EQ(ToolLogReporter::GetInstance().ReportEvent(SampleRecord()), c.accepted);
         RecordEvent("0", "", "");
+        ASSERT_TRUE(WaitForEventReports());
         EXPECT_EQ(std::filesystem::exists(EventFilePath()), c.accepted == 0);
     }
+}
+
+// Recording never waits for the server: the events go out from the
+// reporting thread, one after the other in the order they were recorded,
+// however slowly the server answers.
+TEST_F(ToolLogReporterTest, EventsGoOutInRecordedOrderWithoutHoldingTheRecorder)
+{
+    Server().Control(R"({"path": "/Api/saveToolLog", "delay": 1})");
+    auto start = std::chrono::steady_clock::now();
+    for (const char* state : { "0", "2", "6", "5" })
+        RecordEvent(state, "", "");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500))
+        << "recording waited for the server";
+    ASSERT_TRUE(WaitForEventReports());
+    std::vector<std::string> states;
+    for (const Parts& parts : ReceivedReports())
+        states.push_back(PartValue(parts, "state"));
+    EXPECT_EQ(states, (std::vector<std::string> { "0", "2", "6", "5" }));
+    EXPECT_FALSE(std::filesystem::exists(EventFilePath()));
 }
 
 // The closing notice records "5" only after a finished install. There is
@@ -184,9 +206,11 @@ TEST_F(ToolLogReporterTest, AcceptanceAndTheEventFile)
 TEST_F(ToolLogReporterTest, ClosingNoticeRecordsFinishedInstall)
 {
     NotifyHostClosing(0);
+    ASSERT_TRUE(WaitForEventReports());
     EXPECT_TRUE(ReceivedReports().empty());
 
     NotifyHostClosing(1);
+    ASSERT_TRUE(WaitForEventReports());
     std::vector<Parts> reports = ReceivedReports();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(PartValue(reports[0], "state"), "5");
@@ -216,6 +240,7 @@ TEST_F(ToolLogReporterTest, ClosingNoticeIsPostedToTheHostWindow)
         EXPECT_EQ(msg.wParam, static_cast<WPARAM>(finished));
         EXPECT_EQ(msg.lParam, 0);
     }
+    ASSERT_TRUE(WaitForEventReports());
     DestroyWindow(host);
     UnregisterClassW(L"ZarvelToolsMainWnd", nullptr);
 }
@@ -227,6 +252,7 @@ TEST(ToolLogReporterUnreachableTest, EventIsKept)
 {
     if (std::getenv("KESTROVA_TEST_UNREACHABLE_CHILD")) {
         RecordEvent("2", "inst", "");
+        ASSERT_TRUE(WaitForEventReports());
         std::vector<std::string> lines = kestrova::test::EventFileLines();
         kestrova::test::RemoveModuleFiles();
         ASSERT_EQ(lines.size(), 10u) << "one section of nine fields";

@@ -1,13 +1,15 @@
 // The built tool as a person uses it: started as a program from its own
 // folder on an X server of the test's own, clicked with the real X pointer
 // (xdotool), and photographed from the screen. The screenshots are kept in
-// the build folder (screenshots/tool_started.png and
-// screenshots/tool_finished.png).
+// the build folder (screenshots/).
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "support/ToolRequests.h"
 #include "support/ToolsServer.h"
 #include "support/WaitFor.h"
+#include "support/WinePrefix.h"
+
+#include "services/FileDigest.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,10 @@ std::string RunForLine(const std::vector<std::string>& argv, int seconds = 30)
 // server, with helpers to look at it and click it.
 class ToolAsAPerson : public testing::Test {
 protected:
+    // What the server does before the tool starts; the default serves a
+    // package that is none.
+    virtual void PrepareServer() { WriteFileBytes(m_packages.File("dotnetfx35.exe"), "not a real package"); }
+
     void SetUp() override
     {
         const std::string xvfb = FindProgram("Xvfb");
@@ -46,7 +52,7 @@ protected:
         for (const char* part : { "Kestrova", "skin", "tpl" })
             std::filesystem::copy(std::string(KESTROVA_TOOL_DIR) + "/" + part, m_folder.File(part),
                                   std::filesystem::copy_options::recursive);
-        WriteFileBytes(m_packages.File("dotnetfx35.exe"), "not a real package");
+        PrepareServer();
 
         ASSERT_TRUE(
             m_display.Start({ xvfb, "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp" }, {}, 3));
@@ -57,11 +63,13 @@ protected:
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("KESTROVA_DISPLAY", "x11", 1);
         setenv("KESTROVA_TOOLS_SERVER", server.BaseUrl().c_str(), 1);
-        setenv("KESTROVA_STATS_PAGE", (server.BaseUrl() + "/client/page").c_str(), 1);
+        setenv("KESTROVA_STATS_PAGE", (server.BaseUrl() + "/client").c_str(), 1);
 
+        auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(tool.Start({ "/bin/sh", "-c", "cd '" + m_folder.Path() + "' && exec ./Kestrova" }, {}));
         m_window = RunForLine({ m_xdotool, "search", "--sync", "--onlyvisible", "--name", "Net Framework" });
         ASSERT_FALSE(m_window.empty()) << "the tool's window did not appear";
+        m_timeToWindow = std::chrono::steady_clock::now() - started;
         // The page is shown: its title band is at the top of the window.
         ASSERT_TRUE(WaitUntil([&] { return Pixel(300, 10) == "#1e5aa8"; }, 30s)) << Pixel(300, 10);
     }
@@ -92,6 +100,21 @@ protected:
     // The usage events the server took, as "state/data".
     std::vector<std::string> Events() { return ReportedEvents(server.ReceivedJson()); }
 
+    // Whether the window is on the screen.
+    bool Visible()
+    {
+        return !RunForLine({ m_xdotool, "search", "--onlyvisible", "--name", "Net Framework" }).empty();
+    }
+
+    // The lines of the tool's local log, without their times.
+    std::string Log()
+    {
+        std::string lines;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.File("log")))
+            lines += ReadFileBytes(entry.path().string());
+        return lines;
+    }
+
     TempDir m_folder { "tool" };
     TempDir m_packages { "tool-packages" };
     ToolsServer server { m_packages.Path() };
@@ -99,18 +122,19 @@ protected:
     ChildProcess tool;
     std::string m_xdotool;
     std::string m_window;
+    std::chrono::steady_clock::duration m_timeToWindow {};
 };
 
-TEST_F(ToolAsAPerson, TicksAVersionInstallsItSeesItFinishedAndCloses)
+TEST_F(ToolAsAPerson, ARefusedPackageIsToldInRedAndTheToolCloses)
 {
     Screenshot("tool_started.png");
 
     // Tick .NET Framework 3.5 and install it.
-    Click(406, 110);
-    EXPECT_TRUE(WaitUntil([&] { return Pixel(405, 110) == "#1e5aa8"; })) << "the check box is not ticked";
+    Click(406, 105);
+    EXPECT_TRUE(WaitUntil([&] { return Pixel(405, 105) == "#1e5aa8"; })) << "the check box is not ticked";
     Click(84, 202);
-    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 300) == "#38a169"; }, 60s)) << "the finished state did not show";
-    Screenshot("tool_finished.png");
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#c53030"; }, 60s)) << "the failure did not show";
+    Screenshot("tool_refused.png");
 
     // The close button ends the program.
     Click(598, 22);
@@ -120,19 +144,113 @@ TEST_F(ToolAsAPerson, TicksAVersionInstallsItSeesItFinishedAndCloses)
     EXPECT_EQ(ReceivedGets(server.ReceivedJson()),
               std::vector<std::string> { "/uploads/tools/netframework/dotnetfx35.exe " + std::string(kDownloadUserAgent) })
         << "the package of 3.5, fetched once";
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.5: not installed: 未安装：安装包未通过校验，已删除"), std::string::npos)
+        << Log();
 }
 
-// Closing while the run is still downloading ends the program normally: the
-// worker, in the middle of its download, goes with the process.
-TEST_F(ToolAsAPerson, ClosingDuringARunEndsTheProgramCleanly)
+// Closing while a version is still to install asks first; staying keeps the
+// run going, closing ends the program: the worker, in the middle of its
+// download, goes with the process.
+TEST_F(ToolAsAPerson, ClosingDuringARunAsksFirst)
 {
-    server.Control(R"({"path": "/uploads", "delay": 3})");
-    Click(406, 110);
+    server.Control(R"({"path": "/uploads", "delay": 4})");
+    Click(406, 105);
     Click(84, 202);
     ASSERT_TRUE(WaitUntil([&] { return Events() == std::vector<std::string> { "0/", "2/inst" }; }));
+    // The question's red border, at its left edge.
     Click(598, 22);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(60, 180) == "#c53030"; })) << "no question";
+    Screenshot("tool_close_asked.png");
+    Click(261, 231);
+    EXPECT_TRUE(WaitUntil([&] { return Pixel(60, 180) != "#c53030"; })) << "the question stayed";
+    EXPECT_TRUE(Visible());
+
+    Click(598, 22);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(60, 180) == "#c53030"; }));
+    Click(134, 231);
     EXPECT_EQ(tool.Wait(), 0);
     EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/1" }));
+}
+
+// A statistics server that takes 7 seconds to answer each report holds up
+// neither the window nor its close: the window shows as fast as ever, goes
+// at once when closed, and the server still gets every report, in order,
+// before the process ends.
+class ToolWithASlowStatisticsServer : public ToolAsAPerson {
+protected:
+    void PrepareServer() override
+    {
+        ToolAsAPerson::PrepareServer();
+        server.Control(R"({"path": "/Api/saveToolLog", "delay": 7})");
+    }
+};
+
+TEST_F(ToolWithASlowStatisticsServer, TheWindowShowsAtOnceAndTheReportsStillGoOutInOrder)
+{
+    EXPECT_LT(m_timeToWindow, 3s);
+    Click(406, 105);
+    Click(84, 202);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#c53030"; }, 60s)) << "the run did not end";
+    Click(598, 22);
+    auto closed = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitUntil([&] { return !Visible(); }, 2s)) << "the window stayed";
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, 2s);
+    EXPECT_EQ(tool.Wait(), 0);
+    // Each attempt gives up after 5 seconds, before the server answers, and
+    // a report is tried three times, as ever: the server takes each event up
+    // to three times, and the events in their order.
+    std::vector<std::string> events = Events();
+    std::vector<std::string> distinct;
+    for (const std::string& event : events) {
+        if (distinct.empty() || distinct.back() != event)
+            distinct.push_back(event);
+    }
+    EXPECT_EQ(distinct, (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+    EXPECT_LE(events.size(), 3 * distinct.size());
+}
+
+// As a person would: two versions into a real Wine prefix, one of whose
+// installers fails (the stand-in for 3.5 is told to end with 1603). The
+// page says, in red, that one did not install, and which and why.
+class ToolInstallingIntoAPrefix : public ToolAsAPerson {
+protected:
+    void PrepareServer() override
+    {
+        ASSERT_TRUE(m_prefix.Ready()) << m_prefix.Problem();
+        std::string digests;
+        for (const char* name : { "NetFx20SP2_x64.exe", "dotnetfx35.exe" }) {
+            std::string bytes = ReadFileBytes(std::string(KESTROVA_STANDIN_DIR) + "/" + name);
+            ASSERT_FALSE(bytes.empty()) << "the stand-in installers are built with MinGW-w64";
+            WriteFileBytes(m_packages.File(name), bytes);
+            digests += Sha256OfBytes(bytes.data(), bytes.size()) + "  " + name + "\n";
+        }
+        WriteFileBytes(m_folder.File("packages.sha256"), digests);
+        std::filesystem::create_directories(m_prefix.DriveC("kestrova_standins"));
+        WriteFileBytes(m_prefix.DriveC("kestrova_standins/dotnetfx35.exe.exitcode"), "1603");
+        setenv("KESTROVA_STANDIN_SECONDS", "1", 1);
+    }
+    void TearDown() override { unsetenv("KESTROVA_STANDIN_SECONDS"); }
+
+    WinePrefix m_prefix;
+};
+
+TEST_F(ToolInstallingIntoAPrefix, OneVersionInstallsAndOneFails)
+{
+    Click(34, 105);
+    Click(406, 105);
+    Click(84, 202);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#c53030"; }, 300s)) << "the run did not end";
+    // The marks of what the prefix now has come once its Wine server has
+    // saved the registry.
+    WaitUntil([&] { return Log().find("installed versions: 1") != std::string::npos; }, 60s);
+    Screenshot("tool_one_failed.png");
+    EXPECT_NE(Log().find("outcome: .NET Framework 2.0: installed: 已安装"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.5: not installed: 安装失败（错误码 1603）"), std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("install run ended: 1 of 2 versions installed"), std::string::npos);
+    Click(598, 22);
+    EXPECT_EQ(tool.Wait(), 0);
+    EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
 }
 
 } // namespace

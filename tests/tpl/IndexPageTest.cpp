@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr uint32_t kFill = 0x1E5AA8;
 constexpr uint32_t kFinishedPanel = 0xF0FFF4;
 constexpr uint32_t kFinishedEdge = 0x38A169;
 constexpr uint32_t kFailedEdge = 0xC53030;
+constexpr uint32_t kFailedText = 0xC53030;
+constexpr uint32_t kInstalledText = 0x2F855A;
 
 std::vector<std::string> g_calls;
 
@@ -139,6 +142,34 @@ protected:
         page.Update();
     }
 
+    // The pixels of an area within 48 of a colour in each channel: text of
+    // that colour, whose edges are smoothed into the background.
+    int CountOf(const Area& area, uint32_t rgb)
+    {
+        int count = 0;
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                uint32_t pixel = page.Pixel(x, y);
+                bool near = true;
+                for (int shift : { 0, 8, 16 }) {
+                    int a = static_cast<int>((pixel >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
+                    near = near && std::abs(a - b) <= 48;
+                }
+                count += near ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    // The page's own call for a version of the run.
+    void VersionState(int index, int position, const std::string& stage, bool installed, const std::string& text)
+    {
+        page.Run("ShowVersionState({\"index\":" + std::to_string(index) + ",\"position\":" + std::to_string(position)
+                 + ",\"stage\":\"" + stage + "\",\"outcome\":\"\",\"installed\":" + (installed ? "true" : "false")
+                 + ",\"text\":\"" + text + "\"});");
+        page.Update();
+    }
+
     PageView page { kWidth, kHeight };
 };
 
@@ -207,11 +238,12 @@ TEST_F(IndexPageTest, ProgressFillsTheBarWithThePercentageAndTip)
     EXPECT_EQ(fill.w, (bar.w - 2) * 98 / 100);
 }
 
-TEST_F(IndexPageTest, FinishShowsTheRestartAdviceAndEnablesTheButtons)
+TEST_F(IndexPageTest, FinishShowsTheClosingTextInTheBarsPlaceAndEnablesTheButtons)
 {
     ClickSelector(".check", 0);
     ClickSelector("#install");
-    Progress(100, "\u5b89\u88c5\u5b8c\u6210\uff0c\u5efa\u8bae\u91cd\u542f\u7535\u8111\u540e\u6d4b\u8bd5\u662f\u5426\u89e3\u51b3\u95ee\u9898");
+    VersionState(0, 1, "ended", true, "已安装");
+    Progress(100, "安装完成，建议重启电脑后测试是否解决问题");
     EXPECT_EQ(page.Run("document.getElementById('finished').className"), "") << "not before NotifyFinish";
     page.Run("NotifyFinish(0);");
     page.Update();
@@ -222,20 +254,122 @@ TEST_F(IndexPageTest, FinishShowsTheRestartAdviceAndEnablesTheButtons)
     // a top margin starts at its margin.
     EXPECT_EQ(page.Pixel(panel.x + 1, panel.y + panel.h - 3), kFinishedEdge);
     EXPECT_EQ(page.Pixel(panel.x + panel.w - 3, panel.y + panel.h - 3), kFinishedPanel);
-    EXPECT_NE(page.Run("document.getElementById('finished').textContent").find(
-                  "\u5efa\u8bae\u91cd\u542f\u7535\u8111\u540e\u6d4b\u8bd5\u662f\u5426\u89e3\u51b3\u95ee\u9898"),
-              std::string::npos);
+    EXPECT_EQ(Text("finished-title"), "安装完成，建议重启电脑后测试是否解决问题");
+    EXPECT_EQ(page.Run("document.querySelectorAll('#failures .item').length"), "0");
     EXPECT_EQ(Text("percent"), "100%");
+    EXPECT_EQ(page.Run("document.getElementById('progress').className"), "") << "the panel takes the bar's place";
     EXPECT_EQ(ButtonColour("install"), kButton);
-    // Where scripts/run-tool.sh looks for the finished state; nothing
-    // overlaps the footer.
-    EXPECT_EQ(page.Pixel(25, 300), kFinishedEdge);
+    // Where the tests and scripts/run-tool.sh look for the finished state.
+    EXPECT_EQ(page.Pixel(25, 250), kFinishedEdge);
     EXPECT_LE(panel.y + panel.h, page.BoxOf("footer").y);
 
     // A new run can start, and it hides the finished state again.
     ClickSelector("#install");
     EXPECT_EQ(g_calls.back(), "Install 1");
     EXPECT_EQ(page.Run("document.getElementById('finished').className"), "");
+}
+
+// Beside each ticked version, what happens to it; at the end, in red, how
+// many did not install, and below it which and why. Six versions that all
+// fail fit above the footer.
+TEST_F(IndexPageTest, EveryVersionThatDidNotInstallIsListedWithWhy)
+{
+    for (int i = 0; i < 6; ++i)
+        ClickSelector(".check", i);
+    ClickSelector("#install");
+    VersionState(0, 1, "downloading", false, "正在下载 1.0 MB / 2.0 MB（50%）");
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[0].textContent"), "正在下载 1.0 MB / 2.0 MB（50%）");
+    Area line = BoxOfSelector(".check .state", 0);
+    EXPECT_GT(page.CountNot(line, 0xFFFFFF), 30) << "the state is drawn under the name";
+    Area check = BoxOfSelector(".check", 0);
+    EXPECT_LE(line.y + line.h, check.y + check.h) << "inside its version's cell";
+
+    const char* whys[] = { "安装失败（错误码 1603）", "安装已取消", "下载失败：服务器返回 HTTP 404",
+                           "未安装：安装包未通过校验，已删除", "下载失败：无法连接服务器（网络错误 12029）",
+                           "未安装：未找到 Wine，无法运行 Windows 安装程序" };
+    for (int i = 0; i < 6; ++i)
+        VersionState(i, i + 1, "ended", false, whys[i]);
+    Progress(100, "有 6 个版本未安装成功，原因见下方列表");
+    page.Run("NotifyFinish(0);");
+    page.Update();
+
+    EXPECT_EQ(page.Pixel(25, 250), kFailedEdge);
+    EXPECT_EQ(Text("finished-title"), "有 6 个版本未安装成功，原因见下方列表");
+    EXPECT_EQ(page.Run("document.querySelectorAll('#failures .item').length"), "6");
+    EXPECT_EQ(page.Run("document.querySelectorAll('#failures .item')[2].textContent"),
+              ".NET Framework 3.5：下载失败：服务器返回 HTTP 404");
+    Area last = BoxOfSelector("#failures .item", 5);
+    EXPECT_LE(last.y + last.h, page.BoxOf("footer").y) << "the list stays above the footer";
+    // The state under a version that did not install is red.
+    EXPECT_GT(CountOf(BoxOfSelector(".check .state", 2), kFailedText), 5);
+}
+
+TEST_F(IndexPageTest, InstalledVersionsAreMarkedAndStillTickable)
+{
+    page.Run("ShowInstalledVersions('1,3');");
+    page.Update();
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[0].textContent"), "已安装");
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[1].textContent"), "");
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[2].textContent"), "已安装");
+    EXPECT_GT(CountOf(BoxOfSelector(".check .state", 2), kInstalledText), 5);
+    // A marked version can be ticked again, to repair it.
+    ClickSelector(".check", 2);
+    EXPECT_EQ(CheckBoxColour(2), kChecked);
+    page.Run("ShowInstalledVersions('');");
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[0].textContent"), "");
+}
+
+// A new action clears what the last one left; the note asking for a choice
+// goes as soon as a version is ticked.
+TEST_F(IndexPageTest, ANewActionClearsTheOldResult)
+{
+    ClickSelector("#install");
+    EXPECT_EQ(Text("note"), "请先选择要安装的版本。");
+    ClickSelector(".check", 1);
+    EXPECT_EQ(Text("note"), "");
+
+    ClickSelector("#install");
+    VersionState(0, 2, "ended", true, "已安装");
+    Progress(100, "安装完成，建议重启电脑后测试是否解决问题");
+    page.Run("NotifyFinish(0);");
+    ClickSelector("#uninstall");
+    EXPECT_EQ(page.Run("document.getElementById('finished').className"), "");
+    EXPECT_EQ(page.Run("document.getElementById('progress').className"), "");
+    EXPECT_EQ(page.Run("document.querySelectorAll('.check .state')[1].textContent"), "");
+    EXPECT_EQ(Text("note"), "已启动卸载工具，请按其提示操作。");
+}
+
+// Closing during a run asks first: from the page's close button, or when
+// the tool asks the page (a close from outside).
+TEST_F(IndexPageTest, ClosingDuringARunAsksFirst)
+{
+    auto shown = [&] { return page.Run("document.getElementById('confirm').className") == "shown"; };
+    ClickSelector(".check", 2);
+    ClickSelector("#install");
+    g_calls.clear();
+    ClickSelector("#close");
+    EXPECT_TRUE(shown());
+    EXPECT_TRUE(g_calls.empty()) << "nothing closes before the answer";
+    Area confirm = page.BoxOf("confirm");
+    EXPECT_EQ(page.Pixel(confirm.x, confirm.y + confirm.h / 2), kFailedEdge);
+    EXPECT_NE(page.Run("document.getElementById('confirm').textContent").find("尚未开始安装的版本将不会安装"),
+              std::string::npos);
+    ClickSelector("#confirm-stay");
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(g_calls.empty());
+
+    page.Run("AskToClose();");
+    page.Update();
+    EXPECT_TRUE(shown());
+    ClickSelector("#confirm-close");
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(g_calls, std::vector<std::string> { "CloseWnd" });
+}
+
+TEST_F(IndexPageTest, FeedBackWithoutABrowserSaysSo)
+{
+    page.Run("FeedBackNotOpened();");
+    EXPECT_EQ(Text("note"), "未能打开浏览器，请先安装 xdg-utils");
 }
 
 TEST_F(IndexPageTest, ARejectedListShowsTheTipAsAFailure)
@@ -286,8 +420,9 @@ TEST_F(IndexPageTest, ThePointsTheRunCommandClicksHitTheirElements)
         int x, y;
     };
     const Case cases[] = {
-        { ".check", 0, 34, 110 }, { ".check", 1, 220, 110 }, { ".check", 2, 406, 110 },
-        { ".check", 3, 34, 150 }, { ".check", 4, 220, 150 }, { ".check", 5, 406, 150 },
+        { ".check", 0, 34, 105 }, { ".check", 1, 220, 105 }, { ".check", 2, 406, 105 },
+        { ".check", 3, 34, 145 }, { ".check", 4, 220, 145 }, { ".check", 5, 406, 145 },
+        { ".check .box", 2, 406, 105 },
         { "#install", 0, 84, 202 }, { "#uninstall", 0, 220, 202 }, { "#close", 0, 598, 22 },
     };
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 // "C:\kestrova_standins\<own file name>.log"; each run appends two lines:
 //
 //     start <time> <pid> <command-line arguments>
-//     end <time> <pid>
+//     end <time> <pid> <exit code>
 //
 // where <time> is the system time in 100-nanosecond units since 1601, so
 // that runs of different stand-ins can be ordered.
@@ -23,9 +23,15 @@
 // key it writes) takes that for a same or newer version already installed:
 // it installs nothing, notes "refused <time> <pid>" and exits with 1638. The
 // cleanup program ("cleanup_tool.exe") removes every detection key instead.
+//
+// A test chooses how a stand-in ends by leaving a number in
+// "C:\kestrova_standins\<own file name>.exitcode": the stand-in then exits
+// with that code, and installs (writes its detection values) only for the
+// codes the real packages install with: 0, 3010 and 1641 (restart needed).
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
@@ -101,6 +107,28 @@ void ArgumentsOf(char* arguments, int size)
         ++line;
     if (!WideCharToMultiByte(CP_UTF8, 0, line, -1, arguments, size, nullptr, nullptr))
         arguments[0] = '\0';
+}
+
+// The exit code a test chose for this stand-in, or 0.
+DWORD ChosenExitCode(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH + 64] = {};
+    std::swprintf(path, MAX_PATH + 64, L"%ls\\%ls.exitcode", kMarkFolder, name);
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    char text[32] = {};
+    DWORD read = 0;
+    ReadFile(file, text, sizeof text - 1, &read, nullptr);
+    CloseHandle(file);
+    return static_cast<DWORD>(std::strtoul(text, nullptr, 10));
+}
+
+// Whether a real package that ends with this code has installed.
+bool InstallsWith(DWORD code)
+{
+    return code == 0 || code == 3010 || code == 1641;
 }
 
 DWORD WorkSeconds()
@@ -229,7 +257,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
 
     Sleep(WorkSeconds() * 1000);
 
-    if (package) {
+    DWORD exitCode = ChosenExitCode(name);
+    if (!InstallsWith(exitCode)) {
+        // Cancelled or failed: nothing is installed.
+    } else if (package) {
         for (REGSAM view : kViews) {
             std::wstring path = std::wstring(kNdp) + package->key;
             SetDword(path, package->value, 1, view);
@@ -240,7 +271,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int)
         RemoveDetectionKeys();
     }
 
-    std::snprintf(line, sizeof line, "end %llu %lu\r\n", SystemTimeNow(), static_cast<unsigned long>(pid));
+    std::snprintf(line, sizeof line, "end %llu %lu %lu\r\n", SystemTimeNow(), static_cast<unsigned long>(pid),
+                  static_cast<unsigned long>(exitCode));
     AppendMark(markPath, line);
-    return 0;
+    return static_cast<int>(exitCode);
 }

@@ -8,7 +8,9 @@
 
 #include <fileapi.h>
 #include <handleapi.h>
+#include <processthreadsapi.h>
 #include <shellapi.h>
+#include <synchapi.h>
 #include <winerror.h>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,46 @@ TEST_F(ShellExecuteTest, ScriptRunsWithSplitParametersInItsWorkingFolder)
         EXPECT_GT(answer, 32) << c.parameters;
         std::string expected = std::filesystem::canonical(DriveFile("work")).string() + "\n" + c.arguments + "\n";
         EXPECT_EQ(WaitForFile(record), expected) << c.parameters;
+    }
+}
+
+// The handle of a started process gives its real exit code once it has
+// ended, however long after, and TerminateProcess's code for one it ended.
+TEST_F(ShellExecuteTest, TheProcessHandleGivesTheRealExitCode)
+{
+    struct Case {
+        const char* what;
+        const char* script;
+        bool terminate;
+        DWORD code;
+    };
+    const Case cases[] = {
+        { "a program that succeeds", "exit 0", false, 0 },
+        { "a program that fails", "exit 7", false, 7 },
+        { "a program that ends at once", "exit 201", false, 201 },
+        { "a program ended by TerminateProcess", "sleep 30", true, 1602 },
+        { "a program killed by a signal", "kill -9 $$", false, 128 + 9 },
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteExecutableFile(DriveFile("tools/exits.exe"), std::string("#!/bin/sh\n") + c.script + "\n"));
+        SHELLEXECUTEINFOW info {};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpVerb = L"open";
+        info.lpFile = L"C:\\tools\\exits.exe";
+        ASSERT_TRUE(ShellExecuteExW(&info)) << c.what;
+        ASSERT_NE(info.hProcess, nullptr) << c.what;
+        if (c.terminate) {
+            EXPECT_TRUE(TerminateProcess(info.hProcess, c.code)) << c.what;
+        }
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0)) << c.what;
+        DWORD code = 12345;
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code)) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+        // Read again later, the code is the same.
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code)) << c.what;
+        EXPECT_EQ(code, c.code) << c.what;
+        CloseHandle(info.hProcess);
     }
 }
 

@@ -7,7 +7,10 @@
 
 #include <layer/PathMapping.h>
 
+#include <handleapi.h>
+#include <processthreadsapi.h>
 #include <shellapi.h>
+#include <synchapi.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +42,31 @@ TEST(ShellExecuteUnderWine, AWindowsProgramRunsInThePrefixOfTheDrive)
         },
         std::chrono::seconds(60));
     EXPECT_EQ(text, "started by the shell\r\n");
+}
+
+// An installer's exit codes are wider than the eight bits Linux keeps
+// (3010 would arrive as 194): the process handle gives the whole code of a
+// Windows program all the same.
+TEST(ShellExecuteUnderWine, TheProcessHandleGivesAWindowsProgramsWholeExitCode)
+{
+    WinePrefix prefix;
+    ASSERT_TRUE(prefix.Ready()) << prefix.Problem();
+    for (DWORD expected : { 3010u, 0u, 1602u }) {
+        std::wstring parameters = L"/c exit " + std::to_wstring(expected);
+        SHELLEXECUTEINFOW info {};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_NOCLOSEPROCESS;
+        info.lpVerb = L"open";
+        info.lpFile = L"C:\\windows\\system32\\cmd.exe";
+        info.lpParameters = parameters.c_str();
+        ASSERT_TRUE(ShellExecuteExW(&info)) << expected;
+        ASSERT_NE(info.hProcess, nullptr) << expected;
+        EXPECT_EQ(WaitForSingleObject(info.hProcess, 120000), static_cast<DWORD>(WAIT_OBJECT_0)) << expected;
+        DWORD code = 12345;
+        EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+        EXPECT_EQ(code, expected);
+        CloseHandle(info.hProcess);
+    }
 }
 
 } // namespace

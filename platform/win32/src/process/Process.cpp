@@ -53,7 +53,7 @@ BOOL WINAPI TerminateProcess(HANDLE hProcess, UINT uExitCode)
     }
     if (process->HasExited())
         return TRUE;
-    if (!process->Kill()) {
+    if (!process->Kill(uExitCode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
@@ -75,10 +75,9 @@ BOOL WINAPI GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    // Processes the layer starts are detached (the shell's launch gives them
-    // away), and Linux tells an exit status only to a process's parent, so
-    // an ended process reports 0.
-    *lpExitCode = process->HasExited() ? 0 : STILL_ACTIVE;
+    // The processes the layer started report their real code; Linux tells
+    // the code of any other process to its parent alone, so those report 0.
+    *lpExitCode = process->HasExited() ? process->ExitCode() : STILL_ACTIVE;
     return TRUE;
 }
 

@@ -18,7 +18,18 @@ std::shared_ptr<ProcessObject> ProcessObject::Open(pid_t pid)
 {
     if (pid <= 0)
         return nullptr;
-    int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    std::shared_ptr<ProcessExit> exit;
+    int pidFd = OpenProcessFd(pid, exit);
+    return Make(pid, pidFd, std::move(exit));
+}
+
+std::shared_ptr<ProcessObject> ProcessObject::OfStartedChild(pid_t pid, int pidFd, std::shared_ptr<ProcessExit> exit)
+{
+    return Make(pid, pidFd, std::move(exit));
+}
+
+std::shared_ptr<ProcessObject> ProcessObject::Make(pid_t pid, int pidFd, std::shared_ptr<ProcessExit> exit)
+{
     if (pidFd < 0)
         return nullptr;
     int stopFd = eventfd(0, EFD_CLOEXEC);
@@ -26,13 +37,14 @@ std::shared_ptr<ProcessObject> ProcessObject::Open(pid_t pid)
         close(pidFd);
         return nullptr;
     }
-    return std::shared_ptr<ProcessObject>(new ProcessObject(pid, pidFd, stopFd));
+    return std::shared_ptr<ProcessObject>(new ProcessObject(pid, pidFd, stopFd, std::move(exit)));
 }
 
-ProcessObject::ProcessObject(pid_t pid, int pidFd, int stopFd)
+ProcessObject::ProcessObject(pid_t pid, int pidFd, int stopFd, std::shared_ptr<ProcessExit> exit)
     : m_pid(pid)
     , m_pidFd(pidFd)
     , m_stopFd(stopFd)
+    , m_exit(std::move(exit))
 {
     // pidfd_open gives a close-on-exec descriptor: no child inherits it.
     m_watcher = std::thread([this] { WatchForExit(); });
@@ -69,9 +81,16 @@ bool ProcessObject::HasExited() const
     return poll(&entry, 1, 0) > 0;
 }
 
-bool ProcessObject::Kill()
+bool ProcessObject::Kill(DWORD code)
 {
+    if (m_exit)
+        m_exit->SetTerminationCode(code);
     return syscall(SYS_pidfd_send_signal, m_pidFd, SIGKILL, nullptr, 0) == 0;
+}
+
+DWORD ProcessObject::ExitCode()
+{
+    return m_exit ? m_exit->WaitForCode() : 0;
 }
 
 pid_t ProcessIdOfHandle(HANDLE handle)

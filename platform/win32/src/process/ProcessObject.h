@@ -6,9 +6,14 @@
 // with the same id. A watcher thread per object turns the end of the process
 // into the object's signalled state, so process handles take part in the
 // layer's waits like every other waitable object.
+//
+// A process the layer started itself also has its exit record
+// (ProcessExit.h), from which the handle reads the real exit code; of any
+// other process Linux tells the code to its parent alone.
 #pragma once
 
 #include "kernel/WaitableObject.h"
+#include "process/ProcessExit.h"
 
 #include <thread>
 
@@ -20,6 +25,10 @@ class ProcessObject final : public WaitableObject {
 public:
     // Opens the process; returns null when no such process exists.
     static std::shared_ptr<ProcessObject> Open(pid_t pid);
+    // The object of a child the layer has just started (AdoptChild), from
+    // the descriptor opened for it; takes the descriptor over. Null when
+    // pidFd is -1.
+    static std::shared_ptr<ProcessObject> OfStartedChild(pid_t pid, int pidFd, std::shared_ptr<ProcessExit> exit);
 
     ~ProcessObject() override;
 
@@ -28,16 +37,24 @@ public:
     // Asks the kernel directly, without waiting for the watcher.
     bool HasExited() const;
 
-    // Sends SIGKILL; false when the process could not be signalled.
-    bool Kill();
+    // Sends SIGKILL; false when the process could not be signalled. A
+    // process the layer started then reports the code.
+    bool Kill(DWORD code);
+
+    // The exit code of an ended process: the real one for a process the
+    // layer started (waiting the moment it takes to reap it), 0 for any
+    // other. Only meaningful once HasExited.
+    DWORD ExitCode();
 
 private:
-    ProcessObject(pid_t pid, int pidFd, int stopFd);
+    ProcessObject(pid_t pid, int pidFd, int stopFd, std::shared_ptr<ProcessExit> exit);
+    static std::shared_ptr<ProcessObject> Make(pid_t pid, int pidFd, std::shared_ptr<ProcessExit> exit);
     void WatchForExit();
 
     pid_t m_pid;
     int m_pidFd;
     int m_stopFd;
+    std::shared_ptr<ProcessExit> m_exit;
     std::thread m_watcher;
 };
 

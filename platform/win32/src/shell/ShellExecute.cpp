@@ -8,14 +8,24 @@
 // neither is refused with ERROR_BAD_FORMAT and never reaches the opener, so
 // an error page saved under an installer's name opens nothing.
 //
-// The started process is detached, as a Windows program started by the shell
-// is independent of its starter: a double fork leaves it to init, so no
-// zombie stays behind, and it gets its own session with quiet standard
-// streams. Before it runs, the process writes its launch record into its own
-// environment (see ProcessImage.h), so the process list names it after the
-// file that was started.
+// The started process is independent of its starter, as a Windows program
+// started by the shell is: it gets its own session with quiet standard
+// streams and outlives the layer's process. It stays the layer's child while
+// the layer runs, so that its exit code is known (ProcessExit.h): a thread
+// reaps it as it ends, and no zombie stays behind. Before it runs, the
+// process writes its launch record into its own environment (see
+// ProcessImage.h), so the process list names it after the file that was
+// started.
+//
+// Linux keeps only the low eight bits of an exit code, and a Windows
+// installer's codes (3010, 1602, 1603) are wider. So when the caller wants
+// the process handle, a Windows program runs under the prefix's cmd.exe,
+// through a small batch file the layer writes into the prefix: it starts the
+// program with "start /wait", which hands back the whole code, and writes
+// that code into a file the handle's record reads when the process ends.
 #include "process/CommandLineSplit.h"
 #include "process/ProcessImage.h"
+#include "process/ProcessExit.h"
 #include "process/ProcessObject.h"
 #include "text/TextCodec.h"
 #include "files/WinePrefix.h"
@@ -26,6 +36,7 @@
 #include <shellapi.h>
 #include <winerror.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -57,6 +68,13 @@ struct LaunchPlan {
     std::string workingFolder;       // empty: the caller's
     std::string launchedFile;        // the launch record's file; empty: none
     std::vector<std::string> extraEnvironment;
+    std::string exitCodeFile;        // Linux path the whole exit code is written to; empty: none
+};
+
+// What the caller of a launch asks for.
+struct LaunchRequest {
+    // The caller keeps a handle to the process and may read its exit code.
+    bool wantsProcess = false;
 };
 
 bool IsRegularFile(const std::string& path)
@@ -205,25 +223,119 @@ INT_PTR PlanToOpen(const std::string& target, LaunchPlan& plan)
     return kLaunched;
 }
 
+// The batch file that relays a Windows program's whole exit code: it starts
+// the program and waits for it ("start" hands back the program's code as its
+// own), then writes the code into the file named by KESTROVA_EXIT_FILE. The
+// redirection comes first so that a one-digit code is never read as a
+// handle number.
+constexpr char kExitRelayName[] = "kestrova-exit-relay.cmd";
+constexpr char kExitRelayText[] = "@start \"\" /wait %*\r\n"
+                                  "@>\"%KESTROVA_EXIT_FILE%\" echo %errorlevel%\r\n";
+
+// Characters the batch file's command line would act on rather than pass on.
+bool HasCommandMetacharacters(const std::vector<std::string>& parameters)
+{
+    for (const std::string& parameter : parameters) {
+        if (parameter.find_first_of("&|<>^%!\r\n") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The Windows form of a Linux path as Wine sees it: inside the prefix's
+// drive_c it is on C:, anything else is on Z:, Wine's drive for "/".
+std::string WinePathOf(const std::string& linuxPath, const std::string& prefix)
+{
+    std::string driveC = prefix + "/drive_c";
+    std::string windows;
+    if (!prefix.empty() && linuxPath.compare(0, driveC.size() + 1, driveC + "/") == 0)
+        windows = "C:" + linuxPath.substr(driveC.size());
+    else
+        windows = "Z:" + linuxPath;
+    for (char& c : windows) {
+        if (c == '/')
+            c = '\\';
+    }
+    return windows;
+}
+
+// Writes the relay batch file into the folder unless it is there already;
+// false when it cannot be written. Written beside and renamed, so that a
+// start that runs meanwhile never sees half a file.
+bool EnsureExitRelay(const std::string& folder)
+{
+    std::string path = folder + "/" + kExitRelayName;
+    std::string present;
+    if (ReadHead(path, sizeof kExitRelayText, present) == 0 && present == kExitRelayText)
+        return true;
+    std::string partial = path + "." + std::to_string(getpid()) + ".new";
+    int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t length = sizeof kExitRelayText - 1;
+    bool written = write(fd, kExitRelayText, length) == static_cast<ssize_t>(length);
+    close(fd);
+    if (!written || rename(partial.c_str(), path.c_str()) != 0) {
+        unlink(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Turns a plan that runs a Windows program directly through Wine into one
+// that runs it under the relay, so that its whole exit code reaches the
+// process record. Leaves the plan as it is when the relay cannot be used:
+// the code then arrives cut to its low eight bits.
+void PlanExitRelay(const std::string& linuxPath, const std::vector<std::string>& parameters,
+                   const std::string& prefix, LaunchPlan& plan)
+{
+    if (HasCommandMetacharacters(parameters))
+        return;
+    // Wine's own temporary folder in the prefix; outside a prefix, Wine's
+    // default prefix reaches the Linux temporary folder through Z:.
+    std::string folder;
+    if (!prefix.empty()) {
+        folder = prefix + "/drive_c/windows/temp";
+    } else {
+        folder = "/tmp/kestrova-exit-relay-" + std::to_string(getuid());
+        mkdir(folder.c_str(), 0700);
+    }
+    if (!IsFolder(folder) || !EnsureExitRelay(folder))
+        return;
+    static std::atomic<unsigned> counter { 0 };
+    std::string exitFile = folder + "/kestrova-exit-" + std::to_string(getpid()) + "-"
+        + std::to_string(counter.fetch_add(1)) + ".txt";
+    unlink(exitFile.c_str());
+    std::vector<std::string> argv = { plan.program, "cmd.exe", "/c", WinePathOf(folder, prefix) + "\\" + kExitRelayName,
+                                      WinePathOf(linuxPath, prefix) };
+    argv.insert(argv.end(), parameters.begin(), parameters.end());
+    plan.argv = std::move(argv);
+    plan.extraEnvironment.push_back("KESTROVA_EXIT_FILE=" + WinePathOf(exitFile, prefix));
+    plan.exitCodeFile = exitFile;
+}
+
 // The plan for a program file: a Windows image runs through Wine in the C:
 // drive's prefix; a native image or a script runs itself, but only when it
 // carries its execute bit, which nothing the layer writes ever has. Anything
 // else named like a program (an error page saved as an installer, say) is
 // refused as Windows refuses a file that is not a valid image.
-INT_PTR PlanProgram(const std::string& linuxPath, const std::vector<std::string>& parameters, LaunchPlan& plan)
+INT_PTR PlanProgram(const std::string& linuxPath, const std::vector<std::string>& parameters,
+                    const LaunchRequest& request, LaunchPlan& plan)
 {
     std::string head;
     int readError = ReadHead(linuxPath, 4, head);
     if (readError != 0)
         return readError == EACCES ? SE_ERR_ACCESSDENIED : SE_ERR_FNF;
 
-    if (head.compare(0, 2, "MZ") == 0) {
+    bool windowsImage = head.compare(0, 2, "MZ") == 0;
+    std::string prefix;
+    if (windowsImage) {
         std::string wine = FindWineLoader();
         if (wine.empty())
             return SE_ERR_NOASSOC;
         plan.program = wine;
         plan.argv = { wine, linuxPath };
-        std::string prefix = win32::WinePrefixOfDriveC();
+        prefix = win32::WinePrefixOfDriveC();
         if (!prefix.empty())
             plan.extraEnvironment.push_back("WINEPREFIX=" + prefix);
     } else if (head.compare(0, 4, "\x7f" "ELF") == 0 || head.compare(0, 2, "#!") == 0) {
@@ -238,29 +350,24 @@ INT_PTR PlanProgram(const std::string& linuxPath, const std::vector<std::string>
     }
     plan.argv.insert(plan.argv.end(), parameters.begin(), parameters.end());
     plan.launchedFile = linuxPath;
+    if (windowsImage && request.wantsProcess)
+        PlanExitRelay(linuxPath, parameters, prefix, plan);
     return kLaunched;
 }
 
 // The plan for a file or folder that exists, or the shell's error answer.
-INT_PTR PlanForFile(const std::string& linuxPath, const std::vector<std::string>& parameters, LaunchPlan& plan)
+INT_PTR PlanForFile(const std::string& linuxPath, const std::vector<std::string>& parameters,
+                    const LaunchRequest& request, LaunchPlan& plan)
 {
     if (IsRegularFile(linuxPath) && HasProgramExtension(linuxPath))
-        return PlanProgram(linuxPath, parameters, plan);
+        return PlanProgram(linuxPath, parameters, request, plan);
     return PlanToOpen(linuxPath, plan);
 }
 
-// What the launching children tell the parent through the status pipe.
-struct LaunchMessage {
-    int kind;   // kStartedPid or kExecError
-    int value;
-};
-constexpr int kStartedPid = 1;
-constexpr int kExecError = 2;
-
-void WriteMessage(int fd, int kind, int value)
+// Tells the parent through the status pipe why exec failed: the errno.
+void WriteExecError(int fd, int error)
 {
-    LaunchMessage message { kind, value };
-    ssize_t written = write(fd, &message, sizeof message);
+    ssize_t written = write(fd, &error, sizeof error);
     (void)written;
 }
 
@@ -313,12 +420,12 @@ void MarkDescriptorsCloseOnExec()
     close(folder);
 }
 
-// Runs the plan; returns the shell's answer. startedPid receives the pid of
-// the started process when it could be learnt.
-INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
+// Runs the plan; returns the shell's answer. When process is given and the
+// start succeeded, it receives the started process's object.
+INT_PTR Launch(const LaunchPlan& plan, std::shared_ptr<win32::ProcessObject>* process)
 {
-    // Everything the children need is built here, because between
-    // fork and exec only async-signal-safe calls are allowed.
+    // Everything the child needs is built here, because between fork and
+    // exec only async-signal-safe calls are allowed.
     std::vector<std::string> environment;
     std::string recordKey = std::string(win32::kLaunchRecordVariable) + "=";
     for (char** variable = environ; variable && *variable; ++variable) {
@@ -353,7 +460,6 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
     if (pipe2(status, O_CLOEXEC) != 0)
         return SE_ERR_OOM;
 
-    // The double fork.
     pid_t child = fork();
     if (child < 0) {
         close(status[0]);
@@ -362,14 +468,9 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
     }
     if (child == 0) {
         close(status[0]);
+        // A session of its own: the terminal's signals to the starter's group
+        // never reach it.
         setsid();
-        pid_t grandchild = fork();
-        if (grandchild != 0) {
-            if (grandchild > 0)
-                WriteMessage(status[1], kStartedPid, grandchild);
-            _exit(grandchild > 0 ? 0 : 1);
-        }
-
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -388,7 +489,7 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
             *out = '\0';
         }
         if (!plan.workingFolder.empty() && chdir(plan.workingFolder.c_str()) != 0) {
-            WriteMessage(status[1], kExecError, errno);
+            WriteExecError(status[1], errno);
             _exit(127);
         }
         int quiet = open("/dev/null", O_RDWR);
@@ -401,47 +502,45 @@ INT_PTR Launch(const LaunchPlan& plan, pid_t* startedPid)
         }
         MarkDescriptorsCloseOnExec();
         execve(plan.program.c_str(), argv.data(), envp.data());
-        WriteMessage(status[1], kExecError, errno);
+        WriteExecError(status[1], errno);
         _exit(127);
     }
 
-    // Reap the intermediate child and learn the outcome. The pipe
-    // reaches end of file once the started program has replaced the
-    // grandchild (its end is closed on exec) or the grandchild has failed.
+    // The child is the layer's until it ends: a thread reaps it then and
+    // keeps its exit code. The pipe reaches end of file once the started
+    // program has replaced the child (its end is closed on exec) or the
+    // child has failed.
     close(status[1]);
-    int childStatus = 0;
-    while (waitpid(child, &childStatus, 0) < 0 && errno == EINTR) {
-    }
+    int pidFd = -1;
+    std::shared_ptr<win32::ProcessExit> exit = win32::AdoptChild(child, plan.exitCodeFile, &pidFd);
     INT_PTR answer = kLaunched;
-    bool forked = false;
-    LaunchMessage message;
+    int error = 0;
     for (;;) {
-        ssize_t length = read(status[0], &message, sizeof message);
+        ssize_t length = read(status[0], &error, sizeof error);
         if (length < 0 && errno == EINTR)
             continue;
-        if (length != static_cast<ssize_t>(sizeof message))
-            break;
-        if (message.kind == kStartedPid) {
-            forked = true;
-            if (startedPid)
-                *startedPid = message.value;
-        } else if (message.kind == kExecError) {
-            answer = message.value == ENOENT ? SE_ERR_FNF
-                : message.value == EACCES    ? SE_ERR_ACCESSDENIED
-                : message.value == ENOMEM    ? SE_ERR_OOM
-                : message.value == ENOEXEC   ? ERROR_BAD_FORMAT
-                                             : SE_ERR_NOASSOC;
+        if (length == static_cast<ssize_t>(sizeof error)) {
+            answer = error == ENOENT ? SE_ERR_FNF
+                : error == EACCES    ? SE_ERR_ACCESSDENIED
+                : error == ENOMEM    ? SE_ERR_OOM
+                : error == ENOEXEC   ? ERROR_BAD_FORMAT
+                                     : SE_ERR_NOASSOC;
         }
+        break;
     }
     close(status[0]);
-    if (!forked)
-        return SE_ERR_OOM;
+    if (answer == kLaunched && process)
+        *process = win32::ProcessObject::OfStartedChild(child, pidFd, std::move(exit));
+    else if (pidFd >= 0)
+        close(pidFd);
     return answer;
 }
 
 INT_PTR ShellExecuteUtf8(const char* verb, const char* file, const char* parameters, const char* directory,
-                         pid_t* startedPid)
+                         std::shared_ptr<win32::ProcessObject>* process)
 {
+    LaunchRequest request;
+    request.wantsProcess = process != nullptr;
     if (!IsOpenVerb(verb ? verb : ""))
         return SE_ERR_NOASSOC;
     std::string target = file ? file : "";
@@ -457,16 +556,16 @@ INT_PTR ShellExecuteUtf8(const char* verb, const char* file, const char* paramet
 
     if (IsUrl(target)) {
         INT_PTR planned = PlanToOpen(target, plan);
-        return planned <= 32 ? planned : Launch(plan, startedPid);
+        return planned <= 32 ? planned : Launch(plan, process);
     }
 
     std::string linuxPath = ResolveFile(target);
     if (linuxPath.empty())
         return SE_ERR_FNF;
-    INT_PTR planned = PlanForFile(linuxPath, win32::SplitCommandLine(parameters ? parameters : ""), plan);
+    INT_PTR planned = PlanForFile(linuxPath, win32::SplitCommandLine(parameters ? parameters : ""), request, plan);
     if (planned <= 32)
         return planned;
-    return Launch(plan, startedPid);
+    return Launch(plan, process);
 }
 
 HINSTANCE AsInstance(INT_PTR answer)
@@ -502,19 +601,19 @@ BOOL WINAPI ShellExecuteExW(SHELLEXECUTEINFOW* pExecInfo)
     std::string file = win32::WideToUtf8(pExecInfo->lpFile);
     std::string parameters = win32::WideToUtf8(pExecInfo->lpParameters);
     std::string directory = win32::WideToUtf8(pExecInfo->lpDirectory);
-    pid_t started = 0;
-    INT_PTR answer = ShellExecuteUtf8(verb.c_str(), file.c_str(), parameters.c_str(), directory.c_str(), &started);
+    bool wantsProcess = (pExecInfo->fMask & SEE_MASK_NOCLOSEPROCESS) != 0;
+    std::shared_ptr<win32::ProcessObject> process;
+    INT_PTR answer = ShellExecuteUtf8(verb.c_str(), file.c_str(), parameters.c_str(), directory.c_str(),
+                                      wantsProcess ? &process : nullptr);
     pExecInfo->hInstApp = AsInstance(answer);
     pExecInfo->hProcess = nullptr;
     if (answer <= 32) {
         SetLastError(static_cast<DWORD>(answer == SE_ERR_NOASSOC ? kNoAssociationError : answer));
         return FALSE;
     }
-    // The handle is opened after the start, so a program that has already
-    // ended by then (the opener of a document, say) gets none.
-    if ((pExecInfo->fMask & SEE_MASK_NOCLOSEPROCESS) && started > 0) {
-        if (auto process = win32::ProcessObject::Open(started))
-            pExecInfo->hProcess = win32::InsertHandle(process);
-    }
+    // The handle is the started process's own, even when it has already
+    // ended (the opener of a document, say): its exit code stays readable.
+    if (process)
+        pExecInfo->hProcess = win32::InsertHandle(process);
     return TRUE;
 }
