@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,18 @@ constexpr int kStartsWithoutServer = 4;
 // The tool's message when its display cannot be opened.
 constexpr char kDisplayFailure[] = "cannot open the X display";
 
+// The name of a display no server holds now: no socket and no lock file.
+// Servers started with -displayfd take the lowest free numbers, so the
+// search starts far above them.
+std::string UnusedDisplayName()
+{
+    for (int number = 900;; ++number) {
+        const std::string n = std::to_string(number);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock"))
+            return ":" + n;
+    }
+}
+
 // One lane of starts: a server of its own and the tool, started `count`
 // times. What went wrong is added to `faults`, one line per start.
 void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const ToolFolder& folder,
@@ -42,7 +55,6 @@ void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const
         faults.push_back("lane " + std::to_string(lane) + ": Xvfb did not start");
         return;
     }
-    // A stopped server's name stays, so the tool looks where it was.
     std::string display = server.Name();
     bool up = true;
     for (int start = 0; start < count; ++start) {
@@ -62,8 +74,10 @@ void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const
         }
 
         std::vector<std::string> env = baseEnv;
-        // A stopped server's name stays, so the tool looks where it was.
-        env.push_back("DISPLAY=" + display);
+        // Without a server the tool looks at a display no server holds: the
+        // number of the lane's stopped server may be taken at once by a
+        // server another test starts.
+        env.push_back("DISPLAY=" + (up ? display : UnusedDisplayName()));
         ChildProcess tool;
         // Its standard error comes back here.
         if (!tool.Start(folder.Command(env), {}, 2)) {
