@@ -96,9 +96,11 @@ protected:
 TEST_F(ShellExecuteTest, ScriptRunsWithSplitParametersInItsWorkingFolder)
 {
     std::string record = m_out.File("args.txt");
+    // The record is written aside and moved into place, so that the test
+    // never reads its first line alone.
     ASSERT_TRUE(WriteExecutableFile(DriveFile("tools/record.exe"),
                                     "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '[%s]' \"$a\"; done; echo; } > '"
-                                        + record + "'\n"));
+                                        + record + ".part' && mv '" + record + ".part' '" + record + "'\n"));
     std::filesystem::create_directories(DriveFile("work/x"));
     struct Case {
         const char* parameters;
