@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,13 +52,14 @@ public:
         : m_baseline(HeldBytes())
         , m_peak(m_baseline)
         , m_sampler([this] {
-            while (!m_stop.load()) {
+            // A sample every 5 ms; Stop() wakes the wait at once.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            do {
                 size_t now = HeldBytes();
                 size_t peak = m_peak.load();
                 while (now > peak && !m_peak.compare_exchange_weak(peak, now)) {
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            } while (!m_stopped.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_stop.load(); }));
         })
     {
     }
@@ -66,7 +69,11 @@ public:
 
     void Stop()
     {
-        m_stop.store(true);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop.store(true);
+        }
+        m_stopped.notify_all();
         if (m_sampler.joinable())
             m_sampler.join();
     }
@@ -78,6 +85,8 @@ private:
     size_t m_baseline;
     std::atomic<size_t> m_peak;
     std::atomic<bool> m_stop { false };
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
     std::thread m_sampler;
 };
 
