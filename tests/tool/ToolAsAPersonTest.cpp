@@ -153,7 +153,10 @@ TEST_F(ToolAsAPerson, ARefusedPackageIsToldInRedAndTheToolCloses)
 // download, goes with the process.
 TEST_F(ToolAsAPerson, ClosingDuringARunAsksFirst)
 {
-    server.Control(R"({"path": "/uploads", "delay": 4})");
+    // The download is held for longer than the whole test: were it to end,
+    // the run would end with it and the second close would ask nothing. A
+    // loaded machine takes several seconds for the clicks and looks below.
+    server.Control(R"({"path": "/uploads", "delay": 600})");
     Click(406, 105);
     Click(84, 202);
     ASSERT_TRUE(WaitUntil([&] { return Events() == std::vector<std::string> { "0/", "2/inst" }; }));
