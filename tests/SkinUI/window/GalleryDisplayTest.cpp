@@ -4,6 +4,7 @@
 // screenshot is kept in the build folder (screenshots/gallery.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
+#include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
 
 #include <layer/SurfaceDump.h>

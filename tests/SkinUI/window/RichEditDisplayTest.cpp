@@ -8,6 +8,7 @@
 // folder).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
+#include "support/KeyboardKeys.h"
 
 #include <gtest/gtest.h>
 

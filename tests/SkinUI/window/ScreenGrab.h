@@ -15,14 +15,6 @@ namespace kestrova::test {
 // 0x00RRGGBB values, row by row; false when the display cannot be read.
 bool GrabScreen(const std::string& display, int width, int height, std::vector<uint32_t>& pixels);
 
-// Gives each character a key of its own on the display's keyboard, as a
-// keyboard layout that has them would, taking key codes no key uses; false
-// when the display cannot be opened or has too few free codes. xdotool
-// otherwise lends such a character a spare code only for the moment it types
-// it, and a program that reads the key after the code is taken back finds no
-// character on it.
-bool GiveKeysTo(const std::string& display, const std::vector<char32_t>& characters);
-
 // Starts Xvfb with one screen of the size; it picks a free display number.
 // The display's name (":N"), or empty when it did not start.
 std::string StartXvfb(ChildProcess& server, int width, int height);
