@@ -73,6 +73,40 @@ TEST(GdiText, FaceNamesMapToInstalledFamilies)
     }
 }
 
+// A font's faces are matched once per family, weight and slant and shared;
+// a font made again, or kept while many others of new names are made, draws
+// as it did.
+TEST(GdiText, FontsMadeAgainOrKeptPastManyOthersMeasureAsBefore)
+{
+    DibSurface surface(4, 4);
+    auto measure = [&](HFONT font) {
+        FontScope scope(surface.dc, font);
+        wchar_t name[64] = {};
+        GetTextFaceW(surface.dc, 64, name);
+        SIZE size {};
+        GetTextExtentPoint32W(surface.dc, L"Hello \u5B89\u88C5", 8, &size);
+        return std::wstring(name) + L" " + std::to_wstring(size.cx) + L"x" + std::to_wstring(size.cy);
+    };
+    const std::wstring first = measure(MakeFont(L"Tahoma", -12));
+    const std::wstring bold = measure(MakeFont(L"Tahoma", -12, FW_BOLD));
+    EXPECT_NE(first, bold) << "a bold font is a match of its own";
+
+    // A font whose faces are matched now, kept while a hundred others are
+    // made.
+    HFONT kept = MakeFont(L"Tahoma", -12);
+    HGDIOBJ previous = SelectObject(surface.dc, kept);
+    TEXTMETRICW tm {};
+    GetTextMetricsW(surface.dc, &tm);
+    SelectObject(surface.dc, previous);
+    for (int i = 0; i < 100; ++i) {
+        const std::wstring face = L"Kestrova Face " + std::to_wstring(i);
+        EXPECT_FALSE(measure(MakeFont(face.c_str(), -12 - i % 5)).empty());
+    }
+    EXPECT_EQ(measure(kept), first);
+    EXPECT_EQ(measure(MakeFont(L"Tahoma", -12)), first);
+    EXPECT_EQ(measure(MakeFont(L"Tahoma", -12, FW_BOLD)), bold);
+}
+
 TEST(GdiText, TahomaLikeTwelvePixelFontHasPlausibleMetrics)
 {
     DibSurface surface(4, 4);

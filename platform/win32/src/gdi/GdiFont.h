@@ -17,10 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-typedef struct _FcPattern FcPattern;
-typedef struct _FcFontSet FcFontSet;
-
 namespace win32 {
+
+class FontMatch;
 
 // The installed family that draws a logical font's face name: the Windows
 // names skins use map through a table, other names go to fontconfig as they
@@ -67,8 +66,7 @@ private:
     LOGFONTW m_logFont;
     bool m_loaded = false;
     double m_pixelSize = 16;
-    FcPattern* m_pattern = nullptr;
-    FcFontSet* m_fallbacks = nullptr;
+    std::shared_ptr<const FontMatch> m_match;
     std::vector<cairo_scaled_font_t*> m_fonts; // index 0: the matched face; then fallbacks, created lazily
     std::unordered_map<char32_t, Glyph> m_glyphs;
     // Latin-1 characters, the ones nearly all text is made of, are looked up
