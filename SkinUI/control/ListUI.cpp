@@ -258,10 +258,9 @@ void CListUI::EnsureVisible(int iIndex)
 {
     if (m_iCurSel < 0)
         return;
-    CControlUI* pControl = GetItemAt(iIndex);
-    if (!pControl)
+    if (!GetItemAt(iIndex))
         return;
-    const RECT rcItem = pControl->GetPos();
+    const RECT rcItem = m_pList->GetItemPos(iIndex);
     RECT rcList = m_pList->GetPos();
     const RECT rcInset = m_pList->GetInset();
     rcList.left += rcInset.left;
