@@ -2,6 +2,7 @@
 
 #include "SkinUI/control/ComboWnd.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
+#include "SkinUI/control/src/ListItemOrder.h"
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/window/PaintManagerUI.h"
@@ -17,10 +18,7 @@ constexpr SIZE kDefaultDropBox = {0, 150};
 // Room around the default font's height in a combo without a height.
 constexpr int kFaceTextMargin = 12;
 
-IListItemUI* AsListItem(CControlUI* pControl)
-{
-    return pControl ? static_cast<IListItemUI*>(pControl->GetInterface(L"ListItem")) : nullptr;
-}
+using listitem::AsListItem;
 
 } // namespace
 
@@ -93,15 +91,6 @@ void CComboUI::TakeItemsBack()
 
 // Items.
 
-void CComboUI::Reindex(int iFirst, int iLast)
-{
-    if (iLast < 0 || iLast >= GetCount())
-        iLast = GetCount() - 1;
-    for (int i = iFirst < 0 ? 0 : iFirst; i <= iLast; ++i)
-        if (IListItemUI* pItem = AsListItem(GetItemAt(i)))
-            pItem->SetIndex(i);
-}
-
 bool CComboUI::Add(CControlUI* pControl)
 {
     if (IListItemUI* pItem = AsListItem(pControl)) {
@@ -115,25 +104,8 @@ bool CComboUI::AddAt(CControlUI* pControl, int iIndex)
 {
     if (!CContainerUI::AddAt(pControl, iIndex))
         return false;
-    if (IListItemUI* pItem = AsListItem(pControl)) {
-        pItem->SetOwner(this);
-        pItem->SetIndex(iIndex);
-    }
-    Reindex(iIndex + 1);
-    if (m_iCurSel >= iIndex)
-        ++m_iCurSel;
+    listitem::AfterAdd(*this, pControl, iIndex, m_iCurSel);
     return true;
-}
-
-void CComboUI::AfterRemove(int iIndex)
-{
-    Reindex(iIndex);
-    if (iIndex == m_iCurSel && m_iCurSel >= 0) {
-        m_iCurSel = -1;
-        SelectItem(FindSelectable(iIndex, false));
-    } else if (iIndex < m_iCurSel) {
-        --m_iCurSel;
-    }
 }
 
 void CComboUI::ForgetInDropDown(CControlUI* pControl)
@@ -153,7 +125,7 @@ bool CComboUI::Remove(CControlUI* pControl)
         ForgetInDropDown(pControl);
     if (iIndex < 0 || !CContainerUI::Remove(pControl))
         return false;
-    AfterRemove(iIndex);
+    listitem::AfterRemove(*this, iIndex, m_iCurSel);
     return true;
 }
 
@@ -164,7 +136,7 @@ bool CComboUI::RemoveAt(int iIndex)
         ForgetInDropDown(pControl);
     if (!pControl || !CContainerUI::Remove(pControl))
         return false;
-    AfterRemove(iIndex);
+    listitem::AfterRemove(*this, iIndex, m_iCurSel);
     return true;
 }
 
@@ -177,18 +149,9 @@ void CComboUI::RemoveAll()
 
 bool CComboUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
 {
-    const int iOldIndex = GetItemIndex(pControl);
-    if (iOldIndex < 0)
-        return false;
-    if (iOldIndex == iNewIndex)
-        return true;
-    CControlUI* pSelected = m_iCurSel >= 0 ? GetItemAt(m_iCurSel) : nullptr;
-    if (!CContainerUI::SetItemIndex(pControl, iNewIndex))
-        return false;
-    Reindex(iOldIndex < iNewIndex ? iOldIndex : iNewIndex, iOldIndex < iNewIndex ? iNewIndex : iOldIndex);
-    if (pSelected)
-        m_iCurSel = GetItemIndex(pSelected);
-    return true;
+    return listitem::MoveItem(*this, pControl, iNewIndex, m_iCurSel, [this](CControlUI* pItem, int iIndex) {
+        return CContainerUI::SetItemIndex(pItem, iIndex);
+    });
 }
 
 // Selection.

@@ -102,8 +102,6 @@ private:
     static constexpr UINT kCaptured = 0x40;
 
     void SetImage(CImageAttribute& image, LPCWSTR pStrImage);
-    void Reindex(int iFirst, int iLast = -1);
-    void AfterRemove(int iIndex);
     // The items come back from the pop-up to this combo's manager.
     void TakeItemsBack();
     // An item removed while the pop-up is open leaves its layout first, so

@@ -355,12 +355,20 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
     // Only a hit test needs the children's area.
     const bool bAtPoint = (uFlags & FindAtPoint) != 0;
     const RECT rcInner = bAtPoint ? GetInnerRect() : RECT{0, 0, 0, 0};
-    const int count = m_items.GetSize();
+    // A hit test asks only the children that may lie under the point.
+    std::pair<int, int> range{0, m_items.GetSize()};
+    if (bAtPoint) {
+        const POINT pt = *static_cast<const POINT*>(pData);
+        range = ChildrenMeeting(RECT{pt.x, pt.y, pt.x + 1, pt.y + 1});
+    }
+    const int count = range.second - range.first;
     for (int n = 0; n < count; ++n) {
         // The list may shrink while a visitor runs.
-        if (n >= m_items.GetSize())
+        if (range.first + n >= m_items.GetSize())
             break;
-        int index = (uFlags & FindReverse) ? m_items.GetSize() - 1 - n : n;
+        int index = (uFlags & FindReverse) ? range.second - 1 - n : range.first + n;
+        if (index >= m_items.GetSize())
+            continue;
         auto* pChild = static_cast<CControlUI*>(m_items[index]);
         CControlUI* pControl = pChild->FindControl(Proc, pData, uFlags);
         if (!pControl)
@@ -377,6 +385,11 @@ CControlUI* CContainerUI::FindControl(FINDCONTROLPROC Proc, LPVOID pData, UINT u
 }
 
 // Placement and painting.
+
+std::pair<int, int> CContainerUI::ChildrenMeeting(const RECT&) const
+{
+    return {0, m_items.GetSize()};
+}
 
 void CContainerUI::SetPos(RECT rc)
 {
@@ -505,7 +518,8 @@ void CContainerUI::PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip
 
     CRenderClip childClip;
     CRenderClip::GenerateClip(hDC, rcTemp, childClip);
-    for (int i = 0; i < m_items.GetSize(); ++i) {
+    const std::pair<int, int> range = ChildrenMeeting(rcPaint);
+    for (int i = range.first; i < range.second && i < m_items.GetSize(); ++i) {
         auto* pControl = static_cast<CControlUI*>(m_items[i]);
         if (!pControl->IsVisible() || !IntersectRect(&rcTemp, &rcPaint, &pControl->GetPos()))
             continue;

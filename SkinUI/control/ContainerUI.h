@@ -10,6 +10,8 @@
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/core/StdPtrArray.h"
 
+#include <utility>
+
 namespace SkinUI {
 
 // What the dialog builder sees of a container (GetInterface("IContainer")).
@@ -140,6 +142,9 @@ protected:
     // child, and for a floating one, which this places at its fixed
     // position.
     CControlUI* ChildToPlace(int iIndex);
+    // The children that may meet rc, as the index range [first, last): all
+    // of them, unless the container knows where its children lie.
+    virtual std::pair<int, int> ChildrenMeeting(const RECT& rc) const;
     // Paints the children that meet rcPaint inside the children's area;
     // floating ones may cover the inset and border, inside clip.
     void PaintChildren(HDC hDC, const RECT& rcPaint, CRenderClip& clip);

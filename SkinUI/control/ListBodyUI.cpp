@@ -7,6 +7,7 @@
 #include "SkinUI/render/RenderClip.h"
 
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 namespace SkinUI {
@@ -38,6 +39,7 @@ void CListBodyUI::SetPos(RECT rc)
     }
 
     CVerticalLayoutUI::SetPos(rc);
+    RecordPlaces();
 
     // The header's left edge scrolls with the body.
     if (bColumns)
@@ -88,15 +90,163 @@ void CListBodyUI::SetScrollPos(SIZE szPos)
     if (dx != 0 && m_pOwner && m_pOwner->GetHeader())
         ShiftColumns(dx);
 
-    for (int i = 0; i < m_items.GetSize(); ++i) {
-        auto* pControl = static_cast<CControlUI*>(m_items[i]);
-        if (!pControl->IsVisible() || pControl->IsFloat())
-            continue;
-        RECT rc = pControl->GetPos();
-        ::OffsetRect(&rc, -dx, -dy);
-        pControl->SetPos(rc);
+    if (m_bPlaced) {
+        // The rows that were in view leave it (or stay), the rows now in
+        // view come into it; every other row is out of view before and
+        // after, and keeps its rectangle out of the children's area.
+        const std::pair<int, int> before = m_inView;
+        m_inView = RowsInView();
+        PlaceRows(before.first, before.second);
+        PlaceRows(m_inView.first, m_inView.second);
+    } else {
+        for (int i = 0; i < m_items.GetSize(); ++i) {
+            auto* pControl = static_cast<CControlUI*>(m_items[i]);
+            if (!pControl->IsVisible() || pControl->IsFloat())
+                continue;
+            RECT rc = pControl->GetPos();
+            ::OffsetRect(&rc, -dx, -dy);
+            pControl->SetPos(rc);
+        }
     }
     Invalidate();
+}
+
+// The record of the rows' places.
+
+void CListBodyUI::RecordPlaces()
+{
+    m_bPlaced = false;
+    m_rcRows.clear();
+    m_inView = {0, 0};
+    const int nCount = m_items.GetSize();
+    if (nCount == 0)
+        return;
+    const CScrollBarUI* pVertical = VisibleVerticalBar();
+    const CScrollBarUI* pHorizontal = VisibleHorizontalBar();
+    const long long cx = pHorizontal ? pHorizontal->GetScrollPos() : 0;
+    const long long cy = pVertical ? pVertical->GetScrollPos() : 0;
+
+    // Pass 1: each row's rectangle at the unscrolled position. A hidden
+    // row takes no room: it stands where the row before it ends.
+    m_rcRows.resize(nCount);
+    long long bottom = static_cast<long long>(GetInnerRect().top) + cy;
+    for (int i = 0; i < nCount; ++i) {
+        auto* pControl = static_cast<CControlUI*>(m_items[i]);
+        if (pControl->IsFloat()) {
+            // A floating row may lie anywhere: every row is then moved on
+            // each scroll.
+            m_rcRows.clear();
+            return;
+        }
+        if (!pControl->IsVisible()) {
+            const LONG y = layout::ClampToInt(bottom);
+            m_rcRows[i] = RECT{0, y, 0, y};
+            continue;
+        }
+        const RECT& rc = pControl->GetPos();
+        m_rcRows[i] = layout::MakeRect(rc.left + cx, rc.top + cy, rc.right + cx, rc.bottom + cy);
+        bottom = m_rcRows[i].bottom;
+    }
+
+    // Pass 2: the search for the rows in view needs tops and bottoms that
+    // never go back up, as rows one below the other have; a negative child
+    // padding can break that.
+    for (int i = 1; i < nCount; ++i) {
+        if (m_rcRows[i].top < m_rcRows[i - 1].top || m_rcRows[i].bottom < m_rcRows[i - 1].bottom) {
+            m_rcRows.clear();
+            return;
+        }
+    }
+    m_bPlaced = true;
+    m_inView = RowsInView();
+}
+
+std::pair<int, int> CListBodyUI::ChildrenMeeting(const RECT& rc) const
+{
+    if (!m_bPlaced)
+        return CVerticalLayoutUI::ChildrenMeeting(rc);
+    // In the unscrolled content, a row meets rc when it ends below rc's top
+    // and starts above its bottom.
+    const CScrollBarUI* pVertical = VisibleVerticalBar();
+    const long long cy = pVertical ? pVertical->GetScrollPos() : 0;
+    const long long top = rc.top + cy;
+    const long long bottom = rc.bottom + cy;
+    const auto first = std::upper_bound(m_rcRows.begin(), m_rcRows.end(), top,
+                                        [](long long y, const RECT& row) { return y < row.bottom; });
+    const auto last = std::lower_bound(first, m_rcRows.end(), bottom,
+                                       [](const RECT& row, long long y) { return row.top < y; });
+    return {static_cast<int>(first - m_rcRows.begin()), static_cast<int>(last - m_rcRows.begin())};
+}
+
+std::pair<int, int> CListBodyUI::RowsInView() const
+{
+    return ChildrenMeeting(GetInnerRect());
+}
+
+void CListBodyUI::PlaceRows(int iFirst, int iLast)
+{
+    assert(m_bPlaced && iFirst >= 0 && iLast <= m_items.GetSize());
+    for (int i = iFirst; i < iLast; ++i) {
+        auto* pControl = static_cast<CControlUI*>(m_items[i]);
+        if (!pControl->IsVisible())
+            continue;
+        const RECT rc = GetItemPos(i);
+        if (!::EqualRect(&rc, &pControl->GetPos()))
+            pControl->SetPos(rc);
+    }
+}
+
+RECT CListBodyUI::GetItemPos(int iIndex) const
+{
+    if (iIndex < 0 || iIndex >= m_items.GetSize())
+        return RECT{0, 0, 0, 0};
+    if (!m_bPlaced)
+        return static_cast<CControlUI*>(m_items[iIndex])->GetPos();
+    const CScrollBarUI* pVertical = VisibleVerticalBar();
+    const CScrollBarUI* pHorizontal = VisibleHorizontalBar();
+    const long long cx = pHorizontal ? pHorizontal->GetScrollPos() : 0;
+    const long long cy = pVertical ? pVertical->GetScrollPos() : 0;
+    const RECT& rc = m_rcRows[iIndex];
+    return layout::MakeRect(rc.left - cx, rc.top - cy, rc.right - cx, rc.bottom - cy);
+}
+
+// A change of the items forgets the record until the next layout, which
+// the change asks for.
+
+bool CListBodyUI::Add(CControlUI* pControl)
+{
+    m_bPlaced = false;
+    return CVerticalLayoutUI::Add(pControl);
+}
+
+bool CListBodyUI::AddAt(CControlUI* pControl, int iIndex)
+{
+    m_bPlaced = false;
+    return CVerticalLayoutUI::AddAt(pControl, iIndex);
+}
+
+bool CListBodyUI::Remove(CControlUI* pControl)
+{
+    m_bPlaced = false;
+    return CVerticalLayoutUI::Remove(pControl);
+}
+
+bool CListBodyUI::RemoveAt(int iIndex)
+{
+    m_bPlaced = false;
+    return CVerticalLayoutUI::RemoveAt(iIndex);
+}
+
+void CListBodyUI::RemoveAll()
+{
+    m_bPlaced = false;
+    CVerticalLayoutUI::RemoveAll();
+}
+
+bool CListBodyUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
+{
+    m_bPlaced = false;
+    return CVerticalLayoutUI::SetItemIndex(pControl, iNewIndex);
 }
 
 void CListBodyUI::DoEvent(TEventUI& event)
@@ -107,15 +257,11 @@ void CListBodyUI::DoEvent(TEventUI& event)
         CVerticalLayoutUI::DoEvent(event);
 }
 
-void CListBodyUI::DoPaint(HDC hDC, const RECT& rcPaint)
-{
-    CVerticalLayoutUI::DoPaint(hDC, rcPaint);
-}
-
 int CListBodyUI::SortItems(PListCompareFunc pfnCompare, UINT_PTR dwData)
 {
     if (!pfnCompare)
         return 0;
+    m_bPlaced = false;
     const int nCount = m_items.GetSize();
     std::vector<CControlUI*> items(nCount);
     for (int i = 0; i < nCount; ++i)

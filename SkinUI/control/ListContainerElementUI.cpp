@@ -3,7 +3,6 @@
 #include "SkinUI/control/ListHeaderUI.h"
 #include "SkinUI/control/ListUI.h"
 #include "SkinUI/control/src/ListItemLook.h"
-#include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/RenderClip.h"
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/window/PaintManagerUI.h"
@@ -12,11 +11,6 @@
 
 namespace SkinUI {
 
-CListContainerElementUI::CListContainerElementUI()
-    : m_iIndex(-1), m_bSelected(false), m_uButtonState(0), m_pOwner(nullptr)
-{
-}
-
 LPCWSTR CListContainerElementUI::GetClass() const
 {
     return L"ListContainerElementUI";
@@ -24,80 +18,9 @@ LPCWSTR CListContainerElementUI::GetClass() const
 
 LPVOID CListContainerElementUI::GetInterface(LPCWSTR pstrName)
 {
-    if (pstrName && wcscmp(pstrName, L"ListItem") == 0)
-        return static_cast<IListItemUI*>(this);
     if (pstrName && wcscmp(pstrName, L"ListContainerElement") == 0)
         return static_cast<CListContainerElementUI*>(this);
-    return CHorizontalLayoutUI::GetInterface(pstrName);
-}
-
-UINT CListContainerElementUI::GetControlFlags() const
-{
-    return ControlFlagListItem;
-}
-
-void CListContainerElementUI::SetOwner(CControlUI* pOwner)
-{
-    m_pOwner = pOwner ? static_cast<IListOwnerUI*>(pOwner->GetInterface(L"IListOwner")) : nullptr;
-}
-
-void CListContainerElementUI::SetVisible(bool bVisible)
-{
-    CHorizontalLayoutUI::SetVisible(bVisible);
-    if (!IsVisible() && m_bSelected) {
-        m_bSelected = false;
-        if (m_pOwner)
-            m_pOwner->SelectItem(-1);
-    }
-}
-
-void CListContainerElementUI::SetEnabled(bool bEnable)
-{
-    CHorizontalLayoutUI::SetEnabled(bEnable);
-    if (!IsEnabled())
-        m_uButtonState = 0;
-}
-
-bool CListContainerElementUI::Select(bool bSelect)
-{
-    if (!IsEnabled())
-        return false;
-    if (bSelect == m_bSelected)
-        return true;
-    m_bSelected = bSelect;
-    if (bSelect && m_pOwner)
-        m_pOwner->SelectItem(m_iIndex);
-    Invalidate();
-    return true;
-}
-
-bool CListContainerElementUI::Expand(bool)
-{
-    return false;
-}
-
-void CListContainerElementUI::DrawItemText(HDC, const RECT&) {}
-
-bool CListContainerElementUI::Activate()
-{
-    if (!CHorizontalLayoutUI::Activate())
-        return false;
-    if (m_pManager)
-        m_pManager->SendNotify(this, L"itemactivate");
-    return true;
-}
-
-void CListContainerElementUI::Invalidate()
-{
-    listitem::Invalidate(*this);
-}
-
-void CListContainerElementUI::ToOwner(TEventUI& event)
-{
-    if (m_pOwner)
-        m_pOwner->DoEvent(event);
-    else
-        CControlUI::DoEvent(event);
+    return CListItemRole::GetInterface(pstrName);
 }
 
 void CListContainerElementUI::DoEvent(TEventUI& event)
@@ -164,19 +87,6 @@ void CListContainerElementUI::DoEvent(TEventUI& event)
     ToOwner(event);
 }
 
-void CListContainerElementUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
-{
-    static constexpr auto kAttributes = MakeAttributeTable<CListContainerElementUI>({
-        {L"selected",
-         [](CListContainerElementUI& item, LPCWSTR pstrValue) {
-             if (ParseAttributeBool(pstrValue))
-                 item.Select(true);
-         }},
-    });
-    if (!kAttributes.Apply(*this, pstrName, pstrValue))
-        CHorizontalLayoutUI::SetAttribute(pstrName, pstrValue);
-}
-
 void CListContainerElementUI::SetPos(RECT rc)
 {
     CHorizontalLayoutUI::SetPos(rc);
@@ -216,7 +126,7 @@ void CListContainerElementUI::DrawItemBk(HDC hDC, const RECT& rcItem)
     if (!m_pOwner)
         return;
     TListInfoUI* pInfo = m_pOwner->GetListInfo();
-    const listitem::TRowState row = {m_iIndex, IsHot(), m_bSelected, IsEnabled()};
+    const listitem::TRowState row = RowState();
     if (const DWORD color = listitem::BackgroundColor(*pInfo, row))
         CRenderEngine::DrawColor(hDC, m_rcItem, GetAdjustColor(color));
     if (listitem::DrawStateImage(*this, hDC, *pInfo, row))

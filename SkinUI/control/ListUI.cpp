@@ -3,6 +3,7 @@
 #include "SkinUI/control/ListHeaderItemUI.h"
 #include "SkinUI/control/ListHeaderUI.h"
 #include "SkinUI/control/ScrollBarUI.h"
+#include "SkinUI/control/src/ListItemOrder.h"
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
@@ -13,10 +14,7 @@ namespace SkinUI {
 
 namespace {
 
-IListItemUI* AsListItem(CControlUI* pControl)
-{
-    return pControl ? static_cast<IListItemUI*>(pControl->GetInterface(L"ListItem")) : nullptr;
-}
+using listitem::AsListItem;
 
 bool IsHeader(CControlUI* pControl)
 {
@@ -71,16 +69,6 @@ void CListUI::CountColumns()
     m_ListInfo.nColumns = m_pHeader ? std::min(m_pHeader->GetCount(), kMaxListColumns) : 0;
 }
 
-void CListUI::Reindex(int iFirst, int iLast)
-{
-    const int nCount = m_pList->GetCount();
-    if (iLast < 0 || iLast >= nCount)
-        iLast = nCount - 1;
-    for (int i = std::max(iFirst, 0); i <= iLast; ++i)
-        if (IListItemUI* pItem = AsListItem(m_pList->GetItemAt(i)))
-            pItem->SetIndex(i);
-}
-
 bool CListUI::AddHeaderPart(CControlUI* pControl, int iIndex)
 {
     if (IsHeader(pControl)) {
@@ -118,25 +106,8 @@ bool CListUI::AddAt(CControlUI* pControl, int iIndex)
         return AddHeaderPart(pControl, IsHeader(pControl) ? 0 : iIndex);
     if (!m_pList->AddAt(pControl, iIndex))
         return false;
-    if (IListItemUI* pItem = AsListItem(pControl)) {
-        pItem->SetOwner(this);
-        pItem->SetIndex(iIndex);
-    }
-    Reindex(iIndex + 1);
-    if (m_iCurSel >= iIndex)
-        ++m_iCurSel;
+    listitem::AfterAdd(*this, pControl, iIndex, m_iCurSel);
     return true;
-}
-
-void CListUI::AfterRemove(int iIndex)
-{
-    Reindex(iIndex);
-    if (iIndex == m_iCurSel && m_iCurSel >= 0) {
-        m_iCurSel = -1;
-        SelectItem(FindSelectable(iIndex, false));
-    } else if (iIndex < m_iCurSel) {
-        --m_iCurSel;
-    }
 }
 
 bool CListUI::Remove(CControlUI* pControl)
@@ -153,7 +124,7 @@ bool CListUI::Remove(CControlUI* pControl)
     const int iIndex = m_pList->GetItemIndex(pControl);
     if (iIndex < 0 || !m_pList->RemoveAt(iIndex))
         return false;
-    AfterRemove(iIndex);
+    listitem::AfterRemove(*this, iIndex, m_iCurSel);
     return true;
 }
 
@@ -161,7 +132,7 @@ bool CListUI::RemoveAt(int iIndex)
 {
     if (!m_pList->RemoveAt(iIndex))
         return false;
-    AfterRemove(iIndex);
+    listitem::AfterRemove(*this, iIndex, m_iCurSel);
     return true;
 }
 
@@ -180,18 +151,9 @@ bool CListUI::SetItemIndex(CControlUI* pControl, int iNewIndex)
         return CVerticalLayoutUI::SetItemIndex(pControl, iNewIndex);
     if (IsHeaderItem(pControl))
         return m_pHeader->SetItemIndex(pControl, iNewIndex);
-    const int iOldIndex = m_pList->GetItemIndex(pControl);
-    if (iOldIndex < 0)
-        return false;
-    if (iOldIndex == iNewIndex)
-        return true;
-    CControlUI* pSelected = m_iCurSel >= 0 ? m_pList->GetItemAt(m_iCurSel) : nullptr;
-    if (!m_pList->SetItemIndex(pControl, iNewIndex))
-        return false;
-    Reindex(std::min(iOldIndex, iNewIndex), std::max(iOldIndex, iNewIndex));
-    if (pSelected)
-        m_iCurSel = m_pList->GetItemIndex(pSelected);
-    return true;
+    return listitem::MoveItem(*this, pControl, iNewIndex, m_iCurSel, [this](CControlUI* pItem, int iIndex) {
+        return m_pList->SetItemIndex(pItem, iIndex);
+    });
 }
 
 CControlUI* CListUI::GetItemAt(int iIndex) const
@@ -258,10 +220,9 @@ void CListUI::EnsureVisible(int iIndex)
 {
     if (m_iCurSel < 0)
         return;
-    CControlUI* pControl = GetItemAt(iIndex);
-    if (!pControl)
+    if (!GetItemAt(iIndex))
         return;
-    const RECT rcItem = pControl->GetPos();
+    const RECT rcItem = m_pList->GetItemPos(iIndex);
     RECT rcList = m_pList->GetPos();
     const RECT rcInset = m_pList->GetInset();
     rcList.left += rcInset.left;

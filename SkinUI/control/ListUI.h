@@ -124,10 +124,6 @@ public:
 private:
     // The column count from the header, at most kMaxListColumns.
     void CountColumns();
-    // Items from iFirst on learn their positions again.
-    void Reindex(int iFirst, int iLast = -1);
-    // The selection after the item at iIndex left the body.
-    void AfterRemove(int iIndex);
     // Takes the header in place of the current one, or its item.
     bool AddHeaderPart(CControlUI* pControl, int iIndex);
 

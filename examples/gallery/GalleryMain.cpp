@@ -1,13 +1,33 @@
 // The gallery: every control of the framework in one window, grouped by
 // kind, from the skin beside the program (gallery_skin/gallery.xml) or from
-// the folder given as the first argument. It tells on its standard output
-// when the window is shown ("ready x y width height") and what the controls
-// report ("click name", "selectchanged name", "valuechanged name value",
-// "textchanged name text", "link name index", "setfocus name"), so a test
-// can follow it.
+// the folder given as the first argument, placed at the second and third
+// arguments and, with a fourth and fifth, sized to them. It fills its report
+// view with a few hundred rows, as a program fills a list from its data.
+//
+// It tells on its standard output what a person would see, so that a test
+// can follow it:
+//   ready x y width height          the window is shown
+//   place name x y width height     where a named control shows on the
+//                                   screen, cut to its ancestors; a tree
+//                                   node's folder button and check box are
+//                                   "node/folder" and "node/check"
+//   placed                          the places told after a change are all
+//                                   told (they follow each line below)
+//   click name, selectchanged name, valuechanged name value,
+//   textchanged name text, link name index,
+//   itemselect name index text      a list or combo box selected a row
+//   dropdown name                   a combo box opened its list
+//   setfocus name                   a control took the focus
+//   expand node 0|1, check node 0|1 a tree node's folder or check box
+#include "SkinUI/control/CheckBoxUI.h"
+#include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/ListTextElementUI.h"
+#include "SkinUI/control/ListUI.h"
+#include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
+#include "SkinUI/control/TreeNodeUI.h"
 #include "SkinUI/window/WindowImplBase.h"
 
 #include <cstdio>
@@ -16,6 +36,11 @@
 using namespace SkinUI;
 
 namespace {
+
+// Posted so that places are told once the change that moved them is laid
+// out and painted.
+constexpr UINT kTellPlacesMessage = WM_APP + 51;
+constexpr int kReportRows = 300;
 
 std::string Narrow(const CSkinString& text)
 {
@@ -29,6 +54,48 @@ std::string Narrow(const CSkinString& text)
     return out;
 }
 
+void Tell(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+CTreeNodeUI* NodeOfPart(CControlUI* pPart)
+{
+    CControlUI* pRow = pPart ? pPart->GetParent() : nullptr;
+    CControlUI* pNode = pRow ? pRow->GetParent() : nullptr;
+    return pNode ? static_cast<CTreeNodeUI*>(pNode->GetInterface(L"TreeNode")) : nullptr;
+}
+
+// Tells where the control shows on the screen: its rectangle cut to those of
+// its ancestors; nothing when none of it shows.
+void TellPlace(const std::string& name, CControlUI* pControl)
+{
+    RECT rc = pControl->GetPos();
+    for (CControlUI* pAncestor = pControl->GetParent(); pAncestor; pAncestor = pAncestor->GetParent())
+        if (!::IntersectRect(&rc, &rc, &pAncestor->GetPos()))
+            return;
+    if (::IsRectEmpty(&rc) || !pControl->GetManager())
+        return;
+    POINT pt = {rc.left, rc.top};
+    ::ClientToScreen(pControl->GetManager()->GetPaintWindow(), &pt);
+    Tell("place " + name + " " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " " +
+         std::to_string(rc.right - rc.left) + " " + std::to_string(rc.bottom - rc.top));
+}
+
+CControlUI* CALLBACK TellNamedPlace(CControlUI* pControl, LPVOID)
+{
+    const std::string name = Narrow(pControl->GetName());
+    if (name.empty())
+        return nullptr;
+    TellPlace(name, pControl);
+    if (auto* pNode = static_cast<CTreeNodeUI*>(pControl->GetInterface(L"TreeNode"))) {
+        TellPlace(name + "/folder", pNode->GetFolderButton());
+        TellPlace(name + "/check", pNode->GetCheckBox());
+    }
+    return nullptr;
+}
+
 class GalleryWindow : public WindowImplBase {
 public:
     LPCWSTR GetWindowClassName() const override { return L"KestrovaGallery"; }
@@ -38,11 +105,56 @@ public:
         WindowImplBase::OnFinalMessage(hWnd);
         ::PostQuitMessage(0);
     }
+
+    void InitWindow() override
+    {
+        if (auto* notes = static_cast<CRichEditUI*>(m_pm.FindControl(L"richedit_notes")))
+            notes->SetEventMask(ENM_CHANGE);
+        auto* report = static_cast<CListUI*>(m_pm.FindControl(L"report"));
+        if (!report)
+            return;
+        static const wchar_t* const kVersions[] = {L"2.0", L"3.0", L"3.5", L"4.0", L"4.5", L"4.6"};
+        for (int i = 0; i < kReportRows; ++i) {
+            auto* row = new CListTextElementUI;
+            row->SetName((L"report_row" + std::to_wstring(i)).c_str());
+            report->Add(row);
+            const std::wstring version = std::wstring(L".NET ") + kVersions[i % 6] + L" #" + std::to_wstring(i);
+            row->SetText(0, version.c_str());
+            row->SetText(1, i % 3 == 0 ? L"installed" : L"missing");
+            row->SetText(2, (std::to_wstring(20 + (i * 37) % 80) + L" MB").c_str());
+        }
+    }
+
+    // Tells the places of every named control that shows, in this window and
+    // in the pop-ups open over it.
+    void TellPlaces()
+    {
+        // An open combo box's items are laid out in its pop-up, which has
+        // a manager of its own.
+        ::UpdateWindow(m_hWnd);
+        if (auto* combo = static_cast<CComboUI*>(m_pm.FindControl(L"combo")))
+            if (combo->GetCount() > 0 && combo->GetItemAt(0)->GetManager() != &m_pm)
+                ::UpdateWindow(combo->GetItemAt(0)->GetManager()->GetPaintWindow());
+        if (CControlUI* root = m_pm.GetRoot())
+            root->FindControl(TellNamedPlace, nullptr, FindVisibleOnly);
+        Tell("placed");
+    }
+
     void Notify(TNotifyUI& msg) override
     {
         const std::string name = msg.sender ? Narrow(msg.sender->GetName()) : std::string();
-        if (msg.type == L"click" || msg.type == L"selectchanged" || msg.type == L"setfocus") {
-            Tell(Narrow(msg.type) + " " + name);
+        if (msg.type == L"click") {
+            Tell("click " + name);
+            if (name == "richedit_bold")
+                MakeNotesBold();
+        } else if (msg.type == L"selectchanged") {
+            if (CTreeNodeUI* node = NodeOfPart(msg.sender)) {
+                const bool folder = msg.sender == node->GetFolderButton();
+                const bool on = static_cast<COptionUI*>(msg.sender)->IsSelected();
+                Tell(std::string(folder ? "expand " : "check ") + Narrow(node->GetName()) + (on ? " 1" : " 0"));
+            } else {
+                Tell("selectchanged " + name);
+            }
         } else if (msg.type == L"valuechanged") {
             auto* slider = static_cast<CSliderUI*>(msg.sender->GetInterface(L"Slider"));
             Tell("valuechanged " + name + " " + std::to_string(slider ? slider->GetValue() : 0));
@@ -50,15 +162,55 @@ public:
             Tell("textchanged " + name + " " + Narrow(msg.sender->GetText()));
         } else if (msg.type == L"link") {
             Tell("link " + name + " " + std::to_string(msg.wParam));
+        } else if (msg.type == L"itemselect") {
+            Tell("itemselect " + name + " " + std::to_string(msg.wParam) + " " + SelectedText(msg.sender));
+        } else if (msg.type == L"dropdown") {
+            Tell("dropdown " + name);
+        } else if (msg.type == L"setfocus") {
+            Tell("setfocus " + name);
         }
+        if (msg.type != L"windowinit" && msg.type != L"timer" && msg.type != L"setfocus" && msg.type != L"killfocus")
+            PostMessageW(kTellPlacesMessage, 0, 0);
         WindowImplBase::Notify(msg);
     }
 
-private:
-    static void Tell(const std::string& line)
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHandled) override
     {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
+        if (uMsg != kTellPlacesMessage) {
+            bHandled = FALSE;
+            return 0;
+        }
+        // Many changes may have asked; the places are told once for all.
+        MSG pending;
+        while (::PeekMessageW(&pending, m_hWnd, kTellPlacesMessage, kTellPlacesMessage, PM_REMOVE)) {
+        }
+        TellPlaces();
+        return 0;
+    }
+
+private:
+    // The text a list or combo box shows for its selected row: the combo's
+    // face, or the first column of the report's row.
+    static std::string SelectedText(CControlUI* sender)
+    {
+        if (auto* combo = static_cast<CComboUI*>(sender->GetInterface(L"Combo")))
+            return Narrow(combo->GetText());
+        auto* list = static_cast<CListUI*>(sender->GetInterface(L"List"));
+        if (!list || list->GetCurSel() < 0)
+            return std::string();
+        auto* row = static_cast<CListTextElementUI*>(list->GetItemAt(list->GetCurSel())->GetInterface(L"ListTextElement"));
+        return row ? Narrow(row->GetText(0)) : std::string();
+    }
+
+    void MakeNotesBold()
+    {
+        auto* notes = static_cast<CRichEditUI*>(m_pm.FindControl(L"richedit_notes"));
+        if (!notes)
+            return;
+        CHARFORMAT2W cf = {};
+        cf.dwMask = CFM_BOLD;
+        cf.dwEffects = CFE_BOLD;
+        notes->SetSelectionCharFormat(cf);
     }
 };
 
@@ -76,11 +228,15 @@ int main(int argc, char** argv)
         CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + L"gallery_skin");
     }
 
-    // Created without a size, as skin windows are: the skin sizes it.
+    // Created without a size, as skin windows are: the skin sizes it, unless
+    // a size is given.
     GalleryWindow window;
     if (!window.Create(nullptr, L"Kestrova gallery", WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0))
         return 1;
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (argc > 5)
+        ::SetWindowPos(window, nullptr, x, y, std::stoi(argv[4]), std::stoi(argv[5]), SWP_NOZORDER);
+    else
+        ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     window.ShowWindow(true, true);
     ::UpdateWindow(window);
     RECT rc = {0, 0, 0, 0};
@@ -88,6 +244,7 @@ int main(int argc, char** argv)
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
     std::fflush(stdout);
+    window.TellPlaces();
     CPaintManagerUI::MessageLoop();
     CPaintManagerUI::Term();
     return 0;

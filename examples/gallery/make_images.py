@@ -92,6 +92,18 @@ def main():
     green = (0x2E, 0x9E, 0x48, 255)
     png("check_on.png", 14, 14, lambda x, y: grey if x in (0, 13) or y in (0, 13)
         else (green if 3 <= x <= 10 and 3 <= y <= 10 else white))
+    # A tree's folder buttons: a box with a plus while closed, a minus while
+    # open.
+    def folder(sign_vertical):
+        def pixel(x, y):
+            if x in (0, 11) or y in (0, 11):
+                return grey
+            if (y in (5, 6) and 3 <= x <= 8) or (sign_vertical and x in (5, 6) and 3 <= y <= 8):
+                return dark
+            return white
+        return pixel
+    png("folder_closed.png", 12, 12, folder(True))
+    png("folder_open.png", 12, 12, folder(False))
     box("progress_fore.png", 8, 8, green, green)
     # As wide as the bars, so that a bar that cuts its image shows its share.
     png("progress_wide.png", 200, 12, lambda x, y: green if (x // 10) % 2 == 0 else (0x26, 0x86, 0x3C, 255))

@@ -371,6 +371,67 @@ TEST_F(ListTest, TheWheelScrollsOrSelects)
     EXPECT_EQ(list->GetItemAt(29)->GetPos().bottom, list->GetList()->GetInnerRect().bottom);
 }
 
+// A long list moves only the rows in view when it scrolls. After each jump
+// of a sequence, every row's place is the one a full layout gives, the rows
+// out of view lie outside the body's area (so nothing paints or hits them),
+// and a click lands on the row under the mouse. The rows differ in height
+// and one of them is hidden.
+TEST_F(ListTest, ScrollingPlacesTheRowsInViewWhereAFullLayoutPutsThem)
+{
+    constexpr int kRows = 600;
+    BuildRows(kRows, L"vscrollbar=\"true\"");
+    for (int i = 0; i < kRows; ++i)
+        list->GetItemAt(i)->SetFixedHeight(20 + (i % 3) * 7);
+    list->GetItemAt(5)->SetVisible(false);
+    window.Repaint();
+    CListBodyUI* body = static_cast<CListBodyUI*>(list->GetList());
+    const int range = list->GetScrollRange().cy;
+    ASSERT_GT(range, 10000);
+
+    const int positions[] = {37, 5000, range, 123, 0, range / 2, range / 2 + 1, 9};
+    for (int position : positions) {
+        list->SetScrollPos(SIZE{0, position});
+        ASSERT_EQ(list->GetScrollPos().cy, position);
+        const RECT rcInner = body->GetInnerRect();
+        std::vector<RECT> places(kRows);
+        int inView = 0;
+        for (int i = 0; i < kRows; ++i) {
+            places[i] = body->GetItemPos(i);
+            CControlUI* row = list->GetItemAt(i);
+            RECT meet;
+            const bool bMeets = ::IntersectRect(&meet, &places[i], &rcInner) != FALSE;
+            if (!row->IsVisible())
+                continue;
+            if (bMeets) {
+                ++inView;
+                EXPECT_EQ(row->GetPos(), places[i]) << "row " << i << " at " << position;
+            } else {
+                EXPECT_FALSE(::IntersectRect(&meet, &row->GetPos(), &rcInner)) << "row " << i << " at " << position;
+            }
+        }
+        EXPECT_GT(inView, 5);
+
+        // The middle of the body hits the row a full layout puts there.
+        const POINT pt = {(rcInner.left + rcInner.right) / 2, (rcInner.top + rcInner.bottom) / 2};
+        Click(pt.x, pt.y);
+        ASSERT_GE(list->GetCurSel(), 0);
+        EXPECT_TRUE(::PtInRect(&places[list->GetCurSel()], pt)) << "at " << position;
+
+        list->SetPos(list->GetPos());
+        for (int i = 0; i < kRows; ++i) {
+            if (list->GetItemAt(i)->IsVisible()) {
+                ASSERT_EQ(list->GetItemAt(i)->GetPos(), places[i]) << "row " << i << " at " << position;
+            }
+        }
+    }
+
+    // The keys reach the last row and bring it into view.
+    Key(VK_END);
+    EXPECT_EQ(list->GetCurSel(), kRows - 1);
+    EXPECT_EQ(list->GetItemAt(kRows - 1)->GetPos().bottom, body->GetInnerRect().bottom);
+    EXPECT_EQ(list->GetScrollPos().cy, range);
+}
+
 // Ten thousand random additions, removals, sorts, selections and key
 // presses: the indices stay consecutive, the selection stays on a selected
 // row, and (under the sanitizers) nothing leaks or dangles.

@@ -1,20 +1,19 @@
 // The gallery as a person sees it: opened on an X server of the test's own,
-// photographed, its pixels checked group by group, then clicked and dragged
-// with xdotool, each action answered by the control's notification. The
-// screenshot is kept in the build folder (screenshots/gallery.png).
+// photographed, its pixels checked group by group, then clicked, dragged and
+// typed into with xdotool, each action answered by the control's
+// notification. Every point the test looks at or clicks is found from the
+// places the gallery tells of its named controls. The screenshots are kept
+// in the build folder (screenshots/gallery*.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
 #include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
 
-#include <layer/SurfaceDump.h>
-
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,44 +23,41 @@ using namespace kestrova::test;
 namespace {
 
 // A screen of the test's X server, and where the gallery's window is placed
-// on it.
+// on it; a window size of 0 keeps the skin's own (980 x 700).
 struct Screen {
     int width;
     int height;
     int x;
     int y;
+    int windowWidth;
+    int windowHeight;
 };
 
-constexpr Screen kSmallScreen = {800, 600, 40, 30};
-// A larger screen, the window placed away from its corner, so that every
-// point the test clicks follows the window rather than the screen.
-constexpr Screen kLargeScreen = {1280, 1024, 517, 389};
+constexpr Screen kSkinSized = {1024, 768, 20, 30, 0, 0};
+// A larger window on a larger screen, placed away from its corner, so that
+// every point the test clicks follows the window and its layout.
+constexpr Screen kLargeWindow = {1920, 1200, 517, 339, 1240, 820};
 
-struct PixelCheck {
-    const char* what;
-    int x;
-    int y;
-    uint32_t expected;
-};
-
-// Reads the gallery's lines until one is the expected line; false when the
-// gallery falls silent first.
-bool Heard(ChildProcess& gallery, const std::string& expected)
-{
-    for (;;) {
-        const std::string line = gallery.ReadLine(30);
-        if (line.empty())
-            return false;
-        if (line == expected)
-            return true;
+// Where a control shows on the screen.
+struct Place {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+    bool Contains(const Place& inner) const
+    {
+        return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
+               inner.y + inner.height <= y + height;
     }
-}
+};
 
-// The gallery shown on an X server of its own.
+// The gallery shown on an X server of its own, and what it has told.
 struct GalleryOnDisplay {
     // False, with the reason added to the test's failures, when the server
     // or the gallery did not start.
-    bool Start(const std::string& xvfb, const Screen& screen = kSmallScreen)
+    bool Start(const std::string& xvfb, const Screen& screen)
     {
         const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
         if (!server.Start({xvfb, "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {}, 3)) {
@@ -76,7 +72,12 @@ struct GalleryOnDisplay {
         display = ":" + number;
         env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
         const std::string skin = (std::filesystem::path(KESTROVA_GALLERY).parent_path() / "gallery_skin/").string();
-        if (!gallery.Start({KESTROVA_GALLERY, skin, std::to_string(screen.x), std::to_string(screen.y)}, env)) {
+        std::vector<std::string> command = {KESTROVA_GALLERY, skin, std::to_string(screen.x), std::to_string(screen.y)};
+        if (screen.windowWidth > 0) {
+            command.push_back(std::to_string(screen.windowWidth));
+            command.push_back(std::to_string(screen.windowHeight));
+        }
+        if (!gallery.Start(command, env)) {
             ADD_FAILURE() << "the gallery did not start";
             return false;
         }
@@ -94,46 +95,131 @@ struct GalleryOnDisplay {
             ADD_FAILURE() << "the gallery did not show its window";
             return false;
         }
+        return AwaitPlaces();
+    }
+
+    // Reads the gallery's lines until one is the expected line, keeping the
+    // places told on the way; false when the gallery falls silent first.
+    bool Heard(const std::string& expected)
+    {
+        for (;;) {
+            const std::string line = gallery.ReadLine(30);
+            if (line.empty())
+                return false;
+            if (line == expected)
+                return true;
+            Keep(line);
+        }
+    }
+
+    // Reads until every one of the expected lines has come, in any order.
+    bool HeardAll(std::vector<std::string> expected)
+    {
+        while (!expected.empty()) {
+            const std::string line = gallery.ReadLine(30);
+            if (line.empty())
+                return false;
+            bool bExpected = false;
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                if (*it == line) {
+                    expected.erase(it);
+                    bExpected = true;
+                    break;
+                }
+            if (!bExpected)
+                Keep(line);
+        }
         return true;
     }
+
+    // Reads until the gallery has told its places after what it told last.
+    bool AwaitPlaces()
+    {
+        places.clear();
+        return Heard("placed");
+    }
+
+    // A place the gallery told; a failure of the test when it told none.
+    Place At(const std::string& name)
+    {
+        auto it = places.find(name);
+        if (it == places.end()) {
+            ADD_FAILURE() << "the gallery told no place for " << name;
+            return Place{};
+        }
+        return it->second;
+    }
+    bool Shows(const std::string& name) const { return places.count(name) != 0; }
+
+    void Keep(const std::string& line)
+    {
+        std::istringstream in(line);
+        std::string word, name;
+        Place place;
+        if (in >> word >> name >> place.x >> place.y >> place.width >> place.height && word == "place")
+            places[name] = place;
+    }
+
+    // Runs xdotool with the arguments on the gallery's display.
+    void Xdotool(const std::vector<std::string>& args)
+    {
+        ChildProcess tool;
+        std::vector<std::string> command = {FindProgram("xdotool")};
+        command.insert(command.end(), args.begin(), args.end());
+        ASSERT_TRUE(tool.Start(command, env));
+        EXPECT_EQ(tool.Wait(), 0);
+    }
+    void ClickAt(int x, int y) { Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
+    void Click(const Place& place) { ClickAt(place.CentreX(), place.CentreY()); }
 
     ChildProcess server;
     ChildProcess gallery;
     std::string display;
     std::vector<std::string> env;
+    std::map<std::string, Place> places;
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
 };
 
-// Photographs the gallery on a screen (keeping the photograph under the
-// name given), checks chosen pixels of each group, then clicks and drags its
-// controls.
-void ShowEveryGroupAndAnswerTheMouse(const Screen& screenSize, const std::string& shotName)
+struct PixelCheck {
+    const char* what;
+    int x;
+    int y;
+    uint32_t expected;
+};
+
+bool HaveDisplayTools()
 {
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty())
+    return !FindProgram("Xvfb").empty() && !FindProgram("xdotool").empty();
+}
+
+std::string ShotPath(const std::string& name)
+{
+    return std::string(KESTROVA_BINARY_DIR) + "/screenshots/" + name;
+}
+
+// Photographs the gallery (keeping the photographs under the name given),
+// checks chosen pixels of each group, then uses every kind of control as a
+// person would.
+void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string& shotName)
+{
+    if (!HaveDisplayTools())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
     GalleryOnDisplay shown;
-    ASSERT_TRUE(shown.Start(xvfb, screenSize));
-    const std::string& display = shown.display;
-    const std::vector<std::string>& env = shown.env;
-    ChildProcess& gallery = shown.gallery;
+    ASSERT_TRUE(shown.Start(FindProgram("Xvfb"), screenSize));
     const int left = shown.left;
     const int top = shown.top;
     EXPECT_EQ(shown.left, screenSize.x);
     EXPECT_EQ(shown.top, screenSize.y);
-    EXPECT_EQ(shown.width, 640);
-    EXPECT_EQ(shown.height, 480);
-    const int screenWidth = screenSize.width;
-    const int screenHeight = screenSize.height;
+    EXPECT_EQ(shown.width, screenSize.windowWidth > 0 ? screenSize.windowWidth : 980);
+    EXPECT_EQ(shown.height, screenSize.windowHeight > 0 ? screenSize.windowHeight : 700);
 
-    // Window coordinates of chosen points of each group.
+    // The first two columns keep their width and their groups their
+    // height, whatever the window's size: these points are the window's.
     const PixelCheck checks[] = {
         {"caption bar", 260, 5, 0x2D5A9B},
-        {"close button", 620, 5, 0xD04040},
         {"image button's normal image", 30, 232, 0x3A8FD8},
         {"checked check box's mark", 22, 325, 0x2E9E48},
         {"a quarter of the progress bar", 340, 70, 0x2E9E48},
@@ -142,100 +228,131 @@ void ShowEveryGroupAndAnswerTheMouse(const Screen& screenSize, const std::string
         {"GIF's first frame", 340, 192, 0xD04040},
         {"first tile", 360, 255, 0xF2A33A},
     };
-    std::vector<uint32_t> pixels;
-    auto at = [&pixels, left, top, screenWidth](int x, int y) {
-        return pixels.at(static_cast<size_t>(top + y) * screenWidth + left + x);
-    };
+    Screenshot screen(screenSize.width, screenSize.height);
+    auto at = [&screen, left, top](int x, int y) { return screen.At(left + x, top + y); };
     // The window reaches the screen a little after it says it is ready.
-    ASSERT_TRUE(WaitUntil([&] {
-        return GrabScreen(display, screenWidth, screenHeight, pixels) && at(260, 5) == 0x2D5A9Bu &&
-               at(410, 138) == 0xF2A33Au;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && at(260, 5) == 0x2D5A9Bu && at(410, 138) == 0xF2A33Au; }));
     for (const PixelCheck& check : checks)
         EXPECT_EQ(at(check.x, check.y), check.expected) << check.what << " at " << check.x << ", " << check.y;
 
-    std::vector<uint32_t> opaque(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i)
-        opaque[i] = pixels[i] | 0xFF000000u;
-    const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/" + shotName;
-    std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
-    EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), screenWidth, screenHeight, screenWidth * 4, shot, true));
+    // The groups the skin lays out by the window's size, found by their
+    // places: the close button, the header beyond its last column, the open
+    // and the closed folder of the tree.
+    const Place close = shown.At("closebtn");
+    EXPECT_EQ(close.x + close.width, left + shown.width);
+    EXPECT_EQ(screen.At(close.x + 2, close.y + 5), 0xD04040u) << "close button";
+    const Place header = shown.At("report_header");
+    EXPECT_EQ(screen.At(header.x + header.width - 3, header.y + 3), 0xDDE6F2u) << "list header";
+    const Place open = shown.At("tree_net/folder");
+    EXPECT_EQ(screen.At(open.x + 7, open.y + 8), 0x1F5FA0u) << "the open folder's minus";
+    EXPECT_EQ(screen.At(open.x + 7, open.y + 6), 0xFFFFFFu) << "the open folder has no plus";
+    const Place closed = shown.At("tree_4/folder");
+    EXPECT_EQ(screen.At(closed.x + 7, closed.y + 6), 0x1F5FA0u) << "the closed folder's plus";
+    EXPECT_FALSE(shown.Shows("tree_45")) << "a closed folder's node shows";
+    // Rows alternate their background; the report is filled with rows.
+    const Place row0 = shown.At("report_row0");
+    const Place row1 = shown.At("report_row1");
+    EXPECT_NE(screen.At(row0.x + row0.width - 3, row0.CentreY()), screen.At(row1.x + row1.width - 3, row1.CentreY()));
+    EXPECT_FALSE(shown.Shows("report_row299"));
+    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-1-shown.png")));
 
-    auto run = [&](const std::vector<std::string>& args) {
-        ChildProcess tool;
-        std::vector<std::string> command = {xdotool};
-        command.insert(command.end(), args.begin(), args.end());
-        ASSERT_TRUE(tool.Start(command, env));
-        EXPECT_EQ(tool.Wait(), 0);
-    };
-    auto screen = [](int value) { return std::to_string(value); };
-
-    run({"mousemove", screen(left + 58), screen(top + 232), "click", "1"});
-    EXPECT_TRUE(Heard(gallery, "click imagebutton"));
-    run({"mousemove", screen(left + 197), screen(top + 297), "click", "1"});
-    EXPECT_TRUE(Heard(gallery, "selectchanged large"));
-    run({"mousemove", screen(left + 95), screen(top + 168), "click", "1"});
-    // The first link wraps, so it takes two slots: "another" is the third.
-    EXPECT_TRUE(Heard(gallery, "link linktext 2"));
+    // Buttons, options, links and the slider.
+    shown.Click(shown.At("imagebutton"));
+    EXPECT_TRUE(shown.Heard("click imagebutton"));
+    shown.Click(shown.At("large"));
+    EXPECT_TRUE(shown.Heard("selectchanged large"));
+    // The first link wraps, so it takes two slots: "another" is the third,
+    // on the text's third line.
+    const Place linktext = shown.At("linktext");
+    shown.ClickAt(linktext.x + 81, linktext.y + 40);
+    EXPECT_TRUE(shown.Heard("link linktext 2"));
     // Dragged beyond the slider's right end, it reports its maximum.
-    run({"mousemove", screen(left + 410), screen(top + 138), "mousedown", "1", "mousemove", screen(left + 600),
-         screen(top + 138), "mouseup", "1"});
-    EXPECT_TRUE(Heard(gallery, "valuechanged slider 100"));
+    const Place slider = shown.At("slider");
+    shown.Xdotool({"mousemove", std::to_string(slider.x + 80), std::to_string(slider.CentreY()), "mousedown", "1",
+                   "mousemove", std::to_string(slider.x + slider.width + 60), std::to_string(slider.CentreY()),
+                   "mouseup", "1"});
+    EXPECT_TRUE(shown.Heard("valuechanged slider 100"));
 
-    run({"mousemove", screen(left + 620), screen(top + 12), "click", "1"});
-    EXPECT_EQ(gallery.Wait(), 0);
+    // A row of the report picked with the mouse, then with the keys; End
+    // brings the last row into view.
+    shown.Click(shown.At("report_row2"));
+    EXPECT_TRUE(shown.Heard("itemselect report 2 .NET 3.5 #2"));
+    shown.Xdotool({"key", "Down"});
+    EXPECT_TRUE(shown.Heard("itemselect report 3 .NET 4.0 #3"));
+    shown.Xdotool({"key", "End"});
+    EXPECT_TRUE(shown.Heard("itemselect report 299 .NET 4.6 #299"));
+    ASSERT_TRUE(shown.AwaitPlaces());
+    EXPECT_TRUE(shown.At("report").Contains(shown.At("report_row299")));
+    EXPECT_FALSE(shown.Shows("report_row0"));
+
+    // The combo box opened with a click, an item picked in its pop-up; the
+    // face shows it.
+    shown.Click(shown.At("combo"));
+    EXPECT_TRUE(shown.Heard("dropdown combo"));
+    ASSERT_TRUE(shown.AwaitPlaces());
+    const Place item = shown.At("combo_45");
+    EXPECT_GE(item.y, shown.At("combo").y + shown.At("combo").height) << "the pop-up opens below the combo box";
+    ASSERT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && screen.At(item.x + 2, item.CentreY()) == 0xFFFFFFu; }));
+    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-2-combo-open.png")));
+    shown.Click(item);
+    EXPECT_TRUE(shown.Heard("itemselect combo 4 .NET Framework 4.5"));
+
+    // The tree: a folder opened shows its nodes; a check box checked checks
+    // the nodes under it.
+    shown.Click(shown.At("tree_4/folder"));
+    EXPECT_TRUE(shown.Heard("expand tree_4 1"));
+    ASSERT_TRUE(shown.AwaitPlaces());
+    EXPECT_TRUE(shown.Shows("tree_45"));
+    EXPECT_FALSE(shown.Shows("combo_45")) << "the combo box's pop-up stayed open";
+    shown.Click(shown.At("tree_4/check"));
+    EXPECT_TRUE(shown.HeardAll({"check tree_4 1", "check tree_40 1", "check tree_45 1", "check tree_46 1"}));
+
+    // The rich edit's notes, clicked into and typed into.
+    shown.Click(shown.At("richedit_notes"));
+    shown.Xdotool({"type", "--delay", "20", "Kestrova"});
+    EXPECT_TRUE(shown.Heard("textchanged richedit_notes Kestrova"));
+    ASSERT_TRUE(shown.AwaitPlaces());
+    EXPECT_TRUE(screen.Take(shown.display));
+    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-3-used.png")));
+
+    shown.Click(shown.At("closebtn"));
+    EXPECT_EQ(shown.gallery.Wait(), 0);
 }
 
-TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouse)
+TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersAPerson)
 {
-    ShowEveryGroupAndAnswerTheMouse(kSmallScreen, "gallery.png");
+    ShowEveryGroupAndAnswerAPerson(kSkinSized, "gallery");
 }
 
-TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouseOnALargerScreen)
+TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersAPersonInALargerWindow)
 {
-    ShowEveryGroupAndAnswerTheMouse(kLargeScreen, "gallery-large.png");
+    ShowEveryGroupAndAnswerAPerson(kLargeWindow, "gallery-large");
 }
 
 // Chinese typed into the gallery's edit box reaches it whole and in order.
 TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
 {
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty())
+    if (!HaveDisplayTools())
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
-
     GalleryOnDisplay shown;
-    ASSERT_TRUE(shown.Start(xvfb));
-    const std::vector<std::string>& env = shown.env;
-    const int left = shown.left;
-    const int top = shown.top;
-
+    ASSERT_TRUE(shown.Start(FindProgram("Xvfb"), kSkinSized));
     // The window reaches the screen a little after it says it is ready.
-    std::vector<uint32_t> pixels;
+    Screenshot screen(kSkinSized.width, kSkinSized.height);
     ASSERT_TRUE(WaitUntil([&] {
-        return GrabScreen(shown.display, kSmallScreen.width, kSmallScreen.height, pixels) &&
-               pixels.at(static_cast<size_t>(top + 5) * kSmallScreen.width + left + 260) == 0x2D5A9Bu;
+        return screen.Take(shown.display) && screen.At(shown.left + 260, shown.top + 5) == 0x2D5A9Bu;
     })) << "the window did not reach the screen";
-
-    // The edit box lies below the options, in the first column.
-    ChildProcess click;
-    ASSERT_TRUE(click.Start({xdotool, "mousemove", std::to_string(left + 150), std::to_string(top + 379), "click",
-                             "1"},
-                            env));
-    EXPECT_EQ(click.Wait(), 0);
     // The keyboard has keys for the four characters, as a Chinese layout
     // would, and each is typed once the gallery has told of the one before,
     // as a person types them one by one.
     ASSERT_TRUE(GiveKeysTo(shown.display, {U'\u5B89', U'\u88C5', U'\u5378', U'\u8F7D'}));
-    ASSERT_TRUE(Heard(shown.gallery, "setfocus edit")) << "the edit box did not take the focus";
+    shown.Click(shown.At("edit"));
+    ASSERT_TRUE(shown.Heard("setfocus edit")) << "the edit box did not take the focus";
     const std::vector<std::string> characters = {"\u5B89", "\u88C5", "\u5378", "\u8F7D", " ", ".", "N", "E", "T"};
     std::string typed;
     for (const std::string& character : characters) {
-        ChildProcess type;
-        ASSERT_TRUE(type.Start({xdotool, "type", character}, env));
-        EXPECT_EQ(type.Wait(), 0);
+        shown.Xdotool({"type", character});
         typed += character;
-        ASSERT_TRUE(Heard(shown.gallery, "textchanged edit " + typed)) << "after " << typed;
+        ASSERT_TRUE(shown.Heard("textchanged edit " + typed)) << "after " << typed;
     }
 }
 

@@ -13,9 +13,9 @@
 // operation.
 #include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/window/WindowImplBase.h"
+#include "SkinUI/window/peer/PeerStartup.h"
 
 #include <layer/Display.h>
-#include <layer/PathMapping.h>
 
 #include <cstdio>
 #include <string>
@@ -165,28 +165,11 @@ SKIN_END_MESSAGE_MAP()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder of richedit_window.xml> [x y]\n", argv[0]);
+    if (!kestrova::test::UsePeerSkinFolder(argc, argv, "richedit_window.xml"))
         return 2;
-    }
-    const int x = argc > 3 ? std::stoi(argv[2]) : 40;
-    const int y = argc > 3 ? std::stoi(argv[3]) : 30;
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    const std::string folder = win32::UnmapLinuxPath(argv[1]);
-    const std::wstring wideFolder(folder.begin(), folder.end());
-    CPaintManagerUI::SetResourcePath(wideFolder.c_str());
-
     RichEditWindow window;
-    if (!window.Create(nullptr, L"Kestrova rich edit", WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0))
+    if (!kestrova::test::ShowPeerWindow(window, L"Kestrova rich edit", argc, argv))
         return 1;
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    window.ShowWindow(true, true);
-    ::UpdateWindow(window);
-    win32::FlushDisplay();
-    RECT rc = {0, 0, 0, 0};
-    ::GetWindowRect(window, &rc);
-    std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
-                static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
     window.ReportPlaces();
     CPaintManagerUI::MessageLoop();
     return 0;

@@ -6,9 +6,9 @@
 // buttons work as in every skin window.
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/window/WindowImplBase.h"
+#include "SkinUI/window/peer/PeerStartup.h"
 
 #include <layer/Display.h>
-#include <layer/PathMapping.h>
 
 #include <cstdio>
 #include <string>
@@ -64,30 +64,11 @@ SKIN_END_MESSAGE_MAP()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <folder of sample_skin.xml> [x y]\n", argv[0]);
+    if (!kestrova::test::UsePeerSkinFolder(argc, argv, "sample_skin.xml"))
         return 2;
-    }
-    const int x = argc > 3 ? std::stoi(argv[2]) : 40;
-    const int y = argc > 3 ? std::stoi(argv[3]) : 30;
-    CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    const std::string folder = win32::UnmapLinuxPath(argv[1]);
-    const std::wstring wideFolder(folder.begin(), folder.end());
-    CPaintManagerUI::SetResourcePath(wideFolder.c_str());
-
-    // Created without a size, as skin windows are: the skin sizes it.
     SampleWindow window;
-    if (!window.Create(nullptr, L"Kestrova sample", WS_POPUP | WS_CAPTION, 0, 0, 0, 0, 0))
+    if (!kestrova::test::ShowPeerWindow(window, L"Kestrova sample", argc, argv))
         return 1;
-    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    window.ShowWindow(true, true);
-    ::UpdateWindow(window);
-    win32::FlushDisplay();
-    RECT rc = {0, 0, 0, 0};
-    ::GetWindowRect(window, &rc);
-    std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
-                static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
-    std::fflush(stdout);
     CPaintManagerUI::MessageLoop();
     return 0;
 }
