@@ -3,13 +3,18 @@
 // the folder given as the first argument. It tells on its standard output
 // when the window is shown ("ready x y width height") and what the controls
 // report ("click name", "selectchanged name", "valuechanged name value",
-// "textchanged name text", "link name index"), so a test can follow it.
+// "textchanged name text", "link name index"), and the item chosen from the
+// menu button's context menu with its check state ("menuopen x y width
+// height" when it opens, "menuclick name 0|1" when an item is chosen),
+// so a test can follow it.
 #include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/MenuWnd.h"
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/window/WindowImplBase.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace SkinUI;
@@ -49,11 +54,42 @@ public:
             Tell("textchanged " + name + " " + Narrow(msg.sender->GetText()));
         } else if (msg.type == L"link") {
             Tell("link " + name + " " + std::to_string(msg.wParam));
+        } else if (msg.type == L"menu" && name == "menubtn") {
+            OpenMenu();
         }
         WindowImplBase::Notify(msg);
     }
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override
+    {
+        if (uMsg == WM_MENUCLICK) {
+            // The chosen item's name is the gallery's to free.
+            auto* pName = reinterpret_cast<CSkinString*>(wParam);
+            Tell("menuclick " + Narrow(*pName) + " " + std::to_string(lParam));
+            delete pName;
+            bHandled = TRUE;
+            return 0;
+        }
+        return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+    }
 
 private:
+    // Opens the context menu at the pointer, below and right of it. The
+    // window keeps the menu object; the menu keeps its check marks here.
+    void OpenMenu()
+    {
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        m_menu = std::make_unique<CMenuWnd>();
+        m_menu->Init(nullptr, STRINGorID(L"menu.xml"), pt, &m_pm, &m_menuChecks);
+        RECT rc = {0, 0, 0, 0};
+        ::GetWindowRect(m_menu->GetHWND(), &rc);
+        Tell("menuopen " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
+             std::to_string(rc.right - rc.left) + " " + std::to_string(rc.bottom - rc.top));
+    }
+
+    std::unique_ptr<CMenuWnd> m_menu;
+    MenuCheckInfo m_menuChecks;
+
     static void Tell(const std::string& line)
     {
         std::printf("%s\n", line.c_str());

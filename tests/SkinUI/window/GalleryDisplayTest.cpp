@@ -188,6 +188,103 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersTheMouseOnALargerScreen)
     ShowEveryGroupAndAnswerTheMouse(kLargeScreen, "gallery-large.png");
 }
 
+// Reads the gallery's lines until one starts with the prefix; the rest of
+// that line, or empty when the gallery falls silent first.
+std::string HeardAfter(ChildProcess& gallery, const std::string& prefix)
+{
+    for (;;) {
+        const std::string line = gallery.ReadLine(30);
+        if (line.empty())
+            return {};
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size());
+    }
+}
+
+// The gallery casts its shadow from a window stacked directly below its own;
+// right-clicking the caption's menu button opens its context menu, hovering
+// "View" opens the sub-menu (to the left, as the right side has no room),
+// and choosing "Word wrap" checks it and tells the gallery, with every menu
+// then closed. The open menus are photographed (screenshots/gallery-menu.png).
+TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+    GalleryOnDisplay shown;
+    ASSERT_TRUE(shown.Start(xvfb, kSmallScreen));
+    const int left = shown.left;
+    const int top = shown.top;
+    Screenshot screen(kSmallScreen.width, kSmallScreen.height);
+    ASSERT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && screen.At(left + 260, top + 5) == 0x2D5A9Bu; }));
+
+    // Size 6, offset 2,3: the shadow's window is the gallery's grown by 6 on
+    // each side and moved by the offset, directly below the gallery's.
+    std::vector<StackedWindow> stack;
+    auto shadowBelowGallery = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (size_t i = 1; i < stack.size(); ++i) {
+            const StackedWindow& w = stack[i];
+            const StackedWindow& below = stack[i - 1];
+            if (w.x == left && w.y == top && w.width == 640 && w.height == 480)
+                return below.x == left - 4 && below.y == top - 3 && below.width == 652 && below.height == 492;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(shadowBelowGallery)) << "the shadow stands directly below the gallery";
+
+    auto run = [&](const std::vector<std::string>& args) {
+        ChildProcess tool;
+        std::vector<std::string> command = {xdotool};
+        command.insert(command.end(), args.begin(), args.end());
+        ASSERT_TRUE(tool.Start(command, shown.env));
+        EXPECT_EQ(tool.Wait(), 0);
+    };
+    auto at = [](int value) { return std::to_string(value); };
+
+    // The menu button is in the caption, left of the close button.
+    run({"mousemove", at(left + 582), at(top + 14), "click", "3"});
+    std::istringstream opened(HeardAfter(shown.gallery, "menuopen "));
+    int menuLeft = 0, menuTop = 0, menuWidth = 0, menuHeight = 0;
+    opened >> menuLeft >> menuTop >> menuWidth >> menuHeight;
+    ASSERT_GT(menuWidth, 0) << "the menu did not open";
+    EXPECT_EQ(menuLeft, left + 582) << "the menu opens at the pointer";
+    EXPECT_EQ(menuHeight, 30 + 30 + 6 + 30) << "three items and a separator";
+
+    // "View" is the fourth row: below two items and the separator.
+    const int viewY = menuTop + 30 + 30 + 6 + 15;
+    run({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
+    // No room on the right of the 800-pixel screen: the sub-menu opens to
+    // the left of the menu, level with "View": its grey border shows there,
+    // and "View" is lit.
+    const int subLeft = menuLeft - menuWidth;
+    const int subX = menuLeft - 75;
+    ASSERT_TRUE(WaitUntil([&] {
+        return screen.Take(shown.display) && screen.At(subLeft, viewY) == 0x8C8F94u &&
+               screen.At(menuLeft + 10, viewY) == 0xD7E6F7u;
+    })) << "the sub-menu did not show left of the menu";
+    const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/gallery-menu.png";
+    EXPECT_TRUE(screen.Save(shot));
+
+    run({"mousemove", at(subX), at(viewY), "click", "1"});
+    EXPECT_EQ(HeardAfter(shown.gallery, "menuclick "), "menu_wrap 1");
+    // Every menu has closed: no window stands where either menu stood.
+    auto menusGone = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (const StackedWindow& w : stack)
+            if ((w.x == menuLeft || w.x == menuLeft - menuWidth) && w.y == (w.x == menuLeft ? menuTop : viewY - 15))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(menusGone));
+
+    run({"mousemove", at(left + 620), at(top + 12), "click", "1"});
+    EXPECT_EQ(shown.gallery.Wait(), 0);
+}
+
 // Chinese typed into the gallery's edit box reaches it whole and in order.
 // Disabled while the gallery's edit box takes only the first of several
 // Chinese characters xdotool types, one at a time: the layer's own edit
