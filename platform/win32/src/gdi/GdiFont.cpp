@@ -12,8 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
+#include <map>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 namespace win32 {
 
@@ -91,10 +93,37 @@ GdiFont::~GdiFont()
     for (cairo_scaled_font_t* font : m_fonts)
         if (font)
             cairo_scaled_font_destroy(font);
-    if (m_fallbacks)
-        FcFontSetDestroy(m_fallbacks);
-    if (m_pattern)
-        FcPatternDestroy(m_pattern);
+}
+
+GdiFont::FontMatch::~FontMatch()
+{
+    if (fallbacks)
+        FcFontSetDestroy(fallbacks);
+    if (pattern)
+        FcPatternDestroy(pattern);
+}
+
+std::shared_ptr<const GdiFont::FontMatch> GdiFont::MatchFor(const std::string& family, int weight, bool italic)
+{
+    // Called with the fontconfig lock held. The matches stay for the
+    // process: there are as many as the skins' font descriptions.
+    static auto* matches = new std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const FontMatch>>;
+    auto& match = (*matches)[{family, weight, italic}];
+    if (match)
+        return match;
+    auto made = std::make_shared<FontMatch>();
+    made->pattern = FcPatternCreate();
+    FcPatternAddString(made->pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(made->pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
+    FcPatternAddInteger(made->pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    // Han characters in fallbacks are drawn the simplified Chinese way.
+    FcPatternAddString(made->pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+    FcConfigSubstitute(nullptr, made->pattern, FcMatchPattern);
+    FcDefaultSubstitute(made->pattern);
+    FcResult result;
+    made->fallbacks = FcFontSort(nullptr, made->pattern, FcTrue, nullptr, &result);
+    match = made;
+    return match;
 }
 
 int GdiFont::Describe(int size, void* buffer) const
@@ -115,19 +144,14 @@ void GdiFont::Load()
     m_loaded = true;
     std::lock_guard guard(FontconfigLock());
 
-    // The pattern fontconfig matches: family, weight, slant.
+    // The faces fontconfig sorts for the family, weight and slant: sorting
+    // every installed face is the dearest part of making a font, so each
+    // combination is sorted once for the process.
     std::string family = FamilyFor(m_logFont);
-    m_pattern = FcPatternCreate();
-    FcPatternAddString(m_pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     int weight = m_logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(m_logFont.lfWeight);
-    FcPatternAddInteger(m_pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(m_pattern, FC_SLANT, m_logFont.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    // Han characters in fallbacks are drawn the simplified Chinese way.
-    FcPatternAddString(m_pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(nullptr, m_pattern, FcMatchPattern);
-    FcDefaultSubstitute(m_pattern);
-    FcResult result;
-    m_fallbacks = FcFontSort(nullptr, m_pattern, FcTrue, nullptr, &result);
+    m_match = MatchFor(family, weight, m_logFont.lfItalic != 0);
+    m_pattern = m_match->pattern;
+    m_fallbacks = m_match->fallbacks;
     m_fonts.assign(m_fallbacks ? m_fallbacks->nfont : 0, nullptr);
 
     // The pixel size. A negative height is the em size; a positive
