@@ -32,6 +32,7 @@ CShadowUI::CShadowUI()
       m_nyOffset(0),
       m_WndSize(0),
       m_bUpdate(false),
+      m_szPicture{0, 0},
       m_Color(0),
       m_rcShadowCorner{0, 0, 0, 0}
 {
@@ -97,6 +98,7 @@ bool CShadowUI::Initialize(HINSTANCE hInstance)
 
 void CShadowUI::RedrawIfShown()
 {
+    m_szPicture = SIZE{0, 0};
     if (m_hWnd && m_pManager && (m_Status & ShadowStateShown))
         Update(m_pManager->GetPaintWindow());
 }
@@ -329,6 +331,16 @@ void CShadowUI::Update(HWND hParent)
     if (nShadWndWid <= 0 || nShadWndHei <= 0)
         return;
 
+    // The picture depends on the owner's size and the settings only: an
+    // owner that kept its size needs its shadow moved, not redrawn.
+    const POINT ptOrigin = ShadowOrigin(rcParent);
+    const SIZE szOwner = {rcParent.right - rcParent.left, rcParent.bottom - rcParent.top};
+    if (szOwner.cx == m_szPicture.cx && szOwner.cy == m_szPicture.cy) {
+        ::SetWindowPos(m_hWnd, nullptr, ptOrigin.x, ptOrigin.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        return;
+    }
+
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = nShadWndWid;
@@ -370,12 +382,13 @@ void CShadowUI::Update(HWND hParent)
         MakeShadow(static_cast<UINT32*>(pvBits), hParent, &rcParent);
     }
 
-    POINT ptDst = ShadowOrigin(rcParent);
+    POINT ptDst = ptOrigin;
     POINT ptSrc = {0, 0};
     SIZE szWnd = {nShadWndWid, nShadWndHei};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::MoveWindow(m_hWnd, ptDst.x, ptDst.y, nShadWndWid, nShadWndHei, FALSE);
-    ::UpdateLayeredWindow(m_hWnd, nullptr, &ptDst, &szWnd, hMemDC, &ptSrc, 0, &blend, ULW_ALPHA);
+    if (::UpdateLayeredWindow(m_hWnd, nullptr, &ptDst, &szWnd, hMemDC, &ptSrc, 0, &blend, ULW_ALPHA))
+        m_szPicture = szOwner;
 
     ::SelectObject(hMemDC, hOriBmp);
     ::DeleteObject(hbitmap);
@@ -395,21 +408,33 @@ void CShadowUI::MakeShadow(UINT32* pShadBits, HWND hParent, const RECT* rcParent
     using Span = std::pair<int, int>; // [start, end) of one line
     const Span kEmpty = {nParentW, 0};
 
-    // Pass 1: the owner's shape, one span per line. An owner without a
-    // window region has an empty shape and casts no shadow.
+    // Pass 1: the owner's shape, one span per line: from the first pixel
+    // inside the window region to one past the last. An owner without a
+    // window region has an empty shape and casts no shadow. The region's
+    // rectangles give each line's ends without testing pixel by pixel.
     std::vector<Span> ownerSpans(static_cast<size_t>(nParentH), kEmpty);
     HRGN hParentRgn = ::CreateRectRgn(0, 0, 0, 0);
     if (::GetWindowRgn(hParent, hParentRgn) != ERROR) {
-        for (int i = 0; i < nParentH; ++i) {
-            int start = 0;
-            while (start < nParentW && !::PtInRegion(hParentRgn, start, i))
-                ++start;
-            if (start == nParentW)
-                continue;
-            int end = nParentW - 1;
-            while (end > start && !::PtInRegion(hParentRgn, end, i))
-                --end;
-            ownerSpans[static_cast<size_t>(i)] = {start, end + 1};
+        std::vector<BYTE> data(::GetRegionData(hParentRgn, 0, nullptr));
+        auto* pData = reinterpret_cast<RGNDATA*>(data.data());
+        if (!data.empty() && ::GetRegionData(hParentRgn, static_cast<DWORD>(data.size()), pData)) {
+            const auto* rects = reinterpret_cast<const RECT*>(pData->Buffer);
+            for (DWORD n = 0; n < pData->rdh.nCount; ++n) {
+                const RECT& rc = rects[n];
+                const int left = std::max<int>(rc.left, 0);
+                const int right = std::min<int>(rc.right, nParentW);
+                if (left >= right)
+                    continue;
+                for (int i = std::max<int>(rc.top, 0); i < std::min<int>(rc.bottom, nParentH); ++i) {
+                    Span& span = ownerSpans[static_cast<size_t>(i)];
+                    if (span.first >= span.second) {
+                        span = {left, right};
+                    } else {
+                        span.first = std::min(span.first, left);
+                        span.second = std::max(span.second, right);
+                    }
+                }
+            }
         }
     }
     ::DeleteObject(hParentRgn);

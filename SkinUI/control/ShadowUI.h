@@ -115,6 +115,9 @@ private:
     signed char m_nyOffset;
     DWORD m_WndSize;
     bool m_bUpdate;
+    // The owner size the shown picture was drawn for; 0 x 0 when it must
+    // be drawn again.
+    SIZE m_szPicture;
     COLORREF m_Color;
     CSkinString m_sShadowImage;
     RECT m_rcShadowCorner;
