@@ -346,6 +346,51 @@ TEST_F(MenuWindowTest, ASubMenuGoesWithItsItem)
     EXPECT_TRUE(AllMenusClosed());
 }
 
+TEST_F(MenuWindowTest, TheAlignmentPutsTheMenusRightOrBottomEdgeAtThePoint)
+{
+    struct Case {
+        DWORD alignment;
+        POINT topLeft;
+    };
+    // The menu is 150 x 96.
+    const Case cases[] = {
+        {eMenuAlignment_Left | eMenuAlignment_Top, {200, 200}},
+        {eMenuAlignment_Right, {50, 200}},
+        {eMenuAlignment_Bottom, {200, 104}},
+        {eMenuAlignment_Right | eMenuAlignment_Bottom, {50, 104}},
+    };
+    for (const Case& c : cases) {
+        menu = std::make_unique<CMenuWnd>();
+        menu->Init(nullptr, STRINGorID(kMenuSkin), POINT{200, 200}, &app.pm, nullptr, c.alignment);
+        const RECT rc = WindowRect(menu->GetHWND());
+        EXPECT_EQ(rc, (RECT{c.topLeft.x, c.topLeft.y, c.topLeft.x + 150, c.topLeft.y + 96}))
+            << "alignment " << c.alignment;
+        ::SendMessageW(menu->GetHWND(), WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_TRUE(AllMenusClosed());
+    }
+}
+
+TEST_F(MenuWindowTest, ClicksOfControlsInsideAnItemReachTheApplicationsWindow)
+{
+    NotifyLog notifications;
+    app.pm.AddNotifier(&notifications);
+    menu = std::make_unique<CMenuWnd>();
+    menu->Init(nullptr,
+               STRINGorID(L"<Window><Menu><MenuElement name=\"row\" width=\"150\" height=\"30\">"
+                          L"<Button name=\"inner\" width=\"60\" /></MenuElement></Menu></Window>"),
+               POINT{40, 40}, &app.pm);
+    ::UpdateWindow(menu->GetHWND());
+    const LPARAM at = MAKELPARAM(20, 15);
+    ::SendMessageW(menu->GetHWND(), WM_MOUSEMOVE, 0, at);
+    ::SendMessageW(menu->GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(menu->GetHWND(), WM_LBUTTONUP, 0, at);
+    ASSERT_EQ(notifications.Of(L"click").size(), 1u);
+    EXPECT_EQ(notifications.Of(L"click")[0].sender, L"inner");
+    app.pm.RemoveNotifier(&notifications);
+    ::SendMessageW(menu->GetHWND(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(AllMenusClosed());
+}
+
 // Menus opened, walked into and closed many times: under ASan nothing they
 // make is left behind.
 TEST_F(MenuWindowTest, AThousandMenusOpenAndCloseWithoutLeaving)
