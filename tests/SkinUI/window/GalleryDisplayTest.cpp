@@ -205,7 +205,9 @@ std::string HeardAfter(ChildProcess& gallery, const std::string& prefix)
 // right-clicking the caption's menu button opens its context menu, hovering
 // "View" opens the sub-menu (to the left, as the right side has no room),
 // and choosing "Word wrap" checks it and tells the gallery, with every menu
-// then closed. The open menus are photographed (screenshots/gallery-menu.png).
+// then closed; opened again, the item shows its mark, and a click on the
+// gallery closes the menus. The open menus are photographed
+// (screenshots/gallery-menu.png, gallery-menu-checked.png).
 TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
 {
     const std::string xvfb = FindProgram("Xvfb");
@@ -279,6 +281,26 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
                 return false;
         return true;
     };
+    EXPECT_TRUE(WaitUntil(menusGone));
+
+    // Opened again, the sub-menu shows the mark the gallery kept: the tick
+    // centred in the icon column of "Word wrap".
+    run({"mousemove", at(left + 582), at(top + 14), "click", "3"});
+    ASSERT_FALSE(HeardAfter(shown.gallery, "menuopen ").empty());
+    run({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
+    auto tickShows = [&] {
+        if (!screen.Take(shown.display))
+            return false;
+        for (int y = viewY - 8; y <= viewY + 8; ++y)
+            for (int x = subLeft + 5; x < subLeft + 21; ++x)
+                if (screen.At(x, y) == 0x333333u)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(tickShows)) << "the check item shows no mark";
+    EXPECT_TRUE(screen.Save(std::string(KESTROVA_BINARY_DIR) + "/screenshots/gallery-menu-checked.png"));
+    // A click on the gallery takes the focus from the menus: they all close.
+    run({"mousemove", at(left + 100), at(top + 300), "click", "1"});
     EXPECT_TRUE(WaitUntil(menusGone));
 
     run({"mousemove", at(left + 620), at(top + 12), "click", "1"});
