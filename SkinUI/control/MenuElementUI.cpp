@@ -165,15 +165,7 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable)
 {
     // Pass 1: the item's own visible children (its nested menu items are
     // hidden here).
-    SIZE cXY = {0, 0};
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* pControl = GetItemAt(i);
-        if (!pControl->IsVisible())
-            continue;
-        const SIZE sz = pControl->EstimateSize(szAvailable);
-        cXY.cy += sz.cy;
-        cXY.cx = std::max(cXY.cx, sz.cx);
-    }
+    SIZE cXY = CMenuUI::StackedSize(*this, szAvailable);
 
     // Pass 2: without children, the text in the list's style.
     if (cXY.cy == 0 && m_pOwner && m_pManager) {
@@ -181,21 +173,7 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable)
         const CSkinString sText = GetText();
         RECT rcText = {info.rcTextPadding.left, 0,
                        std::max<LONG>(szAvailable.cx, m_cxyFixed.cx) - info.rcTextPadding.right, 9999};
-        const UINT uStyle = info.uTextStyle | DT_CALCRECT;
-        HDC hDC = m_pManager->GetPaintDC();
-        const bool bOwnDC = hDC == nullptr;
-        if (bOwnDC)
-            hDC = ::GetDC(nullptr);
-        if (info.bShowHtml) {
-            int nLinks = 0;
-            CRenderEngine::DrawHtmlText(hDC, &m_pManager->GetResourceCache(), rcText, sText.GetData(), 0, nullptr,
-                                        nullptr, nLinks, uStyle);
-        } else {
-            CRenderEngine::DrawText(hDC, rcText, sText.GetData(), 0, m_pManager->GetFont(info.nFont), uStyle,
-                                    m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
-        }
-        if (bOwnDC)
-            ::ReleaseDC(nullptr, hDC);
+        listitem::MeasureText(*this, info, rcText, sText.GetData(), info.uTextStyle);
         cXY.cx = rcText.right - rcText.left + info.rcTextPadding.left + info.rcTextPadding.right + 20;
         cXY.cy = rcText.bottom - rcText.top + info.rcTextPadding.top + info.rcTextPadding.bottom;
     }
@@ -237,15 +215,7 @@ void CMenuElementUI::DrawItemText(HDC hDC, const RECT& rcItem)
     const TListInfoUI& info = *m_pOwner->GetListInfo();
     const DWORD color = listitem::TextColor(info, {m_iIndex, IsHot(), m_bSelected, IsEnabled()});
     RECT rc = listitem::Inside(rcItem, info.rcTextPadding);
-    if (info.bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, &m_pManager->GetResourceCache(), rc, sText.GetData(), color, nullptr,
-                                    nullptr, nLinks, info.uTextStyle | DT_SINGLELINE);
-    } else {
-        CRenderEngine::DrawText(hDC, rc, sText.GetData(), color, m_pManager->GetFont(info.nFont),
-                                info.uTextStyle | DT_SINGLELINE,
-                                m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
-    }
+    listitem::DrawText(*this, hDC, info, rc, sText.GetData(), color, info.uTextStyle | DT_SINGLELINE);
 }
 
 void CMenuElementUI::DrawItemIcon(HDC hDC, const RECT& rcItem)

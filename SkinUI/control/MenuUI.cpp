@@ -75,18 +75,24 @@ void CMenuUI::SetAutoDestroy(bool bAuto)
     GetList()->SetAutoDestroy(bAuto);
 }
 
-SIZE CMenuUI::EstimateSize(SIZE szAvailable)
+SIZE CMenuUI::StackedSize(const IContainerUI& container, SIZE szAvailable)
 {
-    SIZE szMenu = {0, 0};
-    for (int i = 0; i < GetCount(); ++i) {
-        CControlUI* pControl = GetItemAt(i);
+    SIZE szStack = {0, 0};
+    for (int i = 0; i < container.GetCount(); ++i) {
+        CControlUI* pControl = container.GetItemAt(i);
         if (!pControl->IsVisible())
             continue;
         const SIZE sz = pControl->EstimateSize(szAvailable);
-        szMenu.cy += sz.cy;
-        szMenu.cx = std::max(szMenu.cx, sz.cx);
+        szStack.cy += sz.cy;
+        szStack.cx = std::max(szStack.cx, sz.cx);
     }
-    return szMenu;
+    return szStack;
+}
+
+SIZE CMenuUI::EstimateSize(SIZE szAvailable)
+{
+    // The list's inset is not added.
+    return StackedSize(*this, szAvailable);
 }
 
 } // namespace SkinUI

@@ -14,6 +14,10 @@ public:
     LPVOID GetInterface(LPCWSTR pstrName) override;
     SIZE EstimateSize(SIZE szAvailable) override;
 
+    // The visible children one above the other: the sum of their heights
+    // and the largest width.
+    static SIZE StackedSize(const IContainerUI& container, SIZE szAvailable);
+
     // Each accepts menu items only. An item's own nested items show only in
     // its sub-menu, so they are hidden as it is added.
     bool Add(CControlUI* pControl) override;

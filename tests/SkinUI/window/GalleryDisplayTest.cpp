@@ -56,6 +56,16 @@ bool Heard(ChildProcess& gallery, const std::string& expected)
     }
 }
 
+// Runs xdotool with the arguments on the display the environment names.
+void Xdotool(const std::string& xdotool, const std::vector<std::string>& env, const std::vector<std::string>& args)
+{
+    ChildProcess tool;
+    std::vector<std::string> command = {xdotool};
+    command.insert(command.end(), args.begin(), args.end());
+    ASSERT_TRUE(tool.Start(command, env));
+    EXPECT_EQ(tool.Wait(), 0);
+}
+
 // The gallery shown on an X server of its own.
 struct GalleryOnDisplay {
     // False, with the reason added to the test's failures, when the server
@@ -153,13 +163,7 @@ void ShowEveryGroupAndAnswerTheMouse(const Screen& screenSize, const std::string
     std::filesystem::create_directories(std::filesystem::path(shot).parent_path());
     EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), screenWidth, screenHeight, screenWidth * 4, shot, true));
 
-    auto run = [&](const std::vector<std::string>& args) {
-        ChildProcess tool;
-        std::vector<std::string> command = {xdotool};
-        command.insert(command.end(), args.begin(), args.end());
-        ASSERT_TRUE(tool.Start(command, env));
-        EXPECT_EQ(tool.Wait(), 0);
-    };
+    auto run = [&](const std::vector<std::string>& args) { Xdotool(xdotool, env, args); };
     auto screen = [](int value) { return std::to_string(value); };
 
     run({"mousemove", screen(left + 58), screen(top + 232), "click", "1"});
@@ -237,13 +241,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     };
     EXPECT_TRUE(WaitUntil(shadowBelowGallery)) << "the shadow stands directly below the gallery";
 
-    auto run = [&](const std::vector<std::string>& args) {
-        ChildProcess tool;
-        std::vector<std::string> command = {xdotool};
-        command.insert(command.end(), args.begin(), args.end());
-        ASSERT_TRUE(tool.Start(command, shown.env));
-        EXPECT_EQ(tool.Wait(), 0);
-    };
+    auto run = [&](const std::vector<std::string>& args) { Xdotool(xdotool, shown.env, args); };
     auto at = [](int value) { return std::to_string(value); };
 
     // The menu button is in the caption, left of the close button.

@@ -170,6 +170,12 @@ protected:
         if (CMenuWnd* sub = item->GetMenuWnd())
             ::UpdateWindow(sub->GetHWND());
     }
+    // Hovers the item and gives the sub-menu it opened, or null.
+    static CMenuWnd* HoverInto(CMenuWnd& wnd, CMenuElementUI* item)
+    {
+        Hover(wnd, item);
+        return item->GetMenuWnd();
+    }
     static void Click(CMenuWnd& wnd, CMenuElementUI* item)
     {
         const RECT rc = item->GetPos();
@@ -241,8 +247,7 @@ TEST_F(MenuWindowTest, HoveringOpensASubMenuBesideItsItemAndALeafOfTheSameMenuCl
 {
     CMenuWnd& top = Open(POINT{40, 40});
     CMenuElementUI* more = Item(top, L"more");
-    Hover(top, more);
-    CMenuWnd* sub = more->GetMenuWnd();
+    CMenuWnd* sub = HoverInto(top, more);
     ASSERT_NE(sub, nullptr);
     const RECT rcTop = WindowRect(top.GetHWND());
     const RECT rcSub = WindowRect(sub->GetHWND());
@@ -268,17 +273,14 @@ TEST_F(MenuWindowTest, NearTheRightEdgeSubMenusOpenLeftAndDeeperOnesStayLeft)
     ::GetMonitorInfoW(::MonitorFromWindow(app.GetHWND(), MONITOR_DEFAULTTOPRIMARY), &info);
     CMenuWnd& top = Open(POINT{info.rcWork.right - 200, info.rcWork.top + 40});
     CMenuElementUI* more = Item(top, L"more");
-    Hover(top, more);
-    CMenuWnd* sub = more->GetMenuWnd();
+    CMenuWnd* sub = HoverInto(top, more);
     ASSERT_NE(sub, nullptr);
     const RECT rcTop = WindowRect(top.GetHWND());
     const RECT rcSub = WindowRect(sub->GetHWND());
     EXPECT_EQ(rcSub.right, rcTop.left);
     EXPECT_GE(rcSub.left, info.rcWork.left);
 
-    CMenuElementUI* deep = Item(*sub, L"deep");
-    Hover(*sub, deep);
-    CMenuWnd* deeper = deep->GetMenuWnd();
+    CMenuWnd* deeper = HoverInto(*sub, Item(*sub, L"deep"));
     ASSERT_NE(deeper, nullptr);
     const RECT rcDeeper = WindowRect(deeper->GetHWND());
     EXPECT_EQ(rcDeeper.right, rcSub.left) << "the chain keeps opening to the left";
@@ -288,8 +290,7 @@ TEST_F(MenuWindowTest, EscapeClosesOnlyItsOwnLevelAndItsItemTakesTheFocus)
 {
     CMenuWnd& top = Open(POINT{40, 40});
     CMenuElementUI* more = Item(top, L"more");
-    Hover(top, more);
-    CMenuWnd* sub = more->GetMenuWnd();
+    CMenuWnd* sub = HoverInto(top, more);
     ASSERT_NE(sub, nullptr);
     HWND hwndSub = sub->GetHWND();
     ::SendMessageW(hwndSub, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -300,8 +301,7 @@ TEST_F(MenuWindowTest, EscapeClosesOnlyItsOwnLevelAndItsItemTakesTheFocus)
 
     // Left does the same; Escape in the top-level menu closes it.
     Hover(top, Item(top, L"open"));
-    Hover(top, more);
-    sub = more->GetMenuWnd();
+    sub = HoverInto(top, more);
     ASSERT_NE(sub, nullptr);
     hwndSub = sub->GetHWND();
     ::SendMessageW(hwndSub, WM_KEYDOWN, VK_LEFT, 0);
@@ -315,8 +315,7 @@ TEST_F(MenuWindowTest, FocusMovingInsideTheChainKeepsItAndOutsideClosesIt)
 {
     CMenuWnd& top = Open(POINT{40, 40});
     CMenuElementUI* more = Item(top, L"more");
-    Hover(top, more);
-    CMenuWnd* sub = more->GetMenuWnd();
+    CMenuWnd* sub = HoverInto(top, more);
     ASSERT_NE(sub, nullptr);
     ::SendMessageW(top.GetHWND(), WM_KILLFOCUS, reinterpret_cast<WPARAM>(sub->GetHWND()), 0);
     PumpPending(SkinDispatch);
@@ -336,9 +335,9 @@ TEST_F(MenuWindowTest, ASubMenuGoesWithItsItem)
 {
     CMenuWnd& top = Open(POINT{40, 40});
     CMenuElementUI* more = Item(top, L"more");
-    Hover(top, more);
-    ASSERT_NE(more->GetMenuWnd(), nullptr);
-    HWND hwndSub = more->GetMenuWnd()->GetHWND();
+    CMenuWnd* sub = HoverInto(top, more);
+    ASSERT_NE(sub, nullptr);
+    HWND hwndSub = sub->GetHWND();
     top.GetMenuUI()->Remove(more);
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindow(hwndSub); }, kWaitLimit, SkinDispatch));
     EXPECT_EQ(CMenuWnd::GetGlobalContextMenuObserver().Receivers().size(), 1u);
@@ -399,8 +398,7 @@ TEST_F(MenuWindowTest, AThousandMenusOpenAndCloseWithoutLeaving)
     for (int i = 0; i < 1000; ++i) {
         CMenuWnd& top = Open(POINT{40 + i % 50, 40}, &checks);
         if (i % 2 == 0) {
-            Hover(top, Item(top, L"more"));
-            CMenuWnd* sub = Item(top, L"more")->GetMenuWnd();
+            CMenuWnd* sub = HoverInto(top, Item(top, L"more"));
             ASSERT_NE(sub, nullptr);
             Click(*sub, Item(*sub, L"zoom"));
         } else {
