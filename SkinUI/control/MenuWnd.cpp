@@ -275,14 +275,15 @@ LRESULT CMenuWnd::OnKillFocus(UINT, WPARAM wParam, LPARAM, BOOL&)
     return 0;
 }
 
-void CMenuWnd::ReturnItems()
+void CMenuWnd::ReturnItems(bool bFocus)
 {
     if (!m_pOwner || m_bItemsReturned)
         return;
     m_bItemsReturned = true;
     m_pOwner->SetManager(m_pOwner->GetManager(), m_pOwner->GetParent(), false);
     m_pOwner->SetPos(m_pOwner->GetPos());
-    m_pOwner->SetFocus();
+    if (bFocus)
+        m_pOwner->SetFocus();
 }
 
 void CMenuWnd::ForgetOwner()
@@ -310,7 +311,7 @@ LRESULT CMenuWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
             Close(1);
         break;
     case WM_CLOSE:
-        ReturnItems();
+        ReturnItems(true);
         break;
     case WM_CONTEXTMENU:
     case WM_RBUTTONDOWN:
@@ -369,6 +370,9 @@ void CMenuWnd::OnFinalMessage(HWND)
 {
     RemoveObserver();
     if (m_pOwner) {
+        // A window destroyed without being closed (with the window that
+        // owns it) has not given its items back: their manager is going.
+        ReturnItems(false);
         for (int i = 0; i < m_pOwner->GetCount(); ++i) {
             CControlUI* pChild = m_pOwner->GetItemAt(i);
             if (!IsMenuItem(pChild))

@@ -65,8 +65,9 @@ protected:
     LRESULT OnKillFocus(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
 private:
-    // Gives the sub-menu's items back to their item, once.
-    void ReturnItems();
+    // Gives the sub-menu's items back to their item, once, and the item the
+    // framework focus when asked.
+    void ReturnItems(bool bFocus);
     // The item went before its sub-menu: the window forgets it.
     void ForgetOwner();
 

@@ -253,6 +253,18 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     EXPECT_EQ(menuLeft, left + 582) << "the menu opens at the pointer";
     EXPECT_EQ(menuHeight, 30 + 30 + 6 + 30) << "three items and a separator";
 
+    // The pointer is moved only once the menu's window is on the screen:
+    // before, the motion would go to the gallery below it.
+    auto menuShown = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (const StackedWindow& w : stack)
+            if (w.x == menuLeft && w.y == menuTop && w.width == menuWidth && w.height == menuHeight)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(menuShown));
+
     // "View" is the fourth row: below two items and the separator.
     const int viewY = menuTop + 30 + 30 + 6 + 15;
     run({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
@@ -264,7 +276,8 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     ASSERT_TRUE(WaitUntil([&] {
         return screen.Take(shown.display) && screen.At(subLeft, viewY) == 0x8C8F94u &&
                screen.At(menuLeft + 10, viewY) == 0xD7E6F7u;
-    })) << "the sub-menu did not show left of the menu";
+    })) << "the sub-menu did not show left of the menu: " << std::hex << screen.At(subLeft, viewY) << " at its "
+        << "border, " << screen.At(menuLeft + 10, viewY) << " on View";
     const std::string shot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/gallery-menu.png";
     EXPECT_TRUE(screen.Save(shot));
 
@@ -285,6 +298,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     // centred in the icon column of "Word wrap".
     run({"mousemove", at(left + 582), at(top + 14), "click", "3"});
     ASSERT_FALSE(HeardAfter(shown.gallery, "menuopen ").empty());
+    ASSERT_TRUE(WaitUntil(menuShown));
     run({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
     auto tickShows = [&] {
         if (!screen.Take(shown.display))
