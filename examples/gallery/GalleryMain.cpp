@@ -3,10 +3,10 @@
 // the folder given as the first argument. It tells on its standard output
 // when the window is shown ("ready x y width height") and what the controls
 // report ("click name", "selectchanged name", "valuechanged name value",
-// "textchanged name text", "link name index"), and the item chosen from the
-// menu button's context menu with its check state ("menuopen x y width
-// height" when it opens, "menuclick name 0|1" when an item is chosen),
-// so a test can follow it.
+// "textchanged name text", "link name index", "setfocus name"), and the
+// item chosen from the menu button's context menu with its check state
+// ("menuopen x y width height" when it opens, "menuclick name 0|1" when an
+// item is chosen), so a test can follow it.
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/MenuWnd.h"
 #include "SkinUI/control/SliderUI.h"
@@ -45,7 +45,7 @@ public:
     void Notify(TNotifyUI& msg) override
     {
         const std::string name = msg.sender ? Narrow(msg.sender->GetName()) : std::string();
-        if (msg.type == L"click" || msg.type == L"selectchanged") {
+        if (msg.type == L"click" || msg.type == L"selectchanged" || msg.type == L"setfocus") {
             Tell(Narrow(msg.type) + " " + name);
         } else if (msg.type == L"valuechanged") {
             auto* slider = static_cast<CSliderUI*>(msg.sender->GetInterface(L"Slider"));

@@ -19,10 +19,6 @@
 
 namespace kestrova::test {
 
-// The virtual key (VK_PACKET) of a character that comes without a key of
-// its own.
-constexpr UINT kPacketKey = 0xE7;
-
 class RecordingEdit : public SkinUI::CRichEditUI {
 public:
     HRESULT TxSendMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* plresult) const override
@@ -120,7 +116,7 @@ protected:
     void Type(const std::wstring& text)
     {
         for (wchar_t ch : text) {
-            UINT key = kPacketKey;
+            UINT key = VK_PACKET;
             if (ch >= L'a' && ch <= L'z')
                 key = static_cast<UINT>(std::towupper(ch));
             else if ((ch >= L'A' && ch <= L'Z') || (ch >= L'0' && ch <= L'9'))

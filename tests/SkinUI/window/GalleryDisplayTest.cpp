@@ -4,6 +4,7 @@
 // screenshot is kept in the build folder (screenshots/gallery.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
+#include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
 
 #include <layer/SurfaceDump.h>
@@ -89,9 +90,16 @@ struct GalleryOnDisplay {
             ADD_FAILURE() << "the gallery did not start";
             return false;
         }
-        std::istringstream ready(gallery.ReadLine(30));
+        // The window tells of the focus it gives as it is shown before it
+        // tells that it is shown.
         std::string word;
-        ready >> word >> left >> top >> width >> height;
+        while (word != "ready") {
+            const std::string line = gallery.ReadLine(30);
+            if (line.empty())
+                break;
+            std::istringstream ready(line);
+            ready >> word >> left >> top >> width >> height;
+        }
         if (word != "ready") {
             ADD_FAILURE() << "the gallery did not show its window";
             return false;
@@ -320,11 +328,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
 }
 
 // Chinese typed into the gallery's edit box reaches it whole and in order.
-// Disabled while the gallery's edit box takes only the first of several
-// Chinese characters xdotool types, one at a time: the layer's own edit
-// control, the rich edit and the display test of the layer take them all,
-// so what differs is the box the framework makes on focus; not yet found.
-TEST(GalleryDisplayTest, DISABLED_ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
+TEST(GalleryDisplayTest, ChineseTypedIntoTheEditBoxArrivesWholeAndInOrder)
 {
     const std::string xvfb = FindProgram("Xvfb");
     const std::string xdotool = FindProgram("xdotool");
@@ -337,15 +341,24 @@ TEST(GalleryDisplayTest, DISABLED_ChineseTypedIntoTheEditBoxArrivesWholeAndInOrd
     const int left = shown.left;
     const int top = shown.top;
 
+    // The window reaches the screen a little after it says it is ready.
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(WaitUntil([&] {
+        return GrabScreen(shown.display, kSmallScreen.width, kSmallScreen.height, pixels) &&
+               pixels.at(static_cast<size_t>(top + 5) * kSmallScreen.width + left + 260) == 0x2D5A9Bu;
+    })) << "the window did not reach the screen";
+
     // The edit box lies below the options, in the first column.
     ChildProcess click;
     ASSERT_TRUE(click.Start({xdotool, "mousemove", std::to_string(left + 150), std::to_string(top + 379), "click",
                              "1"},
                             env));
     EXPECT_EQ(click.Wait(), 0);
-    // xdotool lends a character that has no key of its own a spare key code
-    // only for a moment, so each is typed once the gallery has told of the
-    // one before, as a person types them one by one.
+    // The keyboard has keys for the four characters, as a Chinese layout
+    // would, and each is typed once the gallery has told of the one before,
+    // as a person types them one by one.
+    ASSERT_TRUE(GiveKeysTo(shown.display, {U'\u5B89', U'\u88C5', U'\u5378', U'\u8F7D'}));
+    ASSERT_TRUE(Heard(shown.gallery, "setfocus edit")) << "the edit box did not take the focus";
     const std::vector<std::string> characters = {"\u5B89", "\u88C5", "\u5378", "\u8F7D", " ", ".", "N", "E", "T"};
     std::string typed;
     for (const std::string& character : characters) {

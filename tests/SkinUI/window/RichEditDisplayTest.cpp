@@ -8,6 +8,7 @@
 // folder).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
+#include "support/KeyboardKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,9 @@ void RichEditDisplayTest::TypeSelectMakeBoldAndUndo()
     const std::string clickX = std::to_string(notes.numbers[0] + notes.numbers[2] / 2);
     const std::string clickY = std::to_string(notes.numbers[1] + notes.numbers[3] / 2);
     Do({"mousemove", clickX, clickY, "click", "1"});
-    // xdotool types a character of no key by mapping it to a spare key for
-    // the moment of the key press, so each Chinese character waits until
-    // the program has read the one before; the Latin text has keys.
+    // The keyboard has keys for the Chinese characters, as a Chinese layout
+    // would, and each piece waits until the program has read the one before.
+    ASSERT_TRUE(GiveKeysTo(m_display, {U'\u4F60', U'\u597D'}));
     std::string typed;
     Report text;
     for (const std::string piece : {"你", "好", " Kestrova"}) {

@@ -5,6 +5,7 @@
 // window manager reads, and the monitors the layer reports for the
 // server's layout.
 #include "support/ChildProcess.h"
+#include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
 
 #include <windows.h>
@@ -82,6 +83,10 @@ TEST(DisplayTest, ChineseTextTypedOnTheDisplayArrivesInAnEditControlWholeAndInOr
     ChildProcess edit;
     ASSERT_TRUE(edit.Start({ KESTROVA_DISPLAY_PEER, "edit", "8" }, env));
     ASSERT_EQ(edit.ReadLine(20), "ready");
+    // The keyboard has keys for the characters beyond a US keyboard, as a
+    // Chinese layout would.
+    ASSERT_TRUE(
+        kestrova::test::GiveKeysTo(":" + number, { U'\u4E2D', U'\u6587', U'\u8F93', U'\u5165', U'\U0001D11E' }));
     // With no window manager the keyboard follows the pointer: it rests on
     // the window while xdotool types.
     ChildProcess mouse;

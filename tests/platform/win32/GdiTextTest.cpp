@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using gdi_test::DibSurface;
@@ -71,6 +72,40 @@ TEST(GdiText, FaceNamesMapToInstalledFamilies)
         EXPECT_GT(GetTextFaceW(surface.dc, 64, name), 1) << c.face;
         EXPECT_EQ(std::wstring(name).rfind(c.familyStart, 0), 0u) << std::wstring(name).size();
     }
+}
+
+// A font's faces are matched once per family, weight and slant and shared;
+// a font made again, or kept while many others of new names are made, draws
+// as it did.
+TEST(GdiText, FontsMadeAgainOrKeptPastManyOthersMeasureAsBefore)
+{
+    DibSurface surface(4, 4);
+    auto measure = [&](HFONT font) {
+        FontScope scope(surface.dc, font);
+        wchar_t name[64] = {};
+        GetTextFaceW(surface.dc, 64, name);
+        SIZE size {};
+        GetTextExtentPoint32W(surface.dc, L"Hello \u5B89\u88C5", 8, &size);
+        return std::wstring(name) + L" " + std::to_wstring(size.cx) + L"x" + std::to_wstring(size.cy);
+    };
+    const std::wstring first = measure(MakeFont(L"Tahoma", -12));
+    const std::wstring bold = measure(MakeFont(L"Tahoma", -12, FW_BOLD));
+    EXPECT_NE(first, bold) << "a bold font is a match of its own";
+
+    // A font whose faces are matched now, kept while a hundred others are
+    // made.
+    HFONT kept = MakeFont(L"Tahoma", -12);
+    HGDIOBJ previous = SelectObject(surface.dc, kept);
+    TEXTMETRICW tm {};
+    GetTextMetricsW(surface.dc, &tm);
+    SelectObject(surface.dc, previous);
+    for (int i = 0; i < 100; ++i) {
+        const std::wstring face = L"Kestrova Face " + std::to_wstring(i);
+        EXPECT_FALSE(measure(MakeFont(face.c_str(), -12 - i % 5)).empty());
+    }
+    EXPECT_EQ(measure(kept), first);
+    EXPECT_EQ(measure(MakeFont(L"Tahoma", -12)), first);
+    EXPECT_EQ(measure(MakeFont(L"Tahoma", -12, FW_BOLD)), bold);
 }
 
 TEST(GdiText, TahomaLikeTwelvePixelFontHasPlausibleMetrics)
@@ -149,6 +184,65 @@ TEST(GdiText, TextOutInkMatchesItsExtentAndClearsAlpha)
     GetTextMetricsW(surface.dc, &tm);
     EXPECT_EQ(surface.At(0, tm.tmHeight - 1), 0x00090807u);
     EXPECT_EQ(surface.At(0, tm.tmHeight), kPaper);
+}
+
+// Text blends its colour over what lies under it by its coverage: a pixel
+// is either untouched, alpha and all, or a mix of the two colours with alpha
+// 0, the text colour itself where a glyph covers it whole. Drawn one to four
+// pixels further right, the same pixels appear shifted, whatever part of a
+// row a pixel falls in.
+TEST(GdiText, TextBlendsOverWhatLiesUnderAndDrawsAlikeAtEveryOffset)
+{
+    constexpr uint32_t kUnder = 0x80336699;
+    constexpr uint32_t kText = 0x00C8280A;
+    auto draw = [](DibSurface& surface, int x) {
+        FontScope scope(surface.dc, MakeFont(L"Tahoma", -16, FW_BOLD));
+        SetBkMode(surface.dc, TRANSPARENT);
+        SetTextColor(surface.dc, RGB(0xC8, 0x28, 0x0A));
+        TextOutW(surface.dc, x, 4, L"Kestrova \u5B89\u88C5", 11);
+    };
+    DibSurface first(160, 30, false, kUnder);
+    draw(first, 0);
+    int whole = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const uint32_t pixel = first.At(x, y);
+            if (pixel == kUnder)
+                continue;
+            EXPECT_EQ(pixel >> 24, 0u) << x << "," << y;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t channel = (pixel >> shift) & 0xFF;
+                const uint32_t a = (kUnder >> shift) & 0xFF, b = (kText >> shift) & 0xFF;
+                EXPECT_GE(channel, std::min(a, b)) << x << "," << y;
+                EXPECT_LE(channel, std::max(a, b)) << x << "," << y;
+            }
+            whole += pixel == kText;
+        }
+    EXPECT_GT(whole, 20) << "no pixel is covered whole";
+
+    for (int offset = 1; offset <= 4; ++offset) {
+        DibSurface shifted(160, 30, false, kUnder);
+        draw(shifted, offset);
+        int differing = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x + offset < 160; ++x)
+                differing += shifted.At(x + offset, y) != first.At(x, y);
+        EXPECT_EQ(differing, 0) << "drawn " << offset << " pixels further right";
+    }
+    // Clipped at any column, the text inside the clip is the text unclipped.
+    for (int right = 40; right < 48; ++right) {
+        DibSurface clipped(160, 30, false, kUnder);
+        FontScope scope(clipped.dc, MakeFont(L"Tahoma", -16, FW_BOLD));
+        SetBkMode(clipped.dc, TRANSPARENT);
+        SetTextColor(clipped.dc, RGB(0xC8, 0x28, 0x0A));
+        const RECT clip {0, 0, right, 30};
+        ExtTextOutW(clipped.dc, 0, 4, ETO_CLIPPED, &clip, L"Kestrova \u5B89\u88C5", 11, nullptr);
+        int differing = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 160; ++x)
+                differing += clipped.At(x, y) != (x < right ? first.At(x, y) : kUnder);
+        EXPECT_EQ(differing, 0) << "clipped at " << right;
+    }
 }
 
 TEST(GdiText, MixedCjkAndLatinTextHasNoMissingGlyphs)

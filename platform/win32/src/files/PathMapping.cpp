@@ -115,20 +115,29 @@ std::string CurrentDirectory()
     return error ? std::string("/") : path.string();
 }
 
+// A name looked up in a folder, and whether the folder has it.
+struct ResolvedName {
+    std::string name;
+    bool exists;
+};
+
 // Looks a name up in a folder: the exact name when it exists, else the first
-// entry that matches it ignoring case, else the name as written.
-std::string ResolveComponent(const std::string& folder, const std::string& name)
+// entry that matches it ignoring case, else the name as written (which does
+// not exist).
+ResolvedName ResolveComponent(const std::string& folder, const std::string& name)
 {
     std::string exact = folder.empty() ? name : (folder == "/" ? "/" + name : folder + "/" + name);
-    if (name == ".." || Exists(exact))
-        return name;
+    if (Exists(exact))
+        return {name, true};
+    if (name == "..")
+        return {name, false};
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir)
-        return name;
-    std::string found = name;
+        return {name, false};
+    ResolvedName found {name, false};
     while (dirent* entry = readdir(dir)) {
         if (EqualIgnoringCase(entry->d_name, name)) {
-            found = entry->d_name;
+            found = {entry->d_name, true};
             break;
         }
     }
@@ -189,10 +198,11 @@ std::string MapWindowsPath(const char* windowsPath)
     std::string result = absolute ? base : std::string();
     bool existing = true;
     for (const std::string& part : SplitPathComponents(rest, absolute)) {
-        std::string name = existing ? ResolveComponent(result, part) : part;
-        std::string next = result.empty() ? name : (result == "/" ? "/" + name : result + "/" + name);
-        existing = existing && Exists(next);
-        result = std::move(next);
+        // Below a component that does not exist nothing does: the rest is
+        // kept as written.
+        ResolvedName resolved = existing ? ResolveComponent(result, part) : ResolvedName {part, false};
+        existing = resolved.exists;
+        result = result.empty() ? resolved.name : (result == "/" ? "/" + resolved.name : result + "/" + resolved.name);
     }
     if (result.empty())
         result = ".";

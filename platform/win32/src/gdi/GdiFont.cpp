@@ -1,5 +1,7 @@
 #include "gdi/GdiFont.h"
 
+#include "gdi/FontMatch.h"
+
 #include "text/TextCodec.h"
 
 #include <cairo-ft.h>
@@ -12,10 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <cwctype>
-#include <map>
 #include <mutex>
 #include <string>
-#include <tuple>
 
 namespace win32 {
 
@@ -95,37 +95,6 @@ GdiFont::~GdiFont()
             cairo_scaled_font_destroy(font);
 }
 
-GdiFont::FontMatch::~FontMatch()
-{
-    if (fallbacks)
-        FcFontSetDestroy(fallbacks);
-    if (pattern)
-        FcPatternDestroy(pattern);
-}
-
-std::shared_ptr<const GdiFont::FontMatch> GdiFont::MatchFor(const std::string& family, int weight, bool italic)
-{
-    // Called with the fontconfig lock held. The matches stay for the
-    // process: there are as many as the skins' font descriptions.
-    static auto* matches = new std::map<std::tuple<std::string, int, bool>, std::shared_ptr<const FontMatch>>;
-    auto& match = (*matches)[{family, weight, italic}];
-    if (match)
-        return match;
-    auto made = std::make_shared<FontMatch>();
-    made->pattern = FcPatternCreate();
-    FcPatternAddString(made->pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(made->pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(made->pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    // Han characters in fallbacks are drawn the simplified Chinese way.
-    FcPatternAddString(made->pattern, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(nullptr, made->pattern, FcMatchPattern);
-    FcDefaultSubstitute(made->pattern);
-    FcResult result;
-    made->fallbacks = FcFontSort(nullptr, made->pattern, FcTrue, nullptr, &result);
-    match = made;
-    return match;
-}
-
 int GdiFont::Describe(int size, void* buffer) const
 {
     if (!buffer)
@@ -144,15 +113,10 @@ void GdiFont::Load()
     m_loaded = true;
     std::lock_guard guard(FontconfigLock());
 
-    // The faces fontconfig sorts for the family, weight and slant: sorting
-    // every installed face is the dearest part of making a font, so each
-    // combination is sorted once for the process.
-    std::string family = FamilyFor(m_logFont);
     int weight = m_logFont.lfWeight == FW_DONTCARE ? FW_NORMAL : static_cast<int>(m_logFont.lfWeight);
-    m_match = MatchFor(family, weight, m_logFont.lfItalic != 0);
-    m_pattern = m_match->pattern;
-    m_fallbacks = m_match->fallbacks;
-    m_fonts.assign(m_fallbacks ? m_fallbacks->nfont : 0, nullptr);
+    m_match = FontMatch::Find(FamilyFor(m_logFont), weight, m_logFont.lfItalic != 0);
+    FcFontSet* faces = m_match->Faces();
+    m_fonts.assign(faces ? faces->nfont : 0, nullptr);
 
     // The pixel size. A negative height is the em size; a positive
     // one the cell height (ascent + descent); zero means GDI's default.
@@ -181,7 +145,7 @@ cairo_scaled_font_t* GdiFont::ScaledFontAt(size_t fallbackIndex)
         return nullptr;
     if (m_fonts[fallbackIndex])
         return m_fonts[fallbackIndex];
-    FcPattern* rendered = FcFontRenderPrepare(nullptr, m_pattern, m_fallbacks->fonts[fallbackIndex]);
+    FcPattern* rendered = FcFontRenderPrepare(nullptr, m_match->Pattern(), m_match->Faces()->fonts[fallbackIndex]);
     cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(rendered);
     FcPatternDestroy(rendered);
     cairo_matrix_t size, identity;
@@ -213,9 +177,10 @@ const GdiFont::Glyph& GdiFont::LookUpGlyph(char32_t character)
     // The first face of fontconfig's list that has the character draws it;
     // when none has it, the primary face's missing-glyph shape is used.
     Glyph glyph {ScaledFontAt(0), 0, 0};
-    for (size_t i = 0; m_fallbacks && i < static_cast<size_t>(m_fallbacks->nfont); ++i) {
+    FcFontSet* faces = m_match->Faces();
+    for (size_t i = 0; faces && i < static_cast<size_t>(faces->nfont); ++i) {
         FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(m_fallbacks->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch
+        if (FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch
             || !FcCharSetHasChar(charset, character))
             continue;
         cairo_scaled_font_t* font = ScaledFontAt(i);
@@ -259,8 +224,8 @@ std::wstring GdiFont::FamilyName()
 {
     Load();
     FcChar8* name = nullptr;
-    if (!m_fallbacks || m_fallbacks->nfont == 0
-        || FcPatternGetString(m_fallbacks->fonts[0], FC_FAMILY, 0, &name) != FcResultMatch)
+    FcFontSet* faces = m_match->Faces();
+    if (!faces || faces->nfont == 0 || FcPatternGetString(faces->fonts[0], FC_FAMILY, 0, &name) != FcResultMatch)
         return L"";
     std::wstring out;
     // Family names are ASCII or UTF-8; decode the common forms.

@@ -13,15 +13,13 @@
 
 #include <cairo.h>
 
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-typedef struct _FcPattern FcPattern;
-typedef struct _FcFontSet FcFontSet;
-
 namespace win32 {
+
+class FontMatch;
 
 // The installed family that draws a logical font's face name: the Windows
 // names skins use map through a table, other names go to fontconfig as they
@@ -60,18 +58,6 @@ public:
     int Extent(const wchar_t* text, size_t count);
 
 private:
-    // What fontconfig matched for a family, weight and slant: the pattern
-    // and the faces sorted for it, shared by every font made for them.
-    struct FontMatch {
-        FcPattern* pattern = nullptr;
-        FcFontSet* fallbacks = nullptr;
-        FontMatch() = default;
-        FontMatch(const FontMatch&) = delete;
-        FontMatch& operator=(const FontMatch&) = delete;
-        ~FontMatch();
-    };
-    static std::shared_ptr<const FontMatch> MatchFor(const std::string& family, int weight, bool italic);
-
     explicit GdiFont(const LOGFONTW& logFont);
     void Load();
     const Glyph& LookUpGlyph(char32_t character);
@@ -81,8 +67,6 @@ private:
     bool m_loaded = false;
     double m_pixelSize = 16;
     std::shared_ptr<const FontMatch> m_match;
-    FcPattern* m_pattern = nullptr;
-    FcFontSet* m_fallbacks = nullptr;
     std::vector<cairo_scaled_font_t*> m_fonts; // index 0: the matched face; then fallbacks, created lazily
     std::unordered_map<char32_t, Glyph> m_glyphs;
     // Latin-1 characters, the ones nearly all text is made of, are looked up

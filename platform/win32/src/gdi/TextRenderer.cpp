@@ -52,32 +52,65 @@ private:
     int m_height = 0;
 };
 
-// Clears the alpha byte of every pixel of a row whose coverage is not zero,
-// sixteen pixels at a time.
-void ClearTouchedAlpha(uint32_t* row, const unsigned char* cover, int from, int to)
+// a * b / 255, rounded as pixman rounds it, so that text blended here is the
+// text pixman's solid-over-mask path would give.
+inline uint32_t MultiplyUnit(uint32_t a, uint32_t b)
+{
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Blends an opaque colour over a row's pixels through their coverage, and
+// clears the alpha byte of every pixel the coverage touched, as GDI text
+// does; pixels without coverage keep their alpha. One pass, four pixels at a
+// time, skipping groups without coverage.
+void BlendTextRow(uint32_t* row, const unsigned char* cover, int from, int to, uint32_t colour)
 {
     int px = from;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    const __m128i colourOnly = _mm_set1_epi32(0x00FFFFFF);
-    for (; px + 16 <= to; px += 16) {
-        // 0xFF for every pixel without coverage, widened to one mask per
-        // pixel: those pixels keep their alpha, the others lose it.
-        const __m128i empty = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cover + px)), zero);
-        if (_mm_movemask_epi8(empty) == 0xFFFF)
+    const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), zero);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // a * b / 255 in each 16-bit lane, rounded as MultiplyUnit does.
+    auto multiply = [k128](__m128i a, __m128i b) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), k128);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; px + 4 <= to; px += 4) {
+        uint32_t four;
+        std::memcpy(&four, cover + px, 4);
+        if (!four)
             continue;
-        const __m128i low = _mm_unpacklo_epi8(empty, empty);
-        const __m128i high = _mm_unpackhi_epi8(empty, empty);
-        const __m128i keep[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
-                                 _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
-        for (int q = 0; q < 4; ++q) {
-            auto* pixels = reinterpret_cast<__m128i*>(row + px + 4 * q);
-            _mm_storeu_si128(pixels, _mm_and_si128(_mm_loadu_si128(pixels), _mm_or_si128(keep[q], colourOnly)));
-        }
+        // Each pixel's coverage in all four of its bytes.
+        __m128i coverage = _mm_cvtsi32_si128(static_cast<int>(four));
+        coverage = _mm_unpacklo_epi8(coverage, coverage);
+        coverage = _mm_unpacklo_epi16(coverage, coverage);
+        auto* pixels = reinterpret_cast<__m128i*>(row + px);
+        const __m128i under = _mm_loadu_si128(pixels);
+        const __m128i coverLow = _mm_unpacklo_epi8(coverage, zero);
+        const __m128i coverHigh = _mm_unpackhi_epi8(coverage, zero);
+        const __m128i low = _mm_add_epi16(multiply(colour16, coverLow),
+                                          multiply(_mm_unpacklo_epi8(under, zero), _mm_sub_epi16(k255, coverLow)));
+        const __m128i high = _mm_add_epi16(multiply(colour16, coverHigh),
+                                           multiply(_mm_unpackhi_epi8(under, zero), _mm_sub_epi16(k255, coverHigh)));
+        const __m128i blended = _mm_andnot_si128(alphaBytes, _mm_packus_epi16(low, high));
+        // Pixels without coverage keep their alpha byte; the others lose it.
+        const __m128i kept = _mm_and_si128(_mm_and_si128(under, alphaBytes), _mm_cmpeq_epi8(coverage, zero));
+        _mm_storeu_si128(pixels, _mm_or_si128(blended, kept));
     }
 #endif
-    for (; px < to; ++px)
-        row[px] &= cover[px] ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    for (; px < to; ++px) {
+        const uint32_t c = cover[px];
+        if (!c)
+            continue;
+        const uint32_t under = row[px];
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            out |= (MultiplyUnit((colour >> shift) & 0xFF, c) + MultiplyUnit((under >> shift) & 0xFF, 255 - c)) << shift;
+        row[px] = out;
+    }
 }
 
 } // namespace
@@ -161,28 +194,19 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
     const unsigned char* coverage = cairo_image_surface_get_data(mask);
     const int maskStride = cairo_image_surface_get_stride(mask);
 
-    // Pass 3: blend the opaque text colour through the coverage (pixman's
-    // solid-over-mask path), then clear the alpha byte of every pixel the
-    // glyphs touched, as GDI text does.
+    // Pass 3: blend the opaque text colour through the coverage and clear
+    // the alpha byte of every pixel the glyphs touched, as GDI text does.
     COLORREF color = dc.State().textColor;
-    pixman_color_t solid {static_cast<uint16_t>(GetRValue(color) * 257), static_cast<uint16_t>(GetGValue(color) * 257),
-                          static_cast<uint16_t>(GetBValue(color) * 257), 0xFFFF};
-    pixman_image_t* source = pixman_image_create_solid_fill(&solid);
-    pixman_image_t* coverageImage = pixman_image_create_bits_no_clear(
-        PIXMAN_a8, maskWidth, maskHeight, reinterpret_cast<uint32_t*>(const_cast<unsigned char*>(coverage)),
-        maskStride);
+    const uint32_t colour = (static_cast<uint32_t>(GetRValue(color)) << 16)
+        | (static_cast<uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
     GdiBitmap& target = dc.Target();
     int boxCount = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(clip.Pixman(), &boxCount);
     for (int b = 0; b < boxCount; ++b) {
         const pixman_box32_t& area = boxes[b];
-        pixman_image_composite32(PIXMAN_OP_OVER, source, coverageImage, target.Image(), 0, 0, area.x1 - box.left,
-                                 area.y1 - box.top, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
         for (int py = area.y1; py < area.y2; ++py)
-            ClearTouchedAlpha(target.Row(py), coverage + (py - box.top) * maskStride - box.left, area.x1, area.x2);
+            BlendTextRow(target.Row(py), coverage + (py - box.top) * maskStride - box.left, area.x1, area.x2, colour);
     }
-    pixman_image_unref(coverageImage);
-    pixman_image_unref(source);
 }
 
 } // namespace win32
