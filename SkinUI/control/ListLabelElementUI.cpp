@@ -90,22 +90,9 @@ SIZE CListLabelElementUI::EstimateSize(SIZE)
     if (cXY.cy == 0 && m_pManager)
         cXY.cy = RowHeight(info);
     if (cXY.cx == 0 && m_pManager && !m_sText.IsEmpty()) {
-        HDC hDC = m_pManager->GetPaintDC();
-        const bool bOwnDC = hDC == nullptr;
-        if (bOwnDC)
-            hDC = ::GetDC(nullptr);
         RECT rc = {0, 0, kMeasureWidth, kMeasureWidth};
-        const UINT uStyle = (info.uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_SINGLELINE | DT_CALCRECT;
-        if (info.bShowHtml) {
-            int nLinks = 0;
-            CRenderEngine::DrawHtmlText(hDC, &m_pManager->GetResourceCache(), rc, m_sText.GetData(), 0, nullptr,
-                                        nullptr, nLinks, uStyle);
-        } else {
-            CRenderEngine::DrawText(hDC, rc, m_sText.GetData(), 0, m_pManager->GetFont(info.nFont), uStyle,
-                                    m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
-        }
-        if (bOwnDC)
-            ::ReleaseDC(nullptr, hDC);
+        listitem::MeasureText(*this, info, rc, m_sText.GetData(),
+                              (info.uTextStyle & ~(DT_CENTER | DT_RIGHT)) | DT_SINGLELINE);
         cXY.cx = rc.right - rc.left + info.rcTextPadding.left + info.rcTextPadding.right;
     }
     return cXY;
@@ -126,15 +113,7 @@ void CListLabelElementUI::DrawItemText(HDC hDC, const RECT& rcItem)
     const TListInfoUI& info = *m_pOwner->GetListInfo();
     const DWORD color = listitem::TextColor(info, {m_iIndex, IsHot(), m_bSelected, IsEnabled()});
     RECT rc = listitem::Inside(rcItem, info.rcTextPadding);
-    if (info.bShowHtml) {
-        int nLinks = 0;
-        CRenderEngine::DrawHtmlText(hDC, &m_pManager->GetResourceCache(), rc, m_sText.GetData(), color, nullptr,
-                                    nullptr, nLinks, info.uTextStyle | DT_SINGLELINE);
-    } else {
-        CRenderEngine::DrawText(hDC, rc, m_sText.GetData(), color, m_pManager->GetFont(info.nFont),
-                                info.uTextStyle | DT_SINGLELINE,
-                                m_pManager->IsLayeredWindow() || m_pManager->IsUseGdiplusText());
-    }
+    listitem::DrawText(*this, hDC, info, rc, m_sText.GetData(), color, info.uTextStyle | DT_SINGLELINE);
 }
 
 } // namespace SkinUI

@@ -18,6 +18,8 @@
 #include "SkinUI/control/ListHeaderUI.h"
 #include "SkinUI/control/ListTextElementUI.h"
 #include "SkinUI/control/ListUI.h"
+#include "SkinUI/control/MenuElementUI.h"
+#include "SkinUI/control/MenuUI.h"
 #include "SkinUI/control/OptionUI.h"
 #include "SkinUI/control/ProgressUI.h"
 #include "SkinUI/control/RichEditUI.h"
@@ -88,6 +90,8 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"ListLabelElement", &Make<CListLabelElementUI>},
     {L"ListContainerElement", &Make<CListContainerElementUI>},
     {L"TreeView", &Make<CTreeViewUI>},
+    {L"Menu", &Make<CMenuUI>},
+    {L"MenuElement", &Make<CMenuElementUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)

@@ -19,11 +19,16 @@
 //   dropdown name                   a combo box opened its list
 //   setfocus name                   a control took the focus
 //   expand node 0|1, check node 0|1 a tree node's folder or check box
+//   menuopen x y width height       the caption's menu button opened its
+//                                   context menu
+//   menuclick name 0|1              an item of the menu was chosen, with
+//                                   its check state
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/ListTextElementUI.h"
 #include "SkinUI/control/ListUI.h"
+#include "SkinUI/control/MenuWnd.h"
 #include "SkinUI/control/RichEditUI.h"
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
@@ -31,6 +36,7 @@
 #include "SkinUI/window/WindowImplBase.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace SkinUI;
@@ -168,14 +174,24 @@ public:
             Tell("dropdown " + name);
         } else if (msg.type == L"setfocus") {
             Tell("setfocus " + name);
+        } else if (msg.type == L"menu" && name == "menubtn") {
+            OpenMenu();
         }
         if (msg.type != L"windowinit" && msg.type != L"timer" && msg.type != L"setfocus" && msg.type != L"killfocus")
             PostMessageW(kTellPlacesMessage, 0, 0);
         WindowImplBase::Notify(msg);
     }
 
-    LRESULT HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, BOOL& bHandled) override
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override
     {
+        if (uMsg == WM_MENUCLICK) {
+            // The chosen item's name is the gallery's to free.
+            auto* pName = reinterpret_cast<CSkinString*>(wParam);
+            Tell("menuclick " + Narrow(*pName) + " " + std::to_string(lParam));
+            delete pName;
+            bHandled = TRUE;
+            return 0;
+        }
         if (uMsg != kTellPlacesMessage) {
             bHandled = FALSE;
             return 0;
@@ -189,6 +205,20 @@ public:
     }
 
 private:
+    // Opens the context menu at the pointer, below and right of it. The
+    // window keeps the menu object; the menu keeps its check marks here.
+    void OpenMenu()
+    {
+        POINT pt = {0, 0};
+        ::GetCursorPos(&pt);
+        m_menu = std::make_unique<CMenuWnd>();
+        m_menu->Init(nullptr, STRINGorID(L"menu.xml"), pt, &m_pm, &m_menuChecks);
+        RECT rc = {0, 0, 0, 0};
+        ::GetWindowRect(m_menu->GetHWND(), &rc);
+        Tell("menuopen " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
+             std::to_string(rc.right - rc.left) + " " + std::to_string(rc.bottom - rc.top));
+    }
+
     // The text a list or combo box shows for its selected row: the combo's
     // face, or the first column of the report's row.
     static std::string SelectedText(CControlUI* sender)
@@ -212,6 +242,9 @@ private:
         cf.dwEffects = CFE_BOLD;
         notes->SetSelectionCharFormat(cf);
     }
+
+    std::unique_ptr<CMenuWnd> m_menu;
+    MenuCheckInfo m_menuChecks;
 };
 
 } // namespace

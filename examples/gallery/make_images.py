@@ -111,6 +111,13 @@ def main():
     # Three 16 x 16 icons side by side: red, green and blue squares.
     strip = [(0xD0, 0x40, 0x40, 255), green, blue]
     png("icons.png", 48, 16, lambda x, y: strip[x // 16] if 2 <= x % 16 <= 13 and 2 <= y <= 13 else (0, 0, 0, 0))
+    # A menu's check mark, a tick on a clear ground, and the arrow of an item
+    # that opens a sub-menu, pointing right.
+    ink = (0x33, 0x33, 0x33, 255)
+    clear = (0, 0, 0, 0)
+    png("menu_check.png", 16, 16, lambda x, y: ink if (3 <= x <= 6 and x + 4 <= y <= x + 5) or
+        (6 <= x <= 12 and 16 - x <= y <= 17 - x) else clear)
+    png("menu_arrow.png", 9, 9, lambda x, y: ink if 2 <= x <= 6 and abs(y - 4) <= 6 - x else clear)
     palette = [(0, 0, 0), (0xD0, 0x40, 0x40), (0x2E, 0x9E, 0x48), (0x3A, 0x8F, 0xD8)]
     frames = [[[colour] * 16 for _ in range(16)] for colour in (1, 2, 3)]
     gif("spinner.gif", 16, 16, palette, frames, 50)

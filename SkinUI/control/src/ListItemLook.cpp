@@ -79,4 +79,29 @@ RECT Inside(const RECT& rc, const RECT& rcPadding)
                 rc.bottom - rcPadding.bottom};
 }
 
+void DrawText(CControlUI& item, HDC hDC, const TListInfoUI& info, RECT& rc, LPCWSTR pstrText, DWORD dwColor,
+              UINT uStyle)
+{
+    CPaintManagerUI* pManager = item.GetManager();
+    if (info.bShowHtml) {
+        int nLinks = 0;
+        CRenderEngine::DrawHtmlText(hDC, &pManager->GetResourceCache(), rc, pstrText, dwColor, nullptr, nullptr,
+                                    nLinks, uStyle);
+    } else {
+        CRenderEngine::DrawText(hDC, rc, pstrText, dwColor, pManager->GetFont(info.nFont), uStyle,
+                                pManager->IsLayeredWindow() || pManager->IsUseGdiplusText());
+    }
+}
+
+void MeasureText(CControlUI& item, const TListInfoUI& info, RECT& rc, LPCWSTR pstrText, UINT uStyle)
+{
+    HDC hDC = item.GetManager()->GetPaintDC();
+    const bool bOwnDC = hDC == nullptr;
+    if (bOwnDC)
+        hDC = ::GetDC(nullptr);
+    DrawText(item, hDC, info, rc, pstrText, 0, uStyle | DT_CALCRECT);
+    if (bOwnDC)
+        ::ReleaseDC(nullptr, hDC);
+}
+
 } // namespace SkinUI::listitem

@@ -33,6 +33,15 @@ bool DrawStateImage(CControlUI& item, HDC hDC, TListInfoUI& info, const TRowStat
 // A 1-pixel line in the list's line colour along the row's last pixel row.
 void DrawLine(HDC hDC, const TListInfoUI& info, const RECT& rcItem);
 
+// Draws a row's text inside rc in the list's font, as HTML-like text when
+// the list shows HTML, else as plain text; with DT_CALCRECT in the style it
+// measures rc instead.
+void DrawText(CControlUI& item, HDC hDC, const TListInfoUI& info, RECT& rc, LPCWSTR pstrText, DWORD dwColor,
+              UINT uStyle);
+// Measures a row's text into rc as DrawText does (DT_CALCRECT is added),
+// on the manager's paint DC or, before the first paint, on the screen's.
+void MeasureText(CControlUI& item, const TListInfoUI& info, RECT& rc, LPCWSTR pstrText, UINT uStyle);
+
 // Repaints the part of the row that its container's children's area and
 // every further ancestor show; nothing when none of it shows.
 void Invalidate(CControlUI& item);

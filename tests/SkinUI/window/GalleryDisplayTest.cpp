@@ -230,8 +230,13 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
     };
     Screenshot screen(screenSize.width, screenSize.height);
     auto at = [&screen, left, top](int x, int y) { return screen.At(left + x, top + y); };
-    // The window reaches the screen a little after it says it is ready.
-    ASSERT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && at(260, 5) == 0x2D5A9Bu && at(410, 138) == 0xF2A33Au; }));
+    // The window reaches the screen a little after it says it is ready, its
+    // top first: the wait ends once the tree at its bottom right shows.
+    const Place openFolder = shown.At("tree_net/folder");
+    ASSERT_TRUE(WaitUntil([&] {
+        return screen.Take(shown.display) && at(260, 5) == 0x2D5A9Bu && at(410, 138) == 0xF2A33Au &&
+               screen.At(openFolder.x + 7, openFolder.y + 8) == 0x1F5FA0u;
+    }));
     for (const PixelCheck& check : checks)
         EXPECT_EQ(at(check.x, check.y), check.expected) << check.what << " at " << check.x << ", " << check.y;
 
@@ -327,6 +332,137 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersAPerson)
 TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersAPersonInALargerWindow)
 {
     ShowEveryGroupAndAnswerAPerson(kLargeWindow, "gallery-large");
+}
+
+// Reads the gallery's lines until one starts with the prefix; the rest of
+// that line, or empty when the gallery falls silent first.
+std::string HeardAfter(ChildProcess& gallery, const std::string& prefix)
+{
+    for (;;) {
+        const std::string line = gallery.ReadLine(30);
+        if (line.empty())
+            return {};
+        if (line.rfind(prefix, 0) == 0)
+            return line.substr(prefix.size());
+    }
+}
+
+// The window placed so that its menu button has room on its right for the
+// menu and not for a sub-menu beside it.
+constexpr Screen kMenuRoom = {1280, 800, 180, 30, 0, 0};
+
+// The gallery casts its shadow from a window stacked directly below its own;
+// right-clicking the caption's menu button opens its context menu, hovering
+// "View" opens the sub-menu (to the left, as the right side has no room),
+// and choosing "Word wrap" checks it and tells the gallery, with every menu
+// then closed; opened again, the item shows its mark, and a click on the
+// gallery closes the menus. The open menus are photographed
+// (screenshots/gallery-menu.png, gallery-menu-checked.png).
+TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
+{
+    if (!HaveDisplayTools())
+        GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/install-deps.sh installs them)";
+    GalleryOnDisplay shown;
+    ASSERT_TRUE(shown.Start(FindProgram("Xvfb"), kMenuRoom));
+    const int left = shown.left;
+    const int top = shown.top;
+    Screenshot screen(kMenuRoom.width, kMenuRoom.height);
+    ASSERT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && screen.At(left + 260, top + 5) == 0x2D5A9Bu; }));
+
+    // Size 6, offset 2,3: the shadow's window is the gallery's grown by 6 on
+    // each side and moved by the offset, directly below the gallery's.
+    std::vector<StackedWindow> stack;
+    auto shadowBelowGallery = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (size_t i = 1; i < stack.size(); ++i) {
+            const StackedWindow& w = stack[i];
+            const StackedWindow& below = stack[i - 1];
+            if (w.x == left && w.y == top && w.width == shown.width && w.height == shown.height)
+                return below.x == left - 4 && below.y == top - 3 && below.width == shown.width + 12 &&
+                       below.height == shown.height + 12;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(shadowBelowGallery)) << "the shadow stands directly below the gallery";
+
+    auto at = [](int value) { return std::to_string(value); };
+    const Place button = shown.At("menubtn");
+    const Place close = shown.At("closebtn");
+
+    // The menu button is in the caption, left of the close button.
+    shown.Xdotool({"mousemove", at(button.CentreX()), at(button.CentreY()), "click", "3"});
+    std::istringstream opened(HeardAfter(shown.gallery, "menuopen "));
+    int menuLeft = 0, menuTop = 0, menuWidth = 0, menuHeight = 0;
+    opened >> menuLeft >> menuTop >> menuWidth >> menuHeight;
+    ASSERT_GT(menuWidth, 0) << "the menu did not open";
+    EXPECT_EQ(menuLeft, button.CentreX()) << "the menu opens at the pointer";
+    EXPECT_EQ(menuHeight, 30 + 30 + 6 + 30) << "three items and a separator";
+
+    // The pointer is moved only once the menu's window is on the screen:
+    // before, the motion would go to the gallery below it.
+    auto menuShown = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (const StackedWindow& w : stack)
+            if (w.x == menuLeft && w.y == menuTop && w.width == menuWidth && w.height == menuHeight)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(menuShown));
+
+    // "View" is the fourth row: below two items and the separator.
+    const int viewY = menuTop + 30 + 30 + 6 + 15;
+    shown.Xdotool({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
+    // No room on the right of the screen: the sub-menu opens to the left of
+    // the menu, level with "View": its grey border shows there, and "View"
+    // is lit.
+    const int subLeft = menuLeft - menuWidth;
+    const int subX = menuLeft - 75;
+    ASSERT_TRUE(WaitUntil([&] {
+        return screen.Take(shown.display) && screen.At(subLeft, viewY) == 0x8C8F94u &&
+               screen.At(menuLeft + 10, viewY) == 0xD7E6F7u;
+    })) << "the sub-menu did not show left of the menu: " << std::hex << screen.At(subLeft, viewY) << " at its "
+        << "border, " << screen.At(menuLeft + 10, viewY) << " on View";
+    EXPECT_TRUE(screen.Save(ShotPath("gallery-menu.png")));
+
+    shown.Xdotool({"mousemove", at(subX), at(viewY), "click", "1"});
+    EXPECT_EQ(HeardAfter(shown.gallery, "menuclick "), "menu_wrap 1");
+    // Every menu has closed: no window stands where either menu stood.
+    auto menusGone = [&] {
+        if (!StackedWindows(shown.display, stack))
+            return false;
+        for (const StackedWindow& w : stack)
+            if ((w.x == menuLeft || w.x == menuLeft - menuWidth) && w.y == (w.x == menuLeft ? menuTop : viewY - 15))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil(menusGone));
+
+    // Opened again, the sub-menu shows the mark the gallery kept: the tick
+    // centred in the icon column of "Word wrap".
+    shown.Xdotool({"mousemove", at(button.CentreX()), at(button.CentreY()), "click", "3"});
+    ASSERT_FALSE(HeardAfter(shown.gallery, "menuopen ").empty());
+    ASSERT_TRUE(WaitUntil(menuShown));
+    shown.Xdotool({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
+    auto tickShows = [&] {
+        if (!screen.Take(shown.display))
+            return false;
+        for (int y = viewY - 8; y <= viewY + 8; ++y)
+            for (int x = subLeft + 5; x < subLeft + 21; ++x)
+                if (screen.At(x, y) == 0x333333u)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(tickShows)) << "the check item shows no mark";
+    EXPECT_TRUE(screen.Save(ShotPath("gallery-menu-checked.png")));
+    // A click on the gallery's caption takes the focus from the menus: they
+    // all close.
+    shown.ClickAt(left + 100, top + 14);
+    EXPECT_TRUE(WaitUntil(menusGone));
+
+    shown.Click(close);
+    EXPECT_EQ(shown.gallery.Wait(), 0);
 }
 
 // Chinese typed into the gallery's edit box reaches it whole and in order.

@@ -31,6 +31,28 @@ bool GrabScreen(const std::string& display, int width, int height, std::vector<u
     return true;
 }
 
+bool StackedWindows(const std::string& display, std::vector<StackedWindow>& windows)
+{
+    Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    windows.clear();
+    if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable)
+                windows.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+        }
+        XFree(children);
+    }
+    XCloseDisplay(x);
+    return true;
+}
+
 std::string StartXvfb(ChildProcess& server, int width, int height)
 {
     const std::string xvfb = FindProgram("Xvfb");

@@ -15,6 +15,18 @@ namespace kestrova::test {
 // 0x00RRGGBB values, row by row; false when the display cannot be read.
 bool GrabScreen(const std::string& display, int width, int height, std::vector<uint32_t>& pixels);
 
+// A mapped child of the root window: where it stands on the screen.
+struct StackedWindow {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// The root's mapped children, bottom to top (X's stacking order); false
+// when the display cannot be read.
+bool StackedWindows(const std::string& display, std::vector<StackedWindow>& windows);
+
 // Starts Xvfb with one screen of the size; it picks a free display number.
 // The display's name (":N"), or empty when it did not start.
 std::string StartXvfb(ChildProcess& server, int width, int height);

@@ -279,8 +279,32 @@ void KeepTopmostBandLocked(Window* parent)
     ASSERT_LOCK_HELD(UserLock());
     if (!parent || parent->parent)
         return;
-    std::stable_partition(parent->children.begin(), parent->children.end(),
+    auto& order = parent->children;
+    std::stable_partition(order.begin(), order.end(),
                           [](const Window* w) { return (w->exStyle & WS_EX_TOPMOST) != 0; });
+    // An owned window stands above its owner: asked to go below it, it goes
+    // directly above; an owner raised above it takes it along. Each pass
+    // lifts windows only, so a chain of owners settles within as many passes
+    // as it is long.
+    for (size_t pass = 0; pass < order.size(); ++pass) {
+        bool moved = false;
+        for (size_t i = 0; i < order.size(); ++i) {
+            Window* w = order[i];
+            if (!w->owner)
+                continue;
+            auto owner = std::find(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(i), w->owner);
+            if (owner == order.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            // A window outside the topmost band does not enter it.
+            if (((*owner)->exStyle & WS_EX_TOPMOST) && !(w->exStyle & WS_EX_TOPMOST))
+                continue;
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(i));
+            order.insert(owner, w);
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
 }
 
 void ResizeSurfaceLocked(Window* window)

@@ -284,8 +284,9 @@ bool PostMessageLocked(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void NoteSurfaceChange();
 uint64_t SurfaceChangeCount();
 
-// Keeps the topmost band: among top-level windows, WS_EX_TOPMOST ones stay
-// above all others, each band keeping its own order.
+// Keeps the z-order rules of top-level windows: WS_EX_TOPMOST ones stay
+// above all others, each band keeping its own order, and an owned window
+// stays above its owner.
 void KeepTopmostBandLocked(Window* parent);
 
 // Resizes a top-level window's surface to its window rectangle.

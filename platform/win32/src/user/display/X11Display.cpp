@@ -304,7 +304,9 @@ std::vector<Snapshot> Backend::TakeSnapshots()
                                            static_cast<unsigned short>(boxes[i].x2 - boxes[i].x1),
                                            static_cast<unsigned short>(boxes[i].y2 - boxes[i].y1) });
         }
-        snapshot.overrideRedirect = (top->exStyle & WS_EX_TOOLWINDOW) ||
+        // A click-through companion (a window's shadow) is never the window
+        // manager's to frame or place, whatever caption bits it copied.
+        snapshot.overrideRedirect = (top->exStyle & WS_EX_TOOLWINDOW) || (snapshot.clickThrough && top->owner) ||
                                     ((top->style & WS_POPUP) && top->owner && (top->style & WS_CAPTION) != WS_CAPTION);
         snapshot.owner = top->owner ? top->owner->handle : nullptr;
         snapshot.rect = top->windowRect;
@@ -524,10 +526,23 @@ void Backend::Sync()
         Show(mirror, snapshot);
     }
 
-    // Pass 3: the X stacking order follows the z-order (topmost first).
+    // Pass 3: the X stacking order follows the z-order (topmost first),
+    // except that a click-through companion goes directly below its owner:
+    // Win32 keeps an owned window above its owner, and there the companion's
+    // picture leaves the owner's shape clear, but a picture that lags behind
+    // the owner's size must never darken the owner on the screen.
     std::vector<::Window> order;
+    std::unordered_map<HWND, std::vector<::Window>> companions;
     for (const Snapshot& snapshot : snapshots)
+        if (snapshot.clickThrough && snapshot.owner && present.count(snapshot.owner))
+            companions[snapshot.owner].push_back(m_mirrors[snapshot.hwnd].xid);
+    for (const Snapshot& snapshot : snapshots) {
+        if (snapshot.clickThrough && snapshot.owner && present.count(snapshot.owner))
+            continue;
         order.push_back(m_mirrors[snapshot.hwnd].xid);
+        if (auto it = companions.find(snapshot.hwnd); it != companions.end())
+            order.insert(order.end(), it->second.begin(), it->second.end());
+    }
     if (order != m_stacking && !order.empty()) {
         XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
         m_stacking = order;
