@@ -21,6 +21,12 @@
 //                       "metrics <monitors> <cx> <cy> <virtual x y cx cy>
 //                       <work area>", then a line "monitor <rect> <work>
 //                       <flags>" for each monitor EnumDisplayMonitors gives.
+//   DisplayPeer displaychange N
+//                       shows a top-level window, prints "ready", and for
+//                       each of the first N WM_DISPLAYCHANGE messages it
+//                       receives (20 s at most) prints "displaychange <bits>
+//                       <cx> <cy>" and the metrics line as the window sees
+//                       them then.
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -198,7 +204,7 @@ std::string RectText(const RECT& r)
            std::to_string(r.bottom);
 }
 
-int RunScreen()
+void PrintMetrics()
 {
     RECT work {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -206,6 +212,11 @@ int RunScreen()
                 GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_XVIRTUALSCREEN),
                 GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
                 GetSystemMetrics(SM_CYVIRTUALSCREEN), RectText(work).c_str());
+}
+
+int RunScreen()
+{
+    PrintMetrics();
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM) -> BOOL {
@@ -220,6 +231,39 @@ int RunScreen()
     return 0;
 }
 
+int g_displayChanges = 0;
+
+LRESULT CALLBACK DisplayChangeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DISPLAYCHANGE) {
+        ++g_displayChanges;
+        std::printf("displaychange %lu %d %d\n", static_cast<unsigned long>(wParam), LOWORD(lParam), HIWORD(lParam));
+        PrintMetrics();
+        std::fflush(stdout);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunDisplayChange(int expected)
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = DisplayChangeProc;
+    wc.lpszClassName = L"KestrovaDisplayChange";
+    if (!RegisterClassExW(&wc))
+        return 50;
+    HWND window = CreateWindowExW(0, L"KestrovaDisplayChange", L"display change", WS_POPUP | WS_VISIBLE, 10, 10,
+                                  200, 100, nullptr, nullptr, nullptr, nullptr);
+    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+        return 51;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    kestrova::test::PumpUntil([&] { return g_displayChanges >= expected; }, std::chrono::seconds(20),
+                              [](MSG& msg) { DispatchMessageW(&msg); });
+    return g_displayChanges >= expected ? 0 : 52;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "title") == 0)
@@ -232,8 +276,10 @@ int main(int argc, char** argv)
         return RunNotify();
     if (argc == 2 && std::strcmp(argv[1], "press") == 0)
         return RunPress();
+    if (argc == 3 && std::strcmp(argv[1], "displaychange") == 0)
+        return RunDisplayChange(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "edit") == 0)
         return RunEdit(static_cast<size_t>(std::atoi(argv[2])));
-    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen\n", argv[0]);
+    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen|displaychange N\n", argv[0]);
     return 2;
 }
