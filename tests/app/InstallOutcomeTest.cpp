@@ -88,11 +88,15 @@ TEST_F(InstallOutcomeTest, EachWayAVersionEndsIsToldAsItIs)
               wine.SetExitCode("dotnetfx35.exe", 67);
           },
           { 1, 3 }, NotInstalled(1), "1 已安装|3 安装失败（错误码 67）", kFailedEdgeColour },
-        { "a package that matches no trusted digest is refused and removed",
-          [](TrustedPackages&, FakeWineLoader&) {
-              WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), PackageBytes("a tampered 3.5"));
+        { "a trusted package with one byte changed is refused and removed, and the next version installs",
+          [](TrustedPackages& trusted, FakeWineLoader&) {
+              std::string bytes = PackageBytes("3.5");
+              trusted.Serve("dotnetfx35.exe", bytes);
+              bytes[bytes.size() / 2] ^= 1;
+              WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), bytes);
+              trusted.Serve("dotNetFx40_Full_x86_x64.exe", PackageBytes("4.0"));
           },
-          { 3 }, NotInstalled(1), "3 未安装：安装包未通过校验，已删除", kFailedEdgeColour },
+          { 3, 4 }, NotInstalled(1), "3 未安装：安装包未通过校验，已删除|4 已安装", kFailedEdgeColour },
         { "a package the server does not have", [](TrustedPackages&, FakeWineLoader&) {}, { 6 }, NotInstalled(1),
           "6 下载失败：服务器返回 HTTP 404", kFailedEdgeColour },
         { "no Wine loader to run the package",
@@ -121,10 +125,12 @@ TEST_F(InstallOutcomeTest, EachWayAVersionEndsIsToldAsItIs)
         EXPECT_EQ(tool->Run("document.getElementById('finished-title').textContent"), c.closingTip);
         int failures = std::stoi(tool->Run("document.querySelectorAll('#failures .item').length"));
         EXPECT_EQ(failures, c.edge == kFailedEdgeColour ? 1 : 0);
-        // A refused package is gone from the tools folder.
+        // A refused package is gone from the tools folder, and was never
+        // handed to the loader.
         for (int position : c.positions) {
             if (c.states.find(std::to_string(position) + " 未安装：安装包") != std::string::npos) {
                 EXPECT_FALSE(std::filesystem::exists(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")));
+                EXPECT_EQ(wine.Runs().find("dotnetfx35.exe"), std::string::npos) << wine.Runs();
             }
         }
         tool.reset();

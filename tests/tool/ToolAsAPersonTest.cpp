@@ -224,16 +224,16 @@ TEST_F(ToolWithASlowStatisticsServer, TheWindowShowsAtOnceAndTheReportsStillGoOu
     EXPECT_LE(events.size(), 3 * distinct.size());
 }
 
-// Two versions into a real Wine prefix, as a person would: the stand-in
-// installers of 2.0 and 3.5 are served, and trusted through the digest list
-// beside the tool.
+// Versions into a real Wine prefix, as a person would: the stand-in
+// installers of 2.0, 3.0 and 3.5 are served, and trusted through the digest
+// list beside the tool.
 class ToolInstallingIntoAPrefix : public ToolAsAPerson {
 protected:
     void PrepareServer() override
     {
         ASSERT_TRUE(m_prefix.Ready()) << m_prefix.Problem();
         std::string digests;
-        for (const char* name : { "NetFx20SP2_x64.exe", "dotnetfx35.exe" }) {
+        for (const char* name : { "NetFx20SP2_x64.exe", "dotnetfx3.exe", "dotnetfx35.exe" }) {
             std::string bytes = ReadFileBytes(std::string(KESTROVA_STANDIN_DIR) + "/" + name);
             ASSERT_FALSE(bytes.empty()) << "the stand-in installers are built with MinGW-w64";
             WriteFileBytes(m_packages.File(name), bytes);
@@ -321,19 +321,32 @@ TEST_F(ToolInstallingIntoAPrefix, OneVersionInstallsAndOneFails)
     EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
 }
 
-// Both install; the tool is closed and started again, and the second run
-// shows, before anything is ticked, what the first installed: "已安装" in
-// green under 2.0 and 3.5 and nothing under the others. Both states are
-// photographed.
-TEST_F(ToolInstallingIntoAPrefix, ASecondRunShowsWhatTheFirstInstalled)
+// 2.0, 3.0 and 3.5 are ticked, and the server has 3.0's package with one byte
+// changed: it is refused and removed, never started, the page says so, and
+// 3.5 after it still installs. The tool is closed and started again, and the
+// second run shows, before anything is ticked, what the first installed:
+// "已安装" in green under 2.0 and 3.5 and nothing under the others. Both
+// states are photographed.
+TEST_F(ToolInstallingIntoAPrefix, ARefusedPackageStartsNothingAndASecondRunShowsWhatTheFirstInstalled)
 {
+    std::string tampered = ReadFileBytes(m_packages.File("dotnetfx3.exe"));
+    tampered[tampered.size() / 2] ^= 1;
+    WriteFileBytes(m_packages.File("dotnetfx3.exe"), tampered);
     Click(34, 105);
+    Click(220, 105);
     Click(406, 105);
     Click(84, 202);
-    // The finished panel's green edge: every version installed.
-    ASSERT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#38a169"; }, 300s))
-        << "the run did not end with every version installed: " << Log();
-    EXPECT_NE(Log().find("install run ended: 2 of 2 versions installed"), std::string::npos) << Log();
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("install run ended") != std::string::npos; }, 300s))
+        << "the run did not end: " << Log();
+    EXPECT_NE(Log().find("install run ended: 2 of 3 versions installed"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.0: not installed: 未安装：安装包未通过校验，已删除"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.5: installed: 已安装"), std::string::npos) << Log();
+    // In red on the page, and nothing of 3.0 left or started in the prefix.
+    EXPECT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#c53030"; })) << Pixel(25, 250);
+    EXPECT_FALSE(std::filesystem::exists(m_prefix.DriveC("zarvel_tools/dotnetfx3.exe")));
+    EXPECT_FALSE(std::filesystem::exists(m_prefix.DriveC("kestrova_standins/dotnetfx3.exe.log")));
     // The marks come once the prefix's Wine server has saved the registry.
     EXPECT_TRUE(WaitUntil([&] { return Log().find("installed versions: 1,3") != std::string::npos; }, 60s))
         << Log();
@@ -352,8 +365,8 @@ TEST_F(ToolInstallingIntoAPrefix, ASecondRunShowsWhatTheFirstInstalled)
     for (int position : { 2, 4, 5, 6 })
         EXPECT_EQ(GreenPixelsUnderVersion(position), 0) << "a mark under version " << position;
     Screenshot("tool_run2_shows_installed.png");
-    // Nothing was fetched again, and nothing started.
-    EXPECT_EQ(ReceivedGets(server.ReceivedJson()).size(), 2u);
+    // Each package was fetched once, in the first run.
+    EXPECT_EQ(ReceivedGets(server.ReceivedJson()).size(), 3u);
     Click(598, 22);
     EXPECT_EQ(tool.Wait(), 0);
 }
