@@ -325,8 +325,9 @@ TEST_F(ToolInstallingIntoAPrefix, OneVersionInstallsAndOneFails)
 // changed: it is refused and removed, never started, the page says so, and
 // 3.5 after it still installs. The tool is closed and started again, and the
 // second run shows, before anything is ticked, what the first installed:
-// "已安装" in green under 2.0 and 3.5 and nothing under the others. Both
-// states are photographed.
+// "已安装" in green under 2.0 and 3.5 and nothing under the others; 2.0,
+// installed again from there, comes from the tools folder, not the server.
+// Both runs are photographed.
 TEST_F(ToolInstallingIntoAPrefix, ARefusedPackageStartsNothingAndASecondRunShowsWhatTheFirstInstalled)
 {
     std::string tampered = ReadFileBytes(m_packages.File("dotnetfx3.exe"));
@@ -365,8 +366,15 @@ TEST_F(ToolInstallingIntoAPrefix, ARefusedPackageStartsNothingAndASecondRunShows
     for (int position : { 2, 4, 5, 6 })
         EXPECT_EQ(GreenPixelsUnderVersion(position), 0) << "a mark under version " << position;
     Screenshot("tool_run2_shows_installed.png");
-    // Each package was fetched once, in the first run.
-    EXPECT_EQ(ReceivedGets(server.ReceivedJson()).size(), 3u);
+
+    // An installed version may still be ticked, to repair it: its package,
+    // kept in the tools folder and still matching, is not fetched again.
+    Click(34, 105);
+    Click(84, 202);
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("install run ended") != std::string::npos; }, 300s))
+        << "the repair did not end: " << Log();
+    EXPECT_NE(Log().find("install run ended: 1 of 1 versions installed"), std::string::npos) << Log();
+    EXPECT_EQ(ReceivedGets(server.ReceivedJson()).size(), 3u) << "each package is fetched once, in the first run";
     Click(598, 22);
     EXPECT_EQ(tool.Wait(), 0);
 }
