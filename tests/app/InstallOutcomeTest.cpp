@@ -152,5 +152,32 @@ TEST_F(InstallOutcomeTest, WithTheServerDownTheNetworkErrorIsShown)
               ".NET Framework 4.0：下载失败：无法连接服务器（网络错误 12029）");
 }
 
+// A download the server cuts half-way is not downloaded: the half is never
+// handed to the loader, and the next run asks only for the rest, then
+// installs the whole package.
+TEST_F(InstallOutcomeTest, ACutDownloadIsNeverStartedAndTheNextRunResumesIt)
+{
+    TrustedPackages trusted;
+    FakeWineLoader wine;
+    trusted.Serve("dotnetfx35.exe", PackageBytes("3.5") + std::string(4096, 'p'));
+    AppServer().Control(R"({"path": "/uploads/tools/netframework/", "cut_after": 2048})");
+
+    std::unique_ptr<ToolWindow> tool = RunThroughThePage({ 3 });
+    EXPECT_EQ(tool->VersionStates().rfind("3 下载", 0), 0u) << tool->VersionStates();
+    EXPECT_EQ(wine.Runs(), "");
+    EXPECT_FALSE(std::filesystem::exists(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")));
+    tool.reset();
+
+    tool = RunThroughThePage({ 3 });
+    EXPECT_EQ(tool->VersionStates(), "3 已安装");
+    EXPECT_EQ(wine.Runs(), "dotnetfx35.exe\n");
+    std::vector<std::string> ranges;
+    for (const Json::Value& request : AppServer().ReceivedJson()) {
+        if (request["path"].asString() == "/uploads/tools/netframework/dotnetfx35.exe")
+            ranges.push_back(request["headers"].get("Range", "").asString());
+    }
+    EXPECT_EQ(ranges, (std::vector<std::string> { "", "bytes=2048-" }));
+}
+
 } // namespace
 } // namespace kestrova::test
