@@ -15,10 +15,11 @@
 // Header-only.
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,25 +83,11 @@ inline void OnStopSignal(int signal)
     raise(signal);
 }
 
-// The program's path as execve takes it: searched on PATH here, before the
-// fork, since the child may do only async-signal-safe work.
+// The program's path as execve takes it: looked up here, before the fork,
+// since the child may do only async-signal-safe work.
 inline std::string FindExecutable(const std::string& name)
 {
-    if (name.find('/') != std::string::npos)
-        return name;
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (size_t start = 0; start <= dirs.size();) {
-        size_t end = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/"
-            + name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
+    return name.find('/') != std::string::npos ? name : kestrova::test::FindProgram(name);
 }
 
 } // namespace detail

@@ -45,20 +45,31 @@
 
 namespace {
 
-int RunHost()
+// A visible top-level window of a class of its own, once the display has
+// it; "ready" is printed then. Null when anything failed.
+HWND ShowReadyWindow(const wchar_t* className, WNDPROC procedure, const wchar_t* title, DWORD style, int width,
+                     int height)
 {
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"ZarvelToolsMainWnd";
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = className;
     if (!RegisterClassExW(&wc))
-        return 10;
-    HWND host = CreateWindowExW(0, L"ZarvelToolsMainWnd", L"host", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr,
-                                nullptr, nullptr, nullptr);
-    if (!host || !win32::DisplayIsX11() || !win32::FlushDisplay())
-        return 11;
+        return nullptr;
+    HWND window = CreateWindowExW(0, className, title, style | WS_VISIBLE, 10, 10, width, height, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+        return nullptr;
     std::printf("ready\n");
     std::fflush(stdout);
+    return window;
+}
+
+int RunHost()
+{
+    HWND host = ShowReadyWindow(L"ZarvelToolsMainWnd", DefWindowProcW, L"host", WS_POPUP, 120, 80);
+    if (!host)
+        return 11;
 
     bool received = false;
     WPARAM noticeParam = 0;
@@ -182,18 +193,8 @@ constexpr wchar_t kChineseTitle[] = L"\x5B89\x88C5 .NET Framework \x00E9";
 
 int RunTitle()
 {
-    WNDCLASSEXW wc {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"KestrovaTitledWindow";
-    if (!RegisterClassExW(&wc))
-        return 41;
-    HWND window = CreateWindowExW(0, L"KestrovaTitledWindow", kChineseTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                                  nullptr, nullptr, nullptr, nullptr);
-    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+    if (!ShowReadyWindow(L"KestrovaTitledWindow", DefWindowProcW, kChineseTitle, WS_OVERLAPPEDWINDOW, 200, 100))
         return 40;
-    std::printf("ready\n");
-    std::fflush(stdout);
     kestrova::test::PumpUntil([] { return false; }, std::chrono::seconds(20), [](MSG& msg) { DispatchMessageW(&msg); });
     return 0;
 }
@@ -247,18 +248,8 @@ LRESULT CALLBACK DisplayChangeProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 int RunDisplayChange(int expected)
 {
-    WNDCLASSEXW wc {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DisplayChangeProc;
-    wc.lpszClassName = L"KestrovaDisplayChange";
-    if (!RegisterClassExW(&wc))
-        return 50;
-    HWND window = CreateWindowExW(0, L"KestrovaDisplayChange", L"display change", WS_POPUP | WS_VISIBLE, 10, 10,
-                                  200, 100, nullptr, nullptr, nullptr, nullptr);
-    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+    if (!ShowReadyWindow(L"KestrovaDisplayChange", DisplayChangeProc, L"display change", WS_POPUP, 200, 100))
         return 51;
-    std::printf("ready\n");
-    std::fflush(stdout);
     kestrova::test::PumpUntil([&] { return g_displayChanges >= expected; }, std::chrono::seconds(20),
                               [](MSG& msg) { DispatchMessageW(&msg); });
     return g_displayChanges >= expected ? 0 : 52;
