@@ -6,22 +6,17 @@
 // the last change, counted from the program's start.
 #pragma once
 
+#include "BenchChildren.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace kestrova::bench {
 
@@ -56,36 +51,18 @@ public:
                  const std::vector<std::string>& environment, double& ms)
     {
         Drain();
-        std::vector<std::string> variables = environment;
-        for (char** variable = environ; *variable; ++variable)
-            variables.push_back(*variable);
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> arguments = argv;
-        std::vector<char*> args;
-        for (std::string& argument : arguments)
-            args.push_back(argument.data());
-        args.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (!folder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-        pid_t pid = 0;
+        ChildStart how;
+        how.folder = folder;
+        how.environment = environment;
+        how.stopSignal = SIGKILL;
         Clock::time_point start = Clock::now();
-        int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
+        pid_t pid = StartChild(argv, how);
+        if (pid <= 0)
             return false;
 
         Window window = WaitForMap(start + std::chrono::seconds(60));
         bool settled = window && WaitForSettledPixels(window, start, ms);
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        StopChild(pid);
         return settled;
     }
 

@@ -2,14 +2,18 @@
 // free port for the whole run, and the median of a series of times.
 #pragma once
 
+#include "BenchChildren.h"
+
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kestrova::bench {
 
@@ -19,30 +23,34 @@ public:
     explicit LocalToolsServer(const std::filesystem::path& root)
     {
         std::filesystem::create_directories(root);
-        std::string command = "echo $$; exec python3 '" KESTROVA_SOURCE_DIR "/tools/tools_server.py' --root '"
-            + root.string() + "' --port 0";
-        m_pipe = popen(command.c_str(), "r");
-        if (!m_pipe || std::fscanf(m_pipe, "%d PORT %d", &m_pid, &m_port) != 2) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0) {
+            ChildStart how;
+            how.output = fds[1];
+            m_pid = StartChild({ "python3", KESTROVA_SOURCE_DIR "/tools/tools_server.py", "--root", root.string(),
+                                 "--port", "0" },
+                               how);
+            close(fds[1]);
+            // The first line is "PORT <n>" once the server listens.
+            if (m_pid > 0)
+                std::sscanf(ReadFirstLine(fds[0], 20000).c_str(), "PORT %d", &m_port);
+            close(fds[0]);
+        }
+        if (m_port <= 0) {
             std::fprintf(stderr, "bench: the tools server did not start\n");
+            StopChild(m_pid);
             std::exit(1);
         }
         m_baseUrl = "http://127.0.0.1:" + std::to_string(m_port);
     }
-    ~LocalToolsServer()
-    {
-        if (m_pid > 0)
-            kill(m_pid, SIGTERM);
-        if (m_pipe)
-            pclose(m_pipe);
-    }
+    ~LocalToolsServer() { StopChild(m_pid); }
     LocalToolsServer(const LocalToolsServer&) = delete;
     LocalToolsServer& operator=(const LocalToolsServer&) = delete;
 
     const std::string& BaseUrl() const { return m_baseUrl; }
 
 private:
-    FILE* m_pipe = nullptr;
-    pid_t m_pid = -1;
+    pid_t m_pid = 0;
     int m_port = 0;
     std::string m_baseUrl;
 };

@@ -6,6 +6,8 @@
 // each DownloadInstaller time, so only the transfer is compared.
 //
 // Output ends with: RATIO download-vs-curl <our rate / curl's rate> (goal >= 0.9).
+#include "LocalToolsServer.h"
+
 #include "services/InstallerDownload.h"
 
 #include <windows.h>
@@ -17,13 +19,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <signal.h>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using kestrova::bench::LocalToolsServer;
+using kestrova::bench::Median;
 
 constexpr size_t kFileBytes = 200u * 1024 * 1024;
 const char kPackage[] = "bench_package.exe";
@@ -31,7 +35,7 @@ const char kPackage[] = "bench_package.exe";
 struct Fixture {
     std::filesystem::path folder;
     std::string url;
-    pid_t server = -1;
+    std::unique_ptr<LocalToolsServer> server;
     double pauseSeconds = 5.0;
     std::vector<double> ours;
     std::vector<double> curl;
@@ -57,31 +61,6 @@ bool WritePackage(const std::filesystem::path& path)
     return std::fclose(file) == 0;
 }
 
-// Starts tools/tools_server.py on a free port and returns its base URL.
-std::string StartServer(const std::filesystem::path& root, pid_t& pid)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        close(fds[0]);
-        std::string script = std::string(KESTROVA_SOURCE_DIR) + "/tools/tools_server.py";
-        execlp("python3", "python3", script.c_str(), "--root", root.c_str(), "--port", "0", (char*)nullptr);
-        _exit(127);
-    }
-    close(fds[1]);
-    FILE* out = fdopen(fds[0], "r");
-    char line[64] = {};
-    int port = 0;
-    if (!out || !std::fgets(line, sizeof line, out) || std::sscanf(line, "PORT %d", &port) != 1)
-        port = 0;
-    if (out)
-        std::fclose(out);
-    return port ? "http://127.0.0.1:" + std::to_string(port) : std::string();
-}
-
 bool SetUpFixture()
 {
     char pattern[] = "/tmp/kestrova-bench-XXXXXX";
@@ -96,9 +75,8 @@ bool SetUpFixture()
     for (const char* name : { "http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
                               "FTP_PROXY", "ALL_PROXY" })
         unsetenv(name);
-    std::string base = StartServer(g_fixture.folder / "packages", g_fixture.server);
-    if (base.empty())
-        return false;
+    g_fixture.server = std::make_unique<LocalToolsServer>(g_fixture.folder / "packages");
+    const std::string base = g_fixture.server->BaseUrl();
     setenv("KESTROVA_TOOLS_SERVER", base.c_str(), 1);
     g_fixture.url = base + "/uploads/tools/netframework/" + kPackage;
 
@@ -110,10 +88,7 @@ bool SetUpFixture()
 
 void TearDownFixture()
 {
-    if (g_fixture.server > 0) {
-        kill(g_fixture.server, SIGTERM);
-        waitpid(g_fixture.server, nullptr, 0);
-    }
+    g_fixture.server.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_fixture.folder, ignored);
 }
@@ -155,16 +130,11 @@ void BM_CurlCommand(benchmark::State& state)
 BENCHMARK(BM_CurlCommand)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DownloadInstaller)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    kestrova::bench::StopChildrenWithThisProcess();
     benchmark::Initialize(&argc, argv);
     if (!SetUpFixture()) {
         std::fprintf(stderr, "bench_download: could not set up the package and the tools server\n");

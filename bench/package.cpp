@@ -146,6 +146,7 @@ BENCHMARK(BM_ObtainCached)->Iterations(3)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
+    kestrova::bench::StopChildrenWithThisProcess();
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/kestrova-bench-package-XXXXXX";
     if (!mkdtemp(pattern))

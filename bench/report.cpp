@@ -97,6 +97,7 @@ BENCHMARK(BM_ReportAndBarePost)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    kestrova::bench::StopChildrenWithThisProcess();
     // The C: drive, and so the event file of a failed report, stays in a
     // temporary folder.
     std::filesystem::path drive = std::filesystem::temp_directory_path() / "kestrova-bench-report-drive_c";

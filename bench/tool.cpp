@@ -42,12 +42,7 @@
 #include "FirstFrameWatch.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -116,39 +111,31 @@ void BM_FirstFrameWithASlowStatisticsServer(benchmark::State& state)
 }
 BENCHMARK(BM_FirstFrameWithASlowStatisticsServer)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Xvfb on a display number it picks itself; stopped at exit.
+// Xvfb on a display number it picks itself; stopped at exit. It never resets:
+// a client elsewhere on the machine that connects and leaves would otherwise
+// reset it just as a program being timed connects.
 class VirtualDisplay {
 public:
     VirtualDisplay()
     {
         int fds[2];
-        if (pipe(fds) != 0)
+        if (pipe2(fds, O_CLOEXEC) != 0)
             return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* argv[] = { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr };
-        int failed = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        kestrova::bench::ChildStart how;
+        how.descriptor3 = fds[1];
+        m_pid = kestrova::bench::StartChild(
+            { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset" }, how);
         close(fds[1]);
-        if (failed) {
-            close(fds[0]);
-            m_pid = 0;
-            return;
-        }
-        char number[16] = {};
-        pollfd fd { fds[0], POLLIN, 0 };
-        if (poll(&fd, 1, 20000) > 0 && read(fds[0], number, sizeof number - 1) > 0)
-            m_name = ":" + std::string(number, std::strcspn(number, "\n"));
+        const std::string number = m_pid > 0 ? kestrova::bench::ReadFirstLine(fds[0], 20000) : std::string();
+        if (!number.empty())
+            m_name = ":" + number;
         close(fds[0]);
     }
-    ~VirtualDisplay()
+    ~VirtualDisplay() { Stop(); }
+    void Stop()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
+        kestrova::bench::StopChild(m_pid);
+        m_pid = 0;
     }
     const std::string& Name() const { return m_name; }
 
@@ -256,6 +243,7 @@ int main(int argc, char** argv)
     // The tool and this process keep their C: drive in a temporary folder,
     // and talk to tools servers on loopback: a quick one, and one whose
     // event reports take 7 seconds.
+    kestrova::bench::StopChildrenWithThisProcess();
     std::filesystem::path drive = std::filesystem::temp_directory_path() / "kestrova-bench-tool-drive_c";
     std::filesystem::create_directories(drive);
     setenv("KESTROVA_DRIVE_C", drive.c_str(), 1);
@@ -263,7 +251,7 @@ int main(int argc, char** argv)
     auto server = std::make_unique<LocalToolsServer>(std::filesystem::temp_directory_path() / "kestrova-bench-tool");
     auto slowServer
         = std::make_unique<LocalToolsServer>(std::filesystem::temp_directory_path() / "kestrova-bench-tool-slow");
-    std::string control = "curl -s -o /dev/null -X POST --data '{\"path\": \"/Api/saveToolLog\", \"delay\": 7}' "
+    std::string control = "curl -sS -o /dev/null -X POST --data '{\"path\": \"/Api/saveToolLog\", \"delay\": 7}' "
         + slowServer->BaseUrl() + "/_control";
     if (std::system(control.c_str()) != 0)
         std::fprintf(stderr, "bench: the slow server could not be told to be slow\n");
@@ -293,6 +281,7 @@ int main(int argc, char** argv)
     // reach.
     server.reset();
     slowServer.reset();
+    display.Stop();
     std::fflush(stdout);
     _exit(0);
 }

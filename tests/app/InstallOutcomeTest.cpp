@@ -88,11 +88,15 @@ TEST_F(InstallOutcomeTest, EachWayAVersionEndsIsToldAsItIs)
               wine.SetExitCode("dotnetfx35.exe", 67);
           },
           { 1, 3 }, NotInstalled(1), "1 已安装|3 安装失败（错误码 67）", kFailedEdgeColour },
-        { "a package that matches no trusted digest is refused and removed",
-          [](TrustedPackages&, FakeWineLoader&) {
-              WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), PackageBytes("a tampered 3.5"));
+        { "a trusted package with one byte changed is refused and removed, and the next version installs",
+          [](TrustedPackages& trusted, FakeWineLoader&) {
+              std::string bytes = PackageBytes("3.5");
+              trusted.Serve("dotnetfx35.exe", bytes);
+              bytes[bytes.size() / 2] ^= 1;
+              WriteFileBytes(AppServerRoot().File("dotnetfx35.exe"), bytes);
+              trusted.Serve("dotNetFx40_Full_x86_x64.exe", PackageBytes("4.0"));
           },
-          { 3 }, NotInstalled(1), "3 未安装：安装包未通过校验，已删除", kFailedEdgeColour },
+          { 3, 4 }, NotInstalled(1), "3 未安装：安装包未通过校验，已删除|4 已安装", kFailedEdgeColour },
         { "a package the server does not have", [](TrustedPackages&, FakeWineLoader&) {}, { 6 }, NotInstalled(1),
           "6 下载失败：服务器返回 HTTP 404", kFailedEdgeColour },
         { "no Wine loader to run the package",
@@ -121,10 +125,12 @@ TEST_F(InstallOutcomeTest, EachWayAVersionEndsIsToldAsItIs)
         EXPECT_EQ(tool->Run("document.getElementById('finished-title').textContent"), c.closingTip);
         int failures = std::stoi(tool->Run("document.querySelectorAll('#failures .item').length"));
         EXPECT_EQ(failures, c.edge == kFailedEdgeColour ? 1 : 0);
-        // A refused package is gone from the tools folder.
+        // A refused package is gone from the tools folder, and was never
+        // handed to the loader.
         for (int position : c.positions) {
             if (c.states.find(std::to_string(position) + " 未安装：安装包") != std::string::npos) {
                 EXPECT_FALSE(std::filesystem::exists(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")));
+                EXPECT_EQ(wine.Runs().find("dotnetfx35.exe"), std::string::npos) << wine.Runs();
             }
         }
         tool.reset();
@@ -144,6 +150,33 @@ TEST_F(InstallOutcomeTest, WithTheServerDownTheNetworkErrorIsShown)
         tool->Dispatch()));
     EXPECT_EQ(tool->Run("document.querySelectorAll('#failures .item')[0].textContent"),
               ".NET Framework 4.0：下载失败：无法连接服务器（网络错误 12029）");
+}
+
+// A download the server cuts half-way is not downloaded: the half is never
+// handed to the loader, and the next run asks only for the rest, then
+// installs the whole package.
+TEST_F(InstallOutcomeTest, ACutDownloadIsNeverStartedAndTheNextRunResumesIt)
+{
+    TrustedPackages trusted;
+    FakeWineLoader wine;
+    trusted.Serve("dotnetfx35.exe", PackageBytes("3.5") + std::string(4096, 'p'));
+    AppServer().Control(R"({"path": "/uploads/tools/netframework/", "cut_after": 2048})");
+
+    std::unique_ptr<ToolWindow> tool = RunThroughThePage({ 3 });
+    EXPECT_EQ(tool->VersionStates().rfind("3 下载", 0), 0u) << tool->VersionStates();
+    EXPECT_EQ(wine.Runs(), "");
+    EXPECT_FALSE(std::filesystem::exists(win32::MapWindowsPath("C:\\zarvel_tools\\dotnetfx35.exe")));
+    tool.reset();
+
+    tool = RunThroughThePage({ 3 });
+    EXPECT_EQ(tool->VersionStates(), "3 已安装");
+    EXPECT_EQ(wine.Runs(), "dotnetfx35.exe\n");
+    std::vector<std::string> ranges;
+    for (const Json::Value& request : AppServer().ReceivedJson()) {
+        if (request["path"].asString() == "/uploads/tools/netframework/dotnetfx35.exe")
+            ranges.push_back(request["headers"].get("Range", "").asString());
+    }
+    EXPECT_EQ(ranges, (std::vector<std::string> { "", "bytes=2048-" }));
 }
 
 } // namespace

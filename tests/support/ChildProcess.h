@@ -6,13 +6,15 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -37,6 +39,78 @@ inline std::string FindProgram(const std::string& name)
     return {};
 }
 
+// Starts argv (argv[0] a path) with extraEnv before this process's
+// environment, each pair's first descriptor becoming the child's second;
+// the rest of the child's descriptors are this process's, as inherited. The
+// child is tied to the thread that starts it: when that thread ends, the
+// process with it (a test that crashes or is killed), the kernel sends the
+// child SIGTERM (PR_SET_PDEATHSIG), so that no program a test started is
+// left running, holding ctest's output pipe. So a child must be started on a
+// thread that outlives it. Its pid, or -1 when it could not be started (the
+// error of exec too comes back, through a pipe closed on exec).
+inline pid_t StartTiedProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                              const std::vector<std::pair<int, int>>& descriptors)
+{
+    // Everything the child uses is made before the fork: the child of a
+    // process with threads may only make async-signal-safe calls.
+    std::vector<std::string> arguments = argv;
+    std::vector<char*> args;
+    for (std::string& argument : arguments)
+        args.push_back(argument.data());
+    args.push_back(nullptr);
+    std::vector<std::string> envStrings(extraEnv);
+    for (char** e = environ; *e; ++e)
+        envStrings.emplace_back(*e);
+    std::vector<char*> env;
+    for (auto& entry : envStrings)
+        env.push_back(entry.data());
+    env.push_back(nullptr);
+    int status[2];
+    if (args.size() < 2 || pipe2(status, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t parent = getpid();
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(status[0]);
+        int error = 0;
+        // Had the test died between the fork and here, the child would
+        // already have another parent, and nobody to send it the signal.
+        if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent)
+            _exit(127);
+        for (const auto& [from, to] : descriptors) {
+            // dup2 onto itself would leave the descriptor closed on exec.
+            if (from == to ? fcntl(from, F_SETFD, 0) != 0 : dup2(from, to) < 0) {
+                error = errno;
+                break;
+            }
+        }
+        if (error == 0) {
+            execve(args[0], args.data(), env.data());
+            error = errno;
+        }
+        ssize_t written = write(status[1], &error, sizeof error);
+        (void)written;
+        _exit(127);
+    }
+    close(status[1]);
+    if (pid < 0) {
+        close(status[0]);
+        return -1;
+    }
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(status[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(status[0]);
+    if (got > 0) {
+        waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -47,28 +121,19 @@ public:
     // child's descriptor readFd (1: its standard output) comes back here.
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int readFd = 1)
     {
+        // A child started again after its end reads the new one's output.
+        if (m_out >= 0)
+            close(m_out);
+        m_out = -1;
+        m_buffer.clear();
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], readFd);
-        std::vector<char*> args;
-        for (const auto& arg : argv)
-            args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        std::vector<std::string> envStrings(extraEnv);
-        for (char** e = environ; *e; ++e)
-            envStrings.emplace_back(*e);
-        std::vector<char*> env;
-        for (auto& entry : envStrings)
-            env.push_back(entry.data());
-        env.push_back(nullptr);
-        int failed = posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = StartTiedProcess(argv, extraEnv, { { fds[1], readFd } });
+        const bool failed = m_pid < 0;
         close(fds[1]);
         m_out = fds[0];
-        return failed == 0;
+        return !failed;
     }
 
     ~ChildProcess()

@@ -1,5 +1,7 @@
 #include "support/ToolsServer.h"
 
+#include "support/ChildProcess.h"
+
 #include <curl/curl.h>
 #include <json/reader.h>
 
@@ -7,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -27,7 +30,7 @@ std::string PythonInterpreter()
     // another installation.
     if (access("/usr/bin/python3", X_OK) == 0)
         return "/usr/bin/python3";
-    return "python3";
+    return FindProgram("python3");
 }
 
 size_t AppendToString(char* data, size_t size, size_t count, void* target)
@@ -78,24 +81,18 @@ ToolsServer::ToolsServer(const std::string& root, const std::string& extraArgume
         words.push_back(word);
     }
 
+    // The server is tied to this thread: a test process that dies early
+    // takes it along, and ctest's output pipe, which it inherits as its
+    // standard error, is not held open after the test.
     int pipeFds[2];
-    if (pipe(pipeFds) != 0)
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    m_pid = fork();
-    if (m_pid < 0)
-        throw std::runtime_error("fork failed");
-    if (m_pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        for (auto& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    m_pid = StartTiedProcess(words, {}, { { pipeFds[1], STDOUT_FILENO } });
     close(pipeFds[1]);
+    if (m_pid < 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("the tools server could not be started: " + words[0]);
+    }
 
     // The first line is "PORT <n>" once the server listens.
     std::unique_ptr<FILE, int (*)(FILE*)> out(fdopen(pipeFds[0], "r"), fclose);

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+// After GoogleTest, whose names Xlib's None and Bool macros would hide.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -64,7 +68,13 @@ protected:
         setenv("KESTROVA_DISPLAY", "x11", 1);
         setenv("KESTROVA_TOOLS_SERVER", server.BaseUrl().c_str(), 1);
         setenv("KESTROVA_STATS_PAGE", (server.BaseUrl() + "/client").c_str(), 1);
+        StartTool();
+    }
 
+    // Starts the tool from its folder, as a person does, and waits for its
+    // window and page.
+    void StartTool()
+    {
         auto started = std::chrono::steady_clock::now();
         ASSERT_TRUE(tool.Start({ "/bin/sh", "-c", "cd '" + m_folder.Path() + "' && exec ./Kestrova" }, {}));
         m_window = RunForLine({ m_xdotool, "search", "--sync", "--onlyvisible", "--name", "Net Framework" });
@@ -106,11 +116,13 @@ protected:
         return !RunForLine({ m_xdotool, "search", "--onlyvisible", "--name", "Net Framework" }).empty();
     }
 
-    // The lines of the tool's local log, without their times.
+    // The lines of the tool's local log, without their times; empty before
+    // the tool has written any.
     std::string Log()
     {
         std::string lines;
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder.File("log")))
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder.File("log"), missing))
             lines += ReadFileBytes(entry.path().string());
         return lines;
     }
@@ -212,33 +224,86 @@ TEST_F(ToolWithASlowStatisticsServer, TheWindowShowsAtOnceAndTheReportsStillGoOu
     EXPECT_LE(events.size(), 3 * distinct.size());
 }
 
-// As a person would: two versions into a real Wine prefix, one of whose
-// installers fails (the stand-in for 3.5 is told to end with 1603). The
-// page says, in red, that one did not install, and which and why.
+// Versions into a real Wine prefix, as a person would: the stand-in
+// installers of 2.0, 3.0 and 3.5 are served, and trusted through the digest
+// list beside the tool.
 class ToolInstallingIntoAPrefix : public ToolAsAPerson {
 protected:
     void PrepareServer() override
     {
         ASSERT_TRUE(m_prefix.Ready()) << m_prefix.Problem();
         std::string digests;
-        for (const char* name : { "NetFx20SP2_x64.exe", "dotnetfx35.exe" }) {
+        for (const char* name : { "NetFx20SP2_x64.exe", "dotnetfx3.exe", "dotnetfx35.exe" }) {
             std::string bytes = ReadFileBytes(std::string(KESTROVA_STANDIN_DIR) + "/" + name);
             ASSERT_FALSE(bytes.empty()) << "the stand-in installers are built with MinGW-w64";
             WriteFileBytes(m_packages.File(name), bytes);
             digests += Sha256OfBytes(bytes.data(), bytes.size()) + "  " + name + "\n";
         }
         WriteFileBytes(m_folder.File("packages.sha256"), digests);
-        std::filesystem::create_directories(m_prefix.DriveC("kestrova_standins"));
-        WriteFileBytes(m_prefix.DriveC("kestrova_standins/dotnetfx35.exe.exitcode"), "1603");
         setenv("KESTROVA_STANDIN_SECONDS", "1", 1);
     }
     void TearDown() override { unsetenv("KESTROVA_STANDIN_SECONDS"); }
 
+    // Tells a stand-in installer to end with the given code.
+    void EndStandInWith(const std::string& package, const std::string& code)
+    {
+        std::filesystem::create_directories(m_prefix.DriveC("kestrova_standins"));
+        WriteFileBytes(m_prefix.DriveC("kestrova_standins/" + package + ".exitcode"), code);
+    }
+
+    // The pixels of the status line under a version's check box (1 to 6,
+    // three to a row) drawn in the green of "已安装": the line is empty or
+    // grey otherwise.
+    int GreenPixelsUnderVersion(int position)
+    {
+        const int left = 24 + 186 * ((position - 1) % 3) + 26;
+        const int top = 114 + 40 * ((position - 1) / 3);
+        return CountPixels(left, top, left + 150, top + 18, [](int red, int green, int blue) {
+            return green >= red + 40 && green >= blue + 20;
+        });
+    }
+
+    // How many pixels of the window's rectangle [x0, x1) x [y0, y1), as the
+    // X server shows them, the test takes.
+    template <typename Test> int CountPixels(int x0, int y0, int x1, int y1, Test test)
+    {
+        ::Display* display = XOpenDisplay(nullptr);
+        if (!display)
+            return -1;
+        // A rectangle off the screen fails the one request, not the test.
+        XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+        int count = -1;
+        ::Window child = 0;
+        int rootX = 0, rootY = 0;
+        const ::Window window = std::stoul(m_window);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x0, y0, &rootX, &rootY, &child);
+        if (XImage* image
+            = XGetImage(display, DefaultRootWindow(display), rootX, rootY, x1 - x0, y1 - y0, AllPlanes, ZPixmap)) {
+            count = 0;
+            for (int y = 0; y < y1 - y0; ++y) {
+                for (int x = 0; x < x1 - x0; ++x) {
+                    // A 24-bit TrueColor server, as Xvfb here is: 0xRRGGBB.
+                    const unsigned long pixel = XGetPixel(image, x, y);
+                    count += test(static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+                                  static_cast<int>(pixel & 0xff))
+                        ? 1
+                        : 0;
+                }
+            }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+        return count;
+    }
+
     WinePrefix m_prefix;
 };
 
+// One of the two installers fails (the stand-in for 3.5 is told to end with
+// 1603): the page says, in red, that one did not install, and which and why.
 TEST_F(ToolInstallingIntoAPrefix, OneVersionInstallsAndOneFails)
 {
+    EndStandInWith("dotnetfx35.exe", "1603");
     Click(34, 105);
     Click(406, 105);
     Click(84, 202);
@@ -254,6 +319,64 @@ TEST_F(ToolInstallingIntoAPrefix, OneVersionInstallsAndOneFails)
     Click(598, 22);
     EXPECT_EQ(tool.Wait(), 0);
     EXPECT_EQ(Events(), (std::vector<std::string> { "0/", "2/inst", "6/5", "5/" }));
+}
+
+// 2.0, 3.0 and 3.5 are ticked, and the server has 3.0's package with one byte
+// changed: it is refused and removed, never started, the page says so, and
+// 3.5 after it still installs. The tool is closed and started again, and the
+// second run shows, before anything is ticked, what the first installed:
+// "已安装" in green under 2.0 and 3.5 and nothing under the others; 2.0,
+// installed again from there, comes from the tools folder, not the server.
+// Both runs are photographed.
+TEST_F(ToolInstallingIntoAPrefix, ARefusedPackageStartsNothingAndASecondRunShowsWhatTheFirstInstalled)
+{
+    std::string tampered = ReadFileBytes(m_packages.File("dotnetfx3.exe"));
+    tampered[tampered.size() / 2] ^= 1;
+    WriteFileBytes(m_packages.File("dotnetfx3.exe"), tampered);
+    Click(34, 105);
+    Click(220, 105);
+    Click(406, 105);
+    Click(84, 202);
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("install run ended") != std::string::npos; }, 300s))
+        << "the run did not end: " << Log();
+    EXPECT_NE(Log().find("install run ended: 2 of 3 versions installed"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.0: not installed: 未安装：安装包未通过校验，已删除"),
+              std::string::npos)
+        << Log();
+    EXPECT_NE(Log().find("outcome: .NET Framework 3.5: installed: 已安装"), std::string::npos) << Log();
+    // In red on the page, and nothing of 3.0 left or started in the prefix.
+    EXPECT_TRUE(WaitUntil([&] { return Pixel(25, 250) == "#c53030"; })) << Pixel(25, 250);
+    EXPECT_FALSE(std::filesystem::exists(m_prefix.DriveC("zarvel_tools/dotnetfx3.exe")));
+    EXPECT_FALSE(std::filesystem::exists(m_prefix.DriveC("kestrova_standins/dotnetfx3.exe.log")));
+    // The marks come once the prefix's Wine server has saved the registry.
+    EXPECT_TRUE(WaitUntil([&] { return Log().find("installed versions: 1,3") != std::string::npos; }, 60s))
+        << Log();
+    Screenshot("tool_run1_installed.png");
+    Click(598, 22);
+    ASSERT_EQ(tool.Wait(), 0);
+
+    // The second run, with a fresh log, from the same folder into the same
+    // prefix.
+    std::filesystem::remove_all(m_folder.File("log"));
+    StartTool();
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("installed versions: 1,3") != std::string::npos; }, 60s))
+        << "the second run did not read what the first installed: " << Log();
+    EXPECT_TRUE(WaitUntil([&] { return GreenPixelsUnderVersion(1) > 10 && GreenPixelsUnderVersion(3) > 10; }))
+        << "no mark under 2.0 or 3.5: " << GreenPixelsUnderVersion(1) << ", " << GreenPixelsUnderVersion(3);
+    for (int position : { 2, 4, 5, 6 })
+        EXPECT_EQ(GreenPixelsUnderVersion(position), 0) << "a mark under version " << position;
+    Screenshot("tool_run2_shows_installed.png");
+
+    // An installed version may still be ticked, to repair it: its package,
+    // kept in the tools folder and still matching, is not fetched again.
+    Click(34, 105);
+    Click(84, 202);
+    ASSERT_TRUE(WaitUntil([&] { return Log().find("install run ended") != std::string::npos; }, 300s))
+        << "the repair did not end: " << Log();
+    EXPECT_NE(Log().find("install run ended: 1 of 1 versions installed"), std::string::npos) << Log();
+    EXPECT_EQ(ReceivedGets(server.ReceivedJson()).size(), 3u) << "each package is fetched once, in the first run";
+    Click(598, 22);
+    EXPECT_EQ(tool.Wait(), 0);
 }
 
 } // namespace

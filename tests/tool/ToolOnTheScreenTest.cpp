@@ -15,6 +15,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -33,12 +34,23 @@ struct ScreenCase {
     int width;
     int height;
     int panel; // the height of a panel at the top that the work area leaves out, or 0
+    // Monitors set on the screen with xrandr --setmonitor (name, geometry,
+    // output), and the primary one's place on the root; none: the screen is
+    // the one monitor.
+    std::vector<std::vector<std::string>> monitors = {};
+    struct { int left, top, right, bottom; } primary = { 0, 0, 0, 0 };
 };
 
 const ScreenCase kScreens[] = {
     { "1024x768", 1024, 768, 0 },
     { "2560x1440", 2560, 1440, 0 },
     { "1024x768_panel", 1024, 768, 48 },
+    // The primary monitor is the one on the right, set after the one on the
+    // left, with the panel across both: the window is in the middle of the
+    // primary's work area.
+    { "2560x1440_primary_right", 2560, 1440, 48,
+      { { "left", "1024/300x768/200+0+0", "none" }, { "*right", "1536/300x1440/200+1024+0", "screen" } },
+      { 1024, 0, 2560, 1440 } },
 };
 
 // The tool started on a display against a tools server of its own.
@@ -91,10 +103,19 @@ TEST_P(ToolOnTheScreen, ShowsInTheMiddleOfTheWorkAreaWhollyVisible)
     // set on its root.
     XLook look(server.Name());
     ASSERT_TRUE(look.Connected());
-    struct { int left, top, right, bottom; } work { 0, 0, screen.width, screen.height };
+    auto work = screen.primary;
+    if (work.right == 0)
+        work = { 0, 0, screen.width, screen.height };
+    for (const std::vector<std::string>& monitor : screen.monitors) {
+        ChildProcess xrandr;
+        std::vector<std::string> command = { FindProgram("xrandr"), "--setmonitor" };
+        command.insert(command.end(), monitor.begin(), monitor.end());
+        ASSERT_TRUE(xrandr.Start(command, { "DISPLAY=" + server.Name() }));
+        ASSERT_EQ(xrandr.Wait(), 0) << "xrandr comes with scripts/install-deps.sh";
+    }
     if (screen.panel) {
         // What a window manager with a panel at the top announces.
-        work.top = screen.panel;
+        work.top = std::max(work.top, screen.panel);
         long area[4] = { 0, screen.panel, screen.width, screen.height - screen.panel };
         XChangeProperty(look.Get(), DefaultRootWindow(look.Get()), XInternAtom(look.Get(), "_NET_WORKAREA", False),
                         XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);

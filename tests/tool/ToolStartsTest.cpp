@@ -45,6 +45,20 @@ std::string UnusedDisplayName()
     }
 }
 
+// Everything the tool wrote to its standard error, its lines joined with
+// " / ": a library's complaint names its function only after its first line.
+std::string WhatItSaid(ChildProcess& tool)
+{
+    std::string said;
+    for (int line = 0; line < 20; ++line) {
+        std::string next = tool.ReadLine(1);
+        if (next.empty())
+            break;
+        said += (said.empty() ? "" : " / ") + next;
+    }
+    return said;
+}
+
 // One lane of starts: a server of its own and the tool, started `count`
 // times. What went wrong is added to `faults`, one line per start.
 void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const ToolFolder& folder,
@@ -116,7 +130,7 @@ void RunLane(int lane, int count, const std::vector<std::string>& baseEnv, const
             30s);
         if (ended || !mapped)
             faults.push_back(what + (ended ? "the tool ended with " + std::to_string(code) : "no window after 30 s") +
-                             " and said \"" + tool.ReadLine(1) + "\"");
+                             " and said \"" + WhatItSaid(tool) + "\"");
         // Closed in the middle of its run: the next start follows at once.
         tool.Kill();
     }
@@ -148,7 +162,10 @@ TEST(ToolStarts, EveryStartMapsAWindowOrSaysWhyNot)
     std::vector<std::string> all;
     for (const auto& lane : faults)
         all.insert(all.end(), lane.begin(), lane.end());
-    EXPECT_TRUE(all.empty()) << all.size() << " of " << kStarts << " starts went wrong, the first: " << all.front();
+    std::string listed;
+    for (const std::string& fault : all)
+        listed += "\n  " + fault;
+    EXPECT_TRUE(all.empty()) << all.size() << " of " << kStarts << " starts went wrong:" << listed;
 }
 
 } // namespace

@@ -125,6 +125,15 @@ public:
 
     const std::string& Name() const { return m_name; }
     ::Display* Get() const { return m_display; }
+
+    // Runs xrandr with the arguments on this display; true when it exits
+    // with 0.
+    bool Xrandr(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), FindProgram("xrandr"));
+        ChildProcess xrandr;
+        return xrandr.Start(arguments, { "DISPLAY=" + m_name }) && xrandr.Wait() == 0;
+    }
     std::vector<std::string> Env() const { return { "DISPLAY=" + m_name, "KESTROVA_DISPLAY=x11" }; }
 
     // The top-level window whose _NET_WM_PID is the process's, or 0.
@@ -215,12 +224,8 @@ TEST_P(DisplayScreenTest, MonitorsAndWorkAreasAreTheServers)
         GTEST_SKIP() << "Xvfb and xrandr come with scripts/install-deps.sh";
     OwnDisplay display;
     ASSERT_TRUE(display.Start(layout.screen));
-    for (std::vector<std::string> command : layout.xrandr) {
-        command.insert(command.begin(), FindProgram("xrandr"));
-        ChildProcess xrandr;
-        ASSERT_TRUE(xrandr.Start(command, { "DISPLAY=" + display.Name() }));
-        ASSERT_EQ(xrandr.Wait(), 0) << command[1];
-    }
+    for (const std::vector<std::string>& command : layout.xrandr)
+        ASSERT_TRUE(display.Xrandr(command)) << command[0];
     if (!layout.workArea.empty()) {
         std::vector<long> area = layout.workArea;
         XChangeProperty(display.Get(), DefaultRootWindow(display.Get()),
@@ -250,7 +255,45 @@ const ScreenLayout kLayouts[] = {
       { 0, 0, 2560, 1400 },
       { "metrics 2 1024 768 0 0 2560 1440 0 0 1024 768", "monitor 0 0 1024 768 0 0 1024 768 1",
         "monitor 1024 0 2560 1440 1024 0 2560 1400 0" } },
+    // The primary monitor on the right of another: its corner is the origin,
+    // the other lies at negative coordinates, and the screen's metrics and
+    // work area are the primary's.
+    { "PrimaryOnTheRight", "2560x1440x24",
+      { { "--setmonitor", "left", "1024/300x768/200+0+0", "none" },
+        { "--setmonitor", "*right", "1536/300x1440/200+1024+0", "screen" } },
+      { 0, 0, 2560, 1400 },
+      { "metrics 2 1536 1440 -1024 0 2560 1440 0 0 1536 1400", "monitor 0 0 1536 1440 0 0 1536 1400 1",
+        "monitor -1024 0 0 768 -1024 0 0 768 0" } },
 };
+
+// A running program hears of a new screen size as Windows tells it: the X
+// screen is made smaller and then larger again (a new mode on Xvfb's output),
+// and each time every top-level window receives WM_DISPLAYCHANGE with the
+// primary monitor's new size, and the metrics it reads then are the new ones.
+TEST(DisplayTest, ARunningProgramReceivesWMDisplayChangeWhenTheScreenChangesSize)
+{
+    if (FindProgram("Xvfb").empty() || FindProgram("xrandr").empty())
+        GTEST_SKIP() << "Xvfb and xrandr come with scripts/install-deps.sh";
+    OwnDisplay display;
+    ASSERT_TRUE(display.Start("1024x768x24"));
+    // Xvfb's framebuffer cannot grow beyond the size it started with, but
+    // its one output takes any smaller mode it is given.
+    ASSERT_TRUE(display.Xrandr({ "--newmode", "800x600", "40", "800", "840", "968", "1056", "600", "601", "605", "628" }));
+    ASSERT_TRUE(display.Xrandr({ "--addmode", "screen", "800x600" }));
+
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ KESTROVA_DISPLAY_PEER, "displaychange", "2" }, display.Env()));
+    ASSERT_EQ(peer.ReadLine(20), "ready");
+
+    ASSERT_TRUE(display.Xrandr({ "--output", "screen", "--mode", "800x600" }));
+    EXPECT_EQ(peer.ReadLine(20), "displaychange 32 800 600");
+    EXPECT_EQ(peer.ReadLine(5), "metrics 1 800 600 0 0 800 600 0 0 800 600");
+
+    ASSERT_TRUE(display.Xrandr({ "--output", "screen", "--mode", "1024x768" }));
+    EXPECT_EQ(peer.ReadLine(20), "displaychange 32 1024 768");
+    EXPECT_EQ(peer.ReadLine(5), "metrics 1 1024 768 0 0 1024 768 0 0 1024 768");
+    EXPECT_EQ(peer.Wait(), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Layouts, DisplayScreenTest, testing::ValuesIn(kLayouts),
                          [](const testing::TestParamInfo<ScreenLayout>& info) { return std::string(info.param.name); });

@@ -21,6 +21,12 @@
 //                       "metrics <monitors> <cx> <cy> <virtual x y cx cy>
 //                       <work area>", then a line "monitor <rect> <work>
 //                       <flags>" for each monitor EnumDisplayMonitors gives.
+//   DisplayPeer displaychange N
+//                       shows a top-level window, prints "ready", and for
+//                       each of the first N WM_DISPLAYCHANGE messages it
+//                       receives (20 s at most) prints "displaychange <bits>
+//                       <cx> <cy>" and the metrics line as the window sees
+//                       them then.
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -39,20 +45,31 @@
 
 namespace {
 
-int RunHost()
+// A visible top-level window of a class of its own, once the display has
+// it; "ready" is printed then. Null when anything failed.
+HWND ShowReadyWindow(const wchar_t* className, WNDPROC procedure, const wchar_t* title, DWORD style, int width,
+                     int height)
 {
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"ZarvelToolsMainWnd";
+    wc.lpfnWndProc = procedure;
+    wc.lpszClassName = className;
     if (!RegisterClassExW(&wc))
-        return 10;
-    HWND host = CreateWindowExW(0, L"ZarvelToolsMainWnd", L"host", WS_POPUP | WS_VISIBLE, 10, 10, 120, 80, nullptr,
-                                nullptr, nullptr, nullptr);
-    if (!host || !win32::DisplayIsX11() || !win32::FlushDisplay())
-        return 11;
+        return nullptr;
+    HWND window = CreateWindowExW(0, className, title, style | WS_VISIBLE, 10, 10, width, height, nullptr, nullptr,
+                                  nullptr, nullptr);
+    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+        return nullptr;
     std::printf("ready\n");
     std::fflush(stdout);
+    return window;
+}
+
+int RunHost()
+{
+    HWND host = ShowReadyWindow(L"ZarvelToolsMainWnd", DefWindowProcW, L"host", WS_POPUP, 120, 80);
+    if (!host)
+        return 11;
 
     bool received = false;
     WPARAM noticeParam = 0;
@@ -176,18 +193,8 @@ constexpr wchar_t kChineseTitle[] = L"\x5B89\x88C5 .NET Framework \x00E9";
 
 int RunTitle()
 {
-    WNDCLASSEXW wc {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = L"KestrovaTitledWindow";
-    if (!RegisterClassExW(&wc))
-        return 41;
-    HWND window = CreateWindowExW(0, L"KestrovaTitledWindow", kChineseTitle, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                                  nullptr, nullptr, nullptr, nullptr);
-    if (!window || !win32::DisplayIsX11() || !win32::FlushDisplay())
+    if (!ShowReadyWindow(L"KestrovaTitledWindow", DefWindowProcW, kChineseTitle, WS_OVERLAPPEDWINDOW, 200, 100))
         return 40;
-    std::printf("ready\n");
-    std::fflush(stdout);
     kestrova::test::PumpUntil([] { return false; }, std::chrono::seconds(20), [](MSG& msg) { DispatchMessageW(&msg); });
     return 0;
 }
@@ -198,7 +205,7 @@ std::string RectText(const RECT& r)
            std::to_string(r.bottom);
 }
 
-int RunScreen()
+void PrintMetrics()
 {
     RECT work {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
@@ -206,6 +213,11 @@ int RunScreen()
                 GetSystemMetrics(SM_CYSCREEN), GetSystemMetrics(SM_XVIRTUALSCREEN),
                 GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
                 GetSystemMetrics(SM_CYVIRTUALSCREEN), RectText(work).c_str());
+}
+
+int RunScreen()
+{
+    PrintMetrics();
     EnumDisplayMonitors(
         nullptr, nullptr,
         [](HMONITOR monitor, HDC, LPRECT, LPARAM) -> BOOL {
@@ -220,6 +232,29 @@ int RunScreen()
     return 0;
 }
 
+int g_displayChanges = 0;
+
+LRESULT CALLBACK DisplayChangeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DISPLAYCHANGE) {
+        ++g_displayChanges;
+        std::printf("displaychange %lu %d %d\n", static_cast<unsigned long>(wParam), LOWORD(lParam), HIWORD(lParam));
+        PrintMetrics();
+        std::fflush(stdout);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int RunDisplayChange(int expected)
+{
+    if (!ShowReadyWindow(L"KestrovaDisplayChange", DisplayChangeProc, L"display change", WS_POPUP, 200, 100))
+        return 51;
+    kestrova::test::PumpUntil([&] { return g_displayChanges >= expected; }, std::chrono::seconds(20),
+                              [](MSG& msg) { DispatchMessageW(&msg); });
+    return g_displayChanges >= expected ? 0 : 52;
+}
+
 int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "title") == 0)
@@ -232,8 +267,10 @@ int main(int argc, char** argv)
         return RunNotify();
     if (argc == 2 && std::strcmp(argv[1], "press") == 0)
         return RunPress();
+    if (argc == 3 && std::strcmp(argv[1], "displaychange") == 0)
+        return RunDisplayChange(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "edit") == 0)
         return RunEdit(static_cast<size_t>(std::atoi(argv[2])));
-    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen\n", argv[0]);
+    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen|displaychange N\n", argv[0]);
     return 2;
 }
