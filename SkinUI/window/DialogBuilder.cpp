@@ -7,6 +7,7 @@
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ComboUI.h"
+#include "SkinUI/control/DateTimeUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/control/EditUI.h"
@@ -88,6 +89,7 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"ListLabelElement", &Make<CListLabelElementUI>},
     {L"ListContainerElement", &Make<CListContainerElementUI>},
     {L"TreeView", &Make<CTreeViewUI>},
+    {L"DateTime", &Make<CDateTimeUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)
