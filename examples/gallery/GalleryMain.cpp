@@ -3,11 +3,17 @@
 // the folder given as the first argument. It tells on its standard output
 // when the window is shown ("ready x y width height") and what the controls
 // report ("click name", "selectchanged name", "valuechanged name value",
-// "textchanged name text", "link name index"), so a test can follow it.
+// "textchanged name text", "link name index", "date name text" when a date
+// field gives up the focus), so a test can follow it. When a date field's
+// calendar drops down it tells where, on the screen, the 15th of the month
+// shown is ("calendar x y yyyy-mm-dd").
+#include "SkinUI/control/DateTimeUI.h"
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/window/WindowImplBase.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -49,11 +55,47 @@ public:
             Tell("textchanged " + name + " " + Narrow(msg.sender->GetText()));
         } else if (msg.type == L"link") {
             Tell("link " + name + " " + std::to_string(msg.wParam));
+        } else if (msg.type == L"killfocus" && msg.sender && msg.sender->GetInterface(L"DateTime")) {
+            Tell("date " + name + " " + Narrow(msg.sender->GetText()));
         }
         WindowImplBase::Notify(msg);
     }
 
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (uMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == DTN_DROPDOWN)
+            TellCalendar(reinterpret_cast<NMHDR*>(lParam)->hwndFrom);
+        return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    }
+
 private:
+    // Finds the 15th of the month the calendar shows by asking it, and
+    // tells its place on the screen.
+    static void TellCalendar(HWND hPicker)
+    {
+        HWND hCalendar = reinterpret_cast<HWND>(::SendMessageW(hPicker, DTM_GETMONTHCAL, 0, 0));
+        RECT rc = {0, 0, 0, 0};
+        ::GetClientRect(hCalendar, &rc);
+        for (int y = 0; y < rc.bottom; ++y) {
+            for (int x = 0; x < rc.right; ++x) {
+                MCHITTESTINFO info = {};
+                info.cbSize = MCHITTESTINFO_V1_SIZE;
+                info.pt = POINT{x, y};
+                ::SendMessageW(hCalendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
+                if (info.uHit == MCHT_CALENDARDATE && info.st.wDay == 15) {
+                    // The middle of the cell: the first point found is its
+                    // top-left corner.
+                    POINT pt = {x + 8, y + 6};
+                    ::ClientToScreen(hCalendar, &pt);
+                    char date[32];
+                    std::snprintf(date, sizeof date, "%04d-%02d-%02d", info.st.wYear, info.st.wMonth, info.st.wDay);
+                    Tell("calendar " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " " + date);
+                    return;
+                }
+            }
+        }
+    }
+
     static void Tell(const std::string& line)
     {
         std::printf("%s\n", line.c_str());

@@ -1,7 +1,9 @@
 // The gallery as a person sees it: opened on an X server of the test's own,
 // photographed, its pixels checked group by group, then clicked and dragged
-// with xdotool, each action answered by the control's notification. The
-// screenshot is kept in the build folder (screenshots/gallery.png).
+// with xdotool, each action answered by the control's notification; the
+// date field is opened, its calendar dropped down and photographed, and a
+// day clicked in it. The screenshots are kept in the build folder
+// (screenshots/gallery.png, screenshots/gallery-calendar.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
 #include "support/WaitFor.h"
@@ -173,6 +175,36 @@ void ShowEveryGroupAndAnswerTheMouse(const Screen& screenSize, const std::string
     run({"mousemove", screen(left + 410), screen(top + 138), "mousedown", "1", "mousemove", screen(left + 600),
          screen(top + 138), "mouseup", "1"});
     EXPECT_TRUE(Heard(gallery, "valuechanged slider 100"));
+
+    // The date field: a click opens its picker, a click on the picker's
+    // button drops the calendar down, and the gallery tells where the 15th
+    // is; the day clicked, a click elsewhere closes the picker and the field
+    // shows the day.
+    run({"mousemove", screen(left + 410), screen(top + 325), "click", "1"});
+    run({"mousemove", screen(left + 617), screen(top + 325), "click", "1"});
+    std::string calendarLine;
+    do
+        calendarLine = gallery.ReadLine(30);
+    while (!calendarLine.empty() && calendarLine.rfind("calendar ", 0) != 0);
+    std::istringstream calendar(calendarLine);
+    std::string word, day;
+    int dayX = 0, dayY = 0;
+    calendar >> word >> dayX >> dayY >> day;
+    ASSERT_EQ(word, "calendar") << "the calendar did not drop down";
+    // The day's cell is the calendar's white, on the screen where the
+    // gallery said, once the calendar is drawn.
+    EXPECT_TRUE(WaitUntil([&] {
+        return GrabScreen(display, screenWidth, screenHeight, pixels) &&
+               pixels.at(static_cast<size_t>(dayY) * screenWidth + dayX - 6) == 0xFFFFFFu;
+    }));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        opaque[i] = pixels[i] | 0xFF000000u;
+    const std::string calendarShot = std::string(KESTROVA_BINARY_DIR) + "/screenshots/" +
+                                     shotName.substr(0, shotName.size() - 4) + "-calendar.png";
+    EXPECT_TRUE(win32::WritePixelsPng(opaque.data(), screenWidth, screenHeight, screenWidth * 4, calendarShot, true));
+    run({"mousemove", screen(dayX), screen(dayY), "click", "1"});
+    run({"mousemove", screen(left + 380), screen(top + 224), "click", "1"});
+    EXPECT_TRUE(Heard(gallery, "date datefield " + day));
 
     run({"mousemove", screen(left + 620), screen(top + 12), "click", "1"});
     EXPECT_EQ(gallery.Wait(), 0);

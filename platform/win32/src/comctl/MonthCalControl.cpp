@@ -111,19 +111,38 @@ LRESULT MonthCalControl::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP: OnButtonUp(); return 0;
     case WM_CAPTURECHANGED:
-        // A drop-down that loses the mouse to another window closes.
-        if (IsDropDown() && reinterpret_cast<HWND>(lParam) != m_hwnd)
-            PostMessageW(m_notify, DTM_CLOSEMONTHCAL, 0, reinterpret_cast<LPARAM>(m_hwnd));
-        m_choosing = false;
+        // A drop-down that loses the mouse to another window closes. One
+        // whose capture was merely released (a focus or activation change
+        // while a day is being pressed can do that) takes it back once the
+        // messages in hand are done.
+        if (IsDropDown() && reinterpret_cast<HWND>(lParam) != m_hwnd) {
+            if (lParam)
+                PostMessageW(m_notify, DTM_CLOSEMONTHCAL, 0, reinterpret_cast<LPARAM>(m_hwnd));
+            else
+                PostMessageW(m_hwnd, kMonthCalRetakeCapture, 0, 0);
+        }
+        return 0;
+    case kMonthCalRetakeCapture:
+        if (IsDropDown() && !GetCapture())
+            SetCapture(m_hwnd);
         return 0;
     case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
     case WM_SETFOCUS: InvalidateRect(m_hwnd, nullptr, FALSE); return 0;
     case WM_KILLFOCUS:
         // A drop-down whose focus goes anywhere but to its picker closes.
-        if (IsDropDown() && reinterpret_cast<HWND>(wParam) != m_notify)
-            PostMessageW(m_notify, DTM_CLOSEMONTHCAL, 0, reinterpret_cast<LPARAM>(m_hwnd));
+        // Where it went is looked at once the messages in hand are done: a
+        // focus given to the picker first activates the picker's top-level
+        // window, which takes the focus on the way.
+        if (IsDropDown())
+            PostMessageW(m_hwnd, kMonthCalCheckFocus, 0, 0);
         InvalidateRect(m_hwnd, nullptr, FALSE);
         return 0;
+    case kMonthCalCheckFocus: {
+        HWND focus = GetFocus();
+        if (IsDropDown() && focus != m_hwnd && focus != m_notify)
+            PostMessageW(m_notify, DTM_CLOSEMONTHCAL, 0, reinterpret_cast<LPARAM>(m_hwnd));
+        return 0;
+    }
 
     case MCM_GETCURSEL: {
         auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);

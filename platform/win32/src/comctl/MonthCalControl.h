@@ -22,6 +22,10 @@ namespace win32::comctl {
 // is created under its owner's top-level window, so the date-time picker
 // names itself this way.
 constexpr UINT kMonthCalSetNotify = MCM_FIRST + 0x100;
+// Posted by a drop-down to itself to take back a capture that was released.
+constexpr UINT kMonthCalRetakeCapture = MCM_FIRST + 0x101;
+// Posted by a drop-down to itself to see where its focus went.
+constexpr UINT kMonthCalCheckFocus = MCM_FIRST + 0x102;
 
 struct MonthCalLayout {
     int cellWidth = 0;
