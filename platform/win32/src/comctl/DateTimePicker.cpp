@@ -3,6 +3,7 @@
 
 #include "comctl/CalendarDate.h"
 #include "comctl/CommonControls.h"
+#include "comctl/ControlProc.h"
 #include "comctl/MonthCalControl.h"
 #include "comctl/PaintHelpers.h"
 
@@ -17,22 +18,6 @@ namespace {
 
 constexpr int kTextLeft = 3;
 
-LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new DateTimePicker(hwnd)));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    DateTimePicker* control = DateTimePicker::Of(hwnd);
-    if (!control)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, 0, 0);
-        delete control;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return control->Handle(message, wParam, lParam);
-}
 
 bool KeyDown(int key)
 {
@@ -46,14 +31,14 @@ void RegisterDateTimePickClass()
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof(wc);
     wc.style = CS_GLOBALCLASS | CS_DBLCLKS;
-    wc.lpfnWndProc = DateTimeProc;
+    wc.lpfnWndProc = ControlProc<DateTimePicker>;
     wc.cbWndExtra = sizeof(DateTimePicker*);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = DATETIMEPICK_CLASSW;
     RegisterClassExW(&wc);
 }
 
-DateTimePicker::DateTimePicker(HWND hwnd)
+DateTimePicker::DateTimePicker(HWND hwnd, const CREATESTRUCTW*)
     : m_hwnd(hwnd)
 {
     GetLocalTime(&m_date);

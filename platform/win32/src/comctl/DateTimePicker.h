@@ -22,7 +22,7 @@ namespace win32::comctl {
 
 class DateTimePicker {
 public:
-    explicit DateTimePicker(HWND hwnd);
+    DateTimePicker(HWND hwnd, const CREATESTRUCTW* create);
 
     static DateTimePicker* Of(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 
 #include "comctl/CalendarDate.h"
 #include "comctl/CommonControls.h"
+#include "comctl/ControlProc.h"
 #include "comctl/PaintHelpers.h"
 
 #include <commctrl.h>
@@ -22,23 +23,6 @@ const wchar_t* const kMonthNames[12] = {L"January", L"February", L"March",     L
 // Sunday first, as SYSTEMTIME counts days.
 const wchar_t* const kDayNames[7] = {L"Su", L"Mo", L"Tu", L"We", L"Th", L"Fr", L"Sa"};
 
-LRESULT CALLBACK MonthCalProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new MonthCalControl(hwnd, create->hwndParent)));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    MonthCalControl* control = MonthCalControl::Of(hwnd);
-    if (!control)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, 0, 0);
-        delete control;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return control->Handle(message, wParam, lParam);
-}
 
 bool Inside(const RECT& rect, POINT point)
 {
@@ -52,16 +36,16 @@ void RegisterMonthCalClass()
     WNDCLASSEXW wc {};
     wc.cbSize = sizeof(wc);
     wc.style = CS_GLOBALCLASS;
-    wc.lpfnWndProc = MonthCalProc;
+    wc.lpfnWndProc = ControlProc<MonthCalControl>;
     wc.cbWndExtra = sizeof(MonthCalControl*);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = MONTHCAL_CLASSW;
     RegisterClassExW(&wc);
 }
 
-MonthCalControl::MonthCalControl(HWND hwnd, HWND notify)
+MonthCalControl::MonthCalControl(HWND hwnd, const CREATESTRUCTW* create)
     : m_hwnd(hwnd)
-    , m_notify(notify)
+    , m_notify(create ? create->hwndParent : nullptr)
 {
     GetLocalTime(&m_today);
     m_today = WithDayOfWeek(m_today);

@@ -43,7 +43,8 @@ struct MonthCalLayout {
 
 class MonthCalControl {
 public:
-    MonthCalControl(HWND hwnd, HWND notify);
+    // The calendar notifies the window it is created under.
+    MonthCalControl(HWND hwnd, const CREATESTRUCTW* create);
 
     static MonthCalControl* Of(HWND hwnd);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
