@@ -3,13 +3,16 @@
 // attributes, and the documents that Include elements bring in.
 #include "SkinUI/window/DialogBuilder.h"
 
+#include "SkinUI/control/ActiveXUI.h"
 #include "SkinUI/control/ButtonUI.h"
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ControlUI.h"
+#include "SkinUI/control/DateTimeUI.h"
 #include "SkinUI/control/EditUI.h"
+#include "SkinUI/control/FlashUI.h"
 #include "SkinUI/control/GifAnimUI.h"
 #include "SkinUI/control/HorizontalLayoutUI.h"
 #include "SkinUI/control/LabelUI.h"
@@ -31,6 +34,7 @@
 #include "SkinUI/control/TreeNodeUI.h"
 #include "SkinUI/control/TreeViewUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
+#include "SkinUI/control/WebBrowserUI.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <cwchar>
@@ -92,6 +96,10 @@ constexpr TBuiltinTag kBuiltinTags[] = {
     {L"TreeView", &Make<CTreeViewUI>},
     {L"Menu", &Make<CMenuUI>},
     {L"MenuElement", &Make<CMenuElementUI>},
+    {L"DateTime", &Make<CDateTimeUI>},
+    {L"ActiveX", &Make<CActiveXUI>},
+    {L"WebBrowser", &Make<CWebBrowserUI>},
+    {L"Flash", &Make<CFlashUI>},
 };
 
 CControlUI* MakeBuiltin(LPCWSTR pstrClass)

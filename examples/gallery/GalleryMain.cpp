@@ -23,8 +23,13 @@
 //                                   context menu
 //   menuclick name 0|1              an item of the menu was chosen, with
 //                                   its check state
+//   date name text                  a date field gave up the focus
+//   calendar x y yyyy-mm-dd         a date field's calendar dropped down;
+//                                   the 15th of the month it shows is at
+//                                   (x, y) on the screen
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ComboUI.h"
+#include "SkinUI/control/DateTimeUI.h"
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/ListTextElementUI.h"
 #include "SkinUI/control/ListUI.h"
@@ -34,6 +39,8 @@
 #include "SkinUI/control/TextUI.h"
 #include "SkinUI/control/TreeNodeUI.h"
 #include "SkinUI/window/WindowImplBase.h"
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <memory>
@@ -176,10 +183,19 @@ public:
             Tell("setfocus " + name);
         } else if (msg.type == L"menu" && name == "menubtn") {
             OpenMenu();
+        } else if (msg.type == L"killfocus" && msg.sender && msg.sender->GetInterface(L"DateTime")) {
+            Tell("date " + name + " " + Narrow(msg.sender->GetText()));
         }
         if (msg.type != L"windowinit" && msg.type != L"timer" && msg.type != L"setfocus" && msg.type != L"killfocus")
             PostMessageW(kTellPlacesMessage, 0, 0);
         WindowImplBase::Notify(msg);
+    }
+
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (uMsg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == DTN_DROPDOWN)
+            TellCalendar(reinterpret_cast<NMHDR*>(lParam)->hwndFrom);
+        return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
     }
 
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override
@@ -205,6 +221,33 @@ public:
     }
 
 private:
+    // Finds the 15th of the month the calendar shows by asking it, and
+    // tells its place on the screen.
+    static void TellCalendar(HWND hPicker)
+    {
+        HWND hCalendar = reinterpret_cast<HWND>(::SendMessageW(hPicker, DTM_GETMONTHCAL, 0, 0));
+        RECT rc = {0, 0, 0, 0};
+        ::GetClientRect(hCalendar, &rc);
+        for (int y = 0; y < rc.bottom; ++y) {
+            for (int x = 0; x < rc.right; ++x) {
+                MCHITTESTINFO info = {};
+                info.cbSize = MCHITTESTINFO_V1_SIZE;
+                info.pt = POINT{x, y};
+                ::SendMessageW(hCalendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
+                if (info.uHit == MCHT_CALENDARDATE && info.st.wDay == 15) {
+                    // The middle of the cell: the first point found is its
+                    // top-left corner.
+                    POINT pt = {x + 8, y + 6};
+                    ::ClientToScreen(hCalendar, &pt);
+                    char date[32];
+                    std::snprintf(date, sizeof date, "%04d-%02d-%02d", info.st.wYear, info.st.wMonth, info.st.wDay);
+                    Tell("calendar " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " " + date);
+                    return;
+                }
+            }
+        }
+    }
+
     // Opens the context menu at the pointer, below and right of it. The
     // window keeps the menu object; the menu keeps its check marks here.
     void OpenMenu()

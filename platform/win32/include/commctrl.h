@@ -1,4 +1,5 @@
-// The common controls (comctl32) of our subset: the tooltip control.
+// The common controls (comctl32) of our subset: the tooltip control, the
+// month calendar and the date-time picker.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@ typedef struct tagINITCOMMONCONTROLSEX {
 
 #define ICC_WIN95_CLASSES 0x000000FF
 #define ICC_BAR_CLASSES 0x00000004
+#define ICC_DATE_CLASSES 0x00000100
 #define ICC_STANDARD_CLASSES 0x00004000
 
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
@@ -99,3 +101,108 @@ typedef TTTOOLINFOW* LPTOOLINFO;
 #define TTM_SETTOOLINFO TTM_SETTOOLINFOW
 #define TTM_GETTEXT TTM_GETTEXTW
 #define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTW
+
+// Month calendar ("SysMonthCal32").
+#define MONTHCAL_CLASSW L"SysMonthCal32"
+#define MONTHCAL_CLASS MONTHCAL_CLASSW
+
+#define MCS_DAYSTATE 0x0001
+#define MCS_MULTISELECT 0x0002
+#define MCS_WEEKNUMBERS 0x0004
+#define MCS_NOTODAYCIRCLE 0x0008
+#define MCS_NOTODAY 0x0010
+#define MCS_NOTRAILINGDATES 0x0040
+#define MCS_SHORTDAYSOFWEEK 0x0080
+#define MCS_NOSELCHANGEONNAV 0x0100
+
+#define MCM_FIRST 0x1000
+#define MCM_GETCURSEL (MCM_FIRST + 1)
+#define MCM_SETCURSEL (MCM_FIRST + 2)
+#define MCM_GETMONTHRANGE (MCM_FIRST + 7)
+#define MCM_GETMINREQRECT (MCM_FIRST + 9)
+#define MCM_SETTODAY (MCM_FIRST + 12)
+#define MCM_GETTODAY (MCM_FIRST + 13)
+#define MCM_HITTEST (MCM_FIRST + 14)
+#define MCM_SETFIRSTDAYOFWEEK (MCM_FIRST + 15)
+#define MCM_GETFIRSTDAYOFWEEK (MCM_FIRST + 16)
+
+// Which months MCM_GETMONTHRANGE counts: wholly shown ones, or also those
+// with trailing days in the grid.
+#define GMR_VISIBLE 0
+#define GMR_DAYSTATE 1
+
+typedef struct {
+    UINT cbSize;
+    POINT pt;
+    UINT uHit;
+    SYSTEMTIME st;
+    RECT rc;
+    int iOffset;
+    int iRow;
+    int iCol;
+} MCHITTESTINFO, *PMCHITTESTINFO;
+
+// The first version of the record ends after st: 32 bytes.
+#define MCHITTESTINFO_V1_SIZE ((UINT)offsetof(MCHITTESTINFO, rc))
+
+// Hit-test answers: a part, and for dates and buttons which month.
+#define MCHT_NOWHERE 0x00000000
+#define MCHT_TITLE 0x00010000
+#define MCHT_CALENDAR 0x00020000
+#define MCHT_TODAYLINK 0x00030000
+#define MCHT_NEXT 0x01000000
+#define MCHT_PREV 0x02000000
+#define MCHT_TITLEBK (MCHT_TITLE)
+#define MCHT_TITLEMONTH (MCHT_TITLE | 0x0001)
+#define MCHT_TITLEYEAR (MCHT_TITLE | 0x0002)
+#define MCHT_TITLEBTNNEXT (MCHT_TITLE | MCHT_NEXT | 0x0003)
+#define MCHT_TITLEBTNPREV (MCHT_TITLE | MCHT_PREV | 0x0003)
+#define MCHT_CALENDARBK (MCHT_CALENDAR)
+#define MCHT_CALENDARDATE (MCHT_CALENDAR | 0x0001)
+#define MCHT_CALENDARDATENEXT (MCHT_CALENDARDATE | MCHT_NEXT)
+#define MCHT_CALENDARDATEPREV (MCHT_CALENDARDATE | MCHT_PREV)
+#define MCHT_CALENDARDAY (MCHT_CALENDAR | 0x0002)
+#define MCHT_CALENDARWEEKNUM (MCHT_CALENDAR | 0x0003)
+
+#define MCN_FIRST (0U - 746U)
+#define MCN_SELECT (MCN_FIRST)
+#define MCN_SELCHANGE (MCN_FIRST - 3)
+
+typedef struct tagNMSELCHANGE {
+    NMHDR nmhdr;
+    SYSTEMTIME stSelStart;
+    SYSTEMTIME stSelEnd;
+} NMSELCHANGE, *LPNMSELCHANGE;
+typedef NMSELCHANGE NMSELECT, *LPNMSELECT;
+
+// Date-time picker ("SysDateTimePick32").
+#define DATETIMEPICK_CLASSW L"SysDateTimePick32"
+#define DATETIMEPICK_CLASS DATETIMEPICK_CLASSW
+
+#define DTS_UPDOWN 0x0001
+#define DTS_SHOWNONE 0x0002
+#define DTS_SHORTDATEFORMAT 0x0000
+#define DTS_LONGDATEFORMAT 0x0004
+#define DTS_RIGHTALIGN 0x0020
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
+#define DTM_GETMONTHCAL (DTM_FIRST + 8)
+#define DTM_CLOSEMONTHCAL (DTM_FIRST + 13)
+
+// What DTM_GETSYSTEMTIME answers and DTM_SETSYSTEMTIME takes.
+#define GDT_ERROR -1
+#define GDT_VALID 0
+#define GDT_NONE 1
+
+#define DTN_FIRST2 (0U - 753U)
+#define DTN_CLOSEUP (DTN_FIRST2)
+#define DTN_DROPDOWN (DTN_FIRST2 - 1)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6)
+
+typedef struct tagNMDATETIMECHANGE {
+    NMHDR nmhdr;
+    DWORD dwFlags;
+    SYSTEMTIME st;
+} NMDATETIMECHANGE, *LPNMDATETIMECHANGE;

@@ -36,6 +36,8 @@ typedef int LONG;
 typedef unsigned int ULONG;
 typedef unsigned int DWORD;
 typedef DWORD LCID;
+#define LOCALE_SYSTEM_DEFAULT 0x0800
+#define LOCALE_USER_DEFAULT 0x0400
 typedef DWORD* PDWORD;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;

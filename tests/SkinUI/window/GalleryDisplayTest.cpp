@@ -1,9 +1,10 @@
 // The gallery as a person sees it: opened on an X server of the test's own,
 // photographed, its pixels checked group by group, then clicked, dragged and
 // typed into with xdotool, each action answered by the control's
-// notification. Every point the test looks at or clicks is found from the
-// places the gallery tells of its named controls. The screenshots are kept
-// in the build folder (screenshots/gallery*.png).
+// notification; the date field's calendar is dropped down and photographed,
+// and a day clicked in it. Every point the test looks at or clicks is found
+// from the places the gallery tells of its named controls. The screenshots
+// are kept in the build folder (screenshots/gallery*.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
 #include "support/KeyboardKeys.h"
@@ -108,6 +109,21 @@ struct GalleryOnDisplay {
                 return false;
             if (line == expected)
                 return true;
+            Keep(line);
+        }
+    }
+
+    // Reads the gallery's lines until one starts with the prefix, keeping
+    // the places told on the way; the rest of that line, or empty when the
+    // gallery falls silent first.
+    std::string HeardAfter(const std::string& prefix)
+    {
+        for (;;) {
+            const std::string line = gallery.ReadLine(30);
+            if (line.empty())
+                return {};
+            if (line.rfind(prefix, 0) == 0)
+                return line.substr(prefix.size());
             Keep(line);
         }
     }
@@ -278,6 +294,27 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
                    "mouseup", "1"});
     EXPECT_TRUE(shown.Heard("valuechanged slider 100"));
 
+    // The date field: a click opens its picker, a click on the picker's
+    // button at its right end drops the calendar down, and the gallery tells
+    // where the 15th is; the day clicked, a click elsewhere closes the picker
+    // and the field shows the day.
+    const Place datefield = shown.At("datefield");
+    shown.Click(datefield);
+    shown.ClickAt(datefield.x + datefield.width - 6, datefield.CentreY());
+    std::istringstream calendar(shown.HeardAfter("calendar "));
+    std::string day;
+    int dayX = 0, dayY = 0;
+    calendar >> dayX >> dayY >> day;
+    ASSERT_FALSE(day.empty()) << "the calendar did not drop down";
+    // The day's cell is the calendar's white, on the screen where the
+    // gallery said, once the calendar is drawn.
+    EXPECT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && screen.At(dayX - 6, dayY) == 0xFFFFFFu; }));
+    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-calendar.png")));
+    shown.ClickAt(dayX, dayY);
+    const Place layouts = shown.At("layouts");
+    shown.ClickAt(layouts.x + 4, layouts.y + 4);
+    EXPECT_TRUE(shown.Heard("date datefield " + day));
+
     // A row of the report picked with the mouse, then with the keys; End
     // brings the last row into view.
     shown.Click(shown.At("report_row2"));
@@ -334,19 +371,6 @@ TEST(GalleryDisplayTest, EveryGroupShowsAndAnswersAPersonInALargerWindow)
     ShowEveryGroupAndAnswerAPerson(kLargeWindow, "gallery-large");
 }
 
-// Reads the gallery's lines until one starts with the prefix; the rest of
-// that line, or empty when the gallery falls silent first.
-std::string HeardAfter(ChildProcess& gallery, const std::string& prefix)
-{
-    for (;;) {
-        const std::string line = gallery.ReadLine(30);
-        if (line.empty())
-            return {};
-        if (line.rfind(prefix, 0) == 0)
-            return line.substr(prefix.size());
-    }
-}
-
 // The window placed so that its menu button has room on its right for the
 // menu and not for a sub-menu beside it.
 constexpr Screen kMenuRoom = {1280, 800, 180, 30, 0, 0};
@@ -392,7 +416,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
 
     // The menu button is in the caption, left of the close button.
     shown.Xdotool({"mousemove", at(button.CentreX()), at(button.CentreY()), "click", "3"});
-    std::istringstream opened(HeardAfter(shown.gallery, "menuopen "));
+    std::istringstream opened(shown.HeardAfter("menuopen "));
     int menuLeft = 0, menuTop = 0, menuWidth = 0, menuHeight = 0;
     opened >> menuLeft >> menuTop >> menuWidth >> menuHeight;
     ASSERT_GT(menuWidth, 0) << "the menu did not open";
@@ -427,7 +451,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     EXPECT_TRUE(screen.Save(ShotPath("gallery-menu.png")));
 
     shown.Xdotool({"mousemove", at(subX), at(viewY), "click", "1"});
-    EXPECT_EQ(HeardAfter(shown.gallery, "menuclick "), "menu_wrap 1");
+    EXPECT_EQ(shown.HeardAfter("menuclick "), "menu_wrap 1");
     // Every menu has closed: no window stands where either menu stood.
     auto menusGone = [&] {
         if (!StackedWindows(shown.display, stack))
@@ -442,7 +466,7 @@ TEST(GalleryDisplayTest, TheMenuButtonOpensATwoLevelMenuAndTellsTheChoice)
     // Opened again, the sub-menu shows the mark the gallery kept: the tick
     // centred in the icon column of "Word wrap".
     shown.Xdotool({"mousemove", at(button.CentreX()), at(button.CentreY()), "click", "3"});
-    ASSERT_FALSE(HeardAfter(shown.gallery, "menuopen ").empty());
+    ASSERT_FALSE(shown.HeardAfter("menuopen ").empty());
     ASSERT_TRUE(WaitUntil(menuShown));
     shown.Xdotool({"mousemove", at(menuLeft + menuWidth / 2), at(viewY)});
     auto tickShows = [&] {

@@ -6,6 +6,8 @@
 // the tools decides when the mouse has hovered long enough, and asks the
 // control for its initial delay to do so. A tracked tool with TTF_TRACK goes
 // where TTM_TRACKPOSITION says; any other tool shows below the pointer.
+#include "comctl/CommonControls.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -330,6 +332,8 @@ LRESULT CALLBACK TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+} // namespace
+
 // Registers "tooltips_class32" as a global class.
 void RegisterTooltipClass()
 {
@@ -343,27 +347,4 @@ void RegisterTooltipClass()
     RegisterClassExW(&wc);
 }
 
-// The classes exist once the program has asked for the common controls, as
-// they do on Windows once comctl32 is loaded.
-void EnsureClasses()
-{
-    static std::once_flag once;
-    std::call_once(once, RegisterTooltipClass);
-}
-
-} // namespace
-
 } // namespace win32::comctl
-
-BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
-{
-    if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX))
-        return FALSE;
-    win32::comctl::EnsureClasses();
-    return TRUE;
-}
-
-void WINAPI InitCommonControls(void)
-{
-    win32::comctl::EnsureClasses();
-}

@@ -1,0 +1,67 @@
+// A host for an OLE control object (an ActiveX object), made for the
+// element ActiveX; the browser and Flash hosts derive from it. On this
+// platform no object is created: the host keeps its class id, module name
+// and creation settings, DoCreateControl returns false, and it paints
+// nothing.
+#pragma once
+
+#include "SkinUI/control/ControlUI.h"
+#include "SkinUI/window/MessageFilterUI.h"
+
+#include <objbase.h>
+#include <oleidl.h>
+
+namespace SkinUI {
+
+class CActiveXUI : public CControlUI, public IMessageFilterUI {
+public:
+    CActiveXUI();
+    ~CActiveXUI() override;
+
+    LPCWSTR GetClass() const override;
+    LPVOID GetInterface(LPCWSTR pstrName) override;
+
+    // A class id in its text form ("{...}") or a program id. The text is
+    // read up to 99 characters; one that names no class gives the null id,
+    // which the other form refuses.
+    bool CreateControl(LPCWSTR pstrCLSID);
+    // Stores the class id and creates at once unless creation is delayed
+    // (to the first layout); false, and nothing changed, for the null id.
+    bool CreateControl(const CLSID clsid);
+    CLSID GetClisd() const { return m_clsid; }
+
+    LPCWSTR GetModuleName() const { return m_sModuleName; }
+    void SetModuleName(LPCWSTR pstrText);
+    bool IsDelayCreate() const { return m_bDelayCreate; }
+    // Switching delay off with a class id set and nothing created creates.
+    void SetDelayCreate(bool bDelayCreate = true);
+
+    HWND GetHostWindow() const { return m_hwndHost; }
+    // E_POINTER without an out pointer, E_PENDING while no object exists.
+    HRESULT GetControl(const IID iid, LPVOID* ppRet);
+
+    virtual void ReleaseControl();
+    // Whether the object is up. Creation counts as tried even when it
+    // fails, so layouts do not retry it until a new class id is set.
+    virtual bool DoCreateControl();
+
+    void SetPos(RECT rc) override;
+    void DoPaint(HDC hDC, const RECT& rcPaint) override;
+    void SetVisible(bool bVisible = true) override;
+    void SetInternVisible(bool bVisible = true) override;
+    void SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue) override;
+
+    // Passes a windowless object the paint window's messages; with no
+    // object in place it passes nothing.
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+protected:
+    CLSID m_clsid;
+    CSkinString m_sModuleName;
+    bool m_bCreated;
+    bool m_bDelayCreate;
+    IOleObject* m_pUnk;
+    HWND m_hwndHost;
+};
+
+} // namespace SkinUI

@@ -1,0 +1,9 @@
+// The member ids of the web browser's events (DWebBrowserEvents2).
+#pragma once
+
+#define DISPID_STATUSTEXTCHANGE 102
+#define DISPID_COMMANDSTATECHANGE 105
+#define DISPID_BEFORENAVIGATE2 250
+#define DISPID_NAVIGATECOMPLETE2 252
+#define DISPID_NAVIGATEERROR 271
+#define DISPID_NEWWINDOW3 273
