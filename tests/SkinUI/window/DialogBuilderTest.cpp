@@ -389,3 +389,36 @@ TEST_F(BuilderManagerTest, ATreeBuiltBesideAnAttachedOneLeavesTheAttachedNamesAl
     delete other;
     EXPECT_EQ(window.pm.FindControl(L"x"), liveX);
 }
+
+TEST_F(BuilderManagerTest, OfTwoOptionsOfAGroupMarkedSelectedTheLaterStaysSelected)
+{
+    CControlUI* root = Build(LR"(<Window><VerticalLayout>
+        <HorizontalLayout><Option name="a" group="g" selected="true" /></HorizontalLayout>
+        <Option name="b" group="g" selected="true" /><Option name="c" group="h" selected="true" />
+    </VerticalLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(window.pm.AttachDialog(root));
+    EXPECT_FALSE(static_cast<COptionUI*>(window.pm.FindControl(L"a"))->IsSelected());
+    EXPECT_TRUE(static_cast<COptionUI*>(window.pm.FindControl(L"b"))->IsSelected());
+    EXPECT_TRUE(static_cast<COptionUI*>(window.pm.FindControl(L"c"))->IsSelected());
+}
+
+TEST_F(BuilderManagerTest, ControlsBuiltIntoAnAttachedContainerJoinItsWindow)
+{
+    CControlUI* root = Build(L"<Window><VerticalLayout name=\"root\" /></Window>");
+    ASSERT_TRUE(window.pm.AttachDialog(root));
+    CDialogBuilder builder;
+    CControlUI* added = builder.Create(L"<Page><HorizontalLayout name=\"row\"><Button name=\"go\" /></HorizontalLayout>"
+                                       L"<Button name=\"second\" /></Page>",
+                                       nullptr, &callback, &window.pm, root);
+    ASSERT_NE(added, nullptr);
+    auto* container = static_cast<CContainerUI*>(root);
+    ASSERT_EQ(container->GetCount(), 2);
+    for (LPCWSTR name : {L"row", L"go", L"second"}) {
+        CControlUI* control = window.pm.FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->GetManager(), &window.pm) << name;
+    }
+    EXPECT_EQ(window.pm.FindControl(L"row")->GetParent(), root);
+    EXPECT_EQ(window.pm.FindControl(L"go")->GetParent(), window.pm.FindControl(L"row"));
+}
