@@ -4,6 +4,11 @@
 // when the window is shown ("ready x y width height") and what the controls
 // report ("click name", "selectchanged name", "valuechanged name value",
 // "textchanged name text", "link name index"), so a test can follow it.
+// With --dump-tree (before the other arguments) it also prints its control
+// tree once shown, one line a control ("control depth class name left top
+// right bottom visible enabled text", text being 1 when the control draws
+// text), so the same skin can be compared on two platforms.
+#include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/SliderUI.h"
 #include "SkinUI/control/TextUI.h"
@@ -26,6 +31,27 @@ std::string Narrow(const CSkinString& text)
         out.resize(static_cast<size_t>(size - 1));
     }
     return out;
+}
+
+// Whether the control draws text of its own: its text, or an edit box's tip
+// or masked characters.
+bool DrawsText(CControlUI* control)
+{
+    return !control->GetText().IsEmpty() || control->GetInterface(L"Edit") != nullptr;
+}
+
+// Prints the tree under control, depth first.
+void DumpTree(CControlUI* control, int depth)
+{
+    const RECT& rc = control->GetPos();
+    const std::string name = Narrow(control->GetName());
+    std::printf("control %d %s %s %d %d %d %d %d %d %d\n", depth, Narrow(control->GetClass()).c_str(),
+                name.empty() ? "-" : name.c_str(), static_cast<int>(rc.left), static_cast<int>(rc.top),
+                static_cast<int>(rc.right), static_cast<int>(rc.bottom), control->IsVisible() ? 1 : 0,
+                control->IsEnabled() ? 1 : 0, DrawsText(control) ? 1 : 0);
+    if (auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer")))
+        for (int i = 0; i < container->GetCount(); ++i)
+            DumpTree(container->GetItemAt(i), depth + 1);
 }
 
 class GalleryWindow : public WindowImplBase {
@@ -53,6 +79,8 @@ public:
         WindowImplBase::Notify(msg);
     }
 
+    CControlUI* Root() { return m_pm.GetRoot(); }
+
 private:
     static void Tell(const std::string& line)
     {
@@ -65,6 +93,12 @@ private:
 
 int main(int argc, char** argv)
 {
+    bool dumpTree = false;
+    if (argc > 1 && std::string(argv[1]) == "--dump-tree") {
+        dumpTree = true;
+        --argc;
+        ++argv;
+    }
     const int x = argc > 3 ? std::stoi(argv[2]) : 40;
     const int y = argc > 3 ? std::stoi(argv[3]) : 30;
     CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
@@ -86,6 +120,10 @@ int main(int argc, char** argv)
     ::GetWindowRect(window, &rc);
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
+    if (dumpTree && window.Root()) {
+        DumpTree(window.Root(), 0);
+        std::printf("tree end\n");
+    }
     std::fflush(stdout);
     CPaintManagerUI::MessageLoop();
     CPaintManagerUI::Term();
