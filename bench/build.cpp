@@ -5,6 +5,11 @@
 // hundred controls in a scrolling vertical layout). Goal >= 0.8 (linear
 // growth).
 //
+// build-deep-vs-flat: the cost per control of building a skin of 10,000
+// controls nested 100 deep from its text, attaching it, laying it out and
+// painting it, against the same for 10,000 controls in rows of 10. Goal
+// >= 0.5 (a control's cost does not grow with its depth).
+//
 // It also prints, as plain measurements without a goal, what a generated
 // skin of 10,000 controls costs to parse alone against parsing it, building
 // the tree, attaching it to a window's paint manager, the first layout and
@@ -79,6 +84,44 @@ std::wstring GenerateSkin(int rows)
     return skin;
 }
 
+// 10,000 controls nested 100 deep: each level is a vertical layout holding
+// a row of 98 cells and the next level, so every cell shows in the window.
+std::wstring GenerateDeepSkin()
+{
+    constexpr int kLevels = 100;
+    std::wstring skin = L"<Window size=\"800,600\">";
+    for (int level = 0; level < kLevels; ++level) {
+        skin += L"<VerticalLayout><HorizontalLayout height=\"6\">";
+        for (int cell = 0; cell < 98; ++cell)
+            skin += std::wstring(L"<Control width=\"8\" bkcolor=\"#FF") + (cell % 2 ? L"3A8FD8" : L"C0D4EA") + L"\" />";
+        skin += L"</HorizontalLayout>";
+    }
+    for (int level = 0; level < kLevels; ++level)
+        skin += L"</VerticalLayout>";
+    return skin + L"</Window>";
+}
+
+// 10,000 controls in rows of 10 (a row and its 9 cells), a hundred rows to a
+// column and ten columns side by side, so every cell shows in the window.
+std::wstring GenerateFlatSkin()
+{
+    std::wstring skin = L"<Window size=\"800,600\"><HorizontalLayout>";
+    for (int column = 0; column < 10; ++column) {
+        skin += L"<VerticalLayout width=\"80\">";
+        for (int row = 0; row < 100; ++row) {
+            skin += L"<HorizontalLayout height=\"6\">";
+            for (int cell = 0; cell < 9; ++cell)
+                skin += std::wstring(L"<Control width=\"8\" bkcolor=\"#FF") + (cell % 2 ? L"3A8FD8" : L"C0D4EA") + L"\" />";
+            skin += L"</HorizontalLayout>";
+        }
+        skin += L"</VerticalLayout>";
+    }
+    return skin + L"</HorizontalLayout></Window>";
+}
+
+constexpr int kDeepControls = 100 * (2 + 98);
+constexpr int kFlatControls = 1 + 10 + 10 * 100 * (1 + 9);
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -129,6 +172,34 @@ void BM_ParseAgainstBuildAndShow(benchmark::State& state)
         // without one, as a new window does.
         window.pm.AttachDialog(new CControlUI);
         Pump();
+    }
+}
+
+// Builds, attaches, lays out and paints a skin; the milliseconds it took.
+double BuildAndShow(BenchWindow& window, const std::wstring& skin)
+{
+    const double elapsed = Elapsed([&] {
+        CDialogBuilder builder;
+        CControlUI* root = builder.Create(STRINGorID(skin.c_str()), nullptr, nullptr, &window.pm);
+        window.pm.AttachDialog(root);
+        ::InvalidateRect(window, nullptr, FALSE);
+        ::UpdateWindow(window);
+    });
+    window.pm.AttachDialog(new CControlUI);
+    Pump();
+    return elapsed;
+}
+
+std::vector<double> g_deepUsPerControl, g_flatUsPerControl;
+
+void BM_DeepAgainstFlat(benchmark::State& state)
+{
+    BenchWindow& window = TheWindow();
+    const std::wstring deep = GenerateDeepSkin();
+    const std::wstring flat = GenerateFlatSkin();
+    for (auto _ : state) {
+        g_flatUsPerControl.push_back(BuildAndShow(window, flat) * 1e3 / kFlatControls);
+        g_deepUsPerControl.push_back(BuildAndShow(window, deep) * 1e3 / kDeepControls);
     }
 }
 
@@ -199,6 +270,7 @@ void BM_LayoutOf10kAgainst100k(benchmark::State& state)
 
 BENCHMARK(BM_ParseAgainstBuildAndShow)->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutOf10kAgainst100k)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepAgainstFlat)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -226,6 +298,11 @@ int main(int argc, char** argv)
     printf("memory: one control %zu bytes (object), %.0f bytes with its heap in a tree of rows\n",
            sizeof(CControlUI), bytesPerControl);
     printf("parse against the whole way to the first paint: %.3f\n", total > 0 ? parse / total : 0.0);
+    const double deep = Median(g_deepUsPerControl);
+    const double flat = Median(g_flatUsPerControl);
+    printf("build, attach, layout and paint per control: %.0f ns nested 100 deep, %.0f ns in rows of 10 (medians)\n",
+           deep * 1e3, flat * 1e3);
+    printf("RATIO build-deep-vs-flat %.3f\n", deep > 0 ? flat / deep : 0.0);
     printf("RATIO layout-growth-10k-vs-100k %.3f\n", perControl100k > 0 ? perControl10k / perControl100k : 0.0);
     return 0;
 }

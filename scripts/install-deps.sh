@@ -29,8 +29,9 @@ packages=(
   # itself against.
   xdg-utils zenity
   # Windows programs (the installers) run under Wine; the stand-in installers
-  # are Windows programs built with the MinGW-w64 cross compiler.
-  wine64 g++-mingw-w64-x86-64-posix
+  # are Windows programs built with the MinGW-w64 cross compiler, as is the
+  # framework's Windows build that is checked against Wine (with zlib).
+  wine64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 )
 
 missing=()

@@ -238,9 +238,17 @@ int CContainerUI::FindSelectable(int iIndex, bool bForward) const
 
 void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit)
 {
-    // Children are initialised before their container.
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        static_cast<CControlUI*>(m_items[i])->SetManager(pManager, this, bInit);
+    // Children are initialised before their container. A child this
+    // manager already holds under this container holds its subtree too:
+    // without an initialisation to run, walking that subtree again would
+    // only cost time (the dialog builder lends a control its manager after
+    // lending it to the control's children).
+    for (int i = 0; i < m_items.GetSize(); ++i) {
+        auto* pChild = static_cast<CControlUI*>(m_items[i]);
+        if (!bInit && pManager && pChild->GetManager() == pManager && pChild->GetParent() == this)
+            continue;
+        pChild->SetManager(pManager, this, bInit);
+    }
     if (m_pVerticalScrollBar)
         m_pVerticalScrollBar->SetManager(pManager, this, bInit);
     if (m_pHorizontalScrollBar)

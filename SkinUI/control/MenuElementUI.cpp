@@ -71,7 +71,7 @@ LPCWSTR CMenuElementUI::GetClass() const
 
 LPVOID CMenuElementUI::GetInterface(LPCWSTR pstrName)
 {
-    if (pstrName && wcscasecmp(pstrName, L"MenuElement") == 0)
+    if (pstrName && ::lstrcmpiW(pstrName, L"MenuElement") == 0)
         return static_cast<CMenuElementUI*>(this);
     return CListContainerElementUI::GetInterface(pstrName);
 }

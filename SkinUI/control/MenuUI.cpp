@@ -21,7 +21,7 @@ LPCWSTR CMenuUI::GetClass() const
 
 LPVOID CMenuUI::GetInterface(LPCWSTR pstrName)
 {
-    if (pstrName && wcscasecmp(pstrName, L"Menu") == 0)
+    if (pstrName && ::lstrcmpiW(pstrName, L"Menu") == 0)
         return static_cast<CMenuUI*>(this);
     return CListUI::GetInterface(pstrName);
 }

@@ -359,9 +359,9 @@ void CMenuWnd::Notify(TNotifyUI& msg)
 
 CControlUI* CMenuWnd::CreateControl(LPCWSTR pstrClassName)
 {
-    if (wcscasecmp(pstrClassName, L"Menu") == 0)
+    if (::lstrcmpiW(pstrClassName, L"Menu") == 0)
         return new CMenuUI;
-    if (wcscasecmp(pstrClassName, L"MenuElement") == 0)
+    if (::lstrcmpiW(pstrClassName, L"MenuElement") == 0)
         return new CMenuElementUI;
     return nullptr;
 }

@@ -20,9 +20,11 @@
 #include "SkinUI/window/CaretOwnerUI.h"
 #include "SkinUI/window/MessageFilterUI.h"
 
+// Windows' own headers want <windows.h> before the rich edit's.
+#include <windows.h>
+
 #include <richedit.h>
 #include <textserv.h>
-#include <windows.h>
 
 namespace SkinUI {
 

@@ -43,7 +43,7 @@ CTreeNodeUI::CTreeNodeUI(CControlUI* pParent)
     pItemButton->SetMouseEnabled(false);
 
     if (pParent) {
-        if (wcscasecmp(pParent->GetClass(), L"TreeNodeUI") != 0)
+        if (::lstrcmpiW(pParent->GetClass(), L"TreeNodeUI") != 0)
             return;
         auto* pParentNode = static_cast<CTreeNodeUI*>(pParent);
         pDottedLine->SetVisible(pParentNode->IsVisible());

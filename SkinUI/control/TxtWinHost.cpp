@@ -27,7 +27,7 @@ HRESULT STDMETHODCALLTYPE CTxtWinHost::QueryInterface(REFIID riid, void** ppvObj
 {
     if (!ppvObject)
         return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITextHost) {
+    if (riid == IID_IUnknown || riid == kIIDTextHost) {
         AddRef();
         *ppvObject = static_cast<ITextHost*>(this);
         return S_OK;

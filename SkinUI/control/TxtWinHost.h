@@ -7,10 +7,19 @@
 // the services each change with one property bit.
 #pragma once
 
-#include <textserv.h>
+// Windows' own headers want <windows.h> before the rich edit's.
 #include <windows.h>
 
+#include <richedit.h>
+#include <textserv.h>
+
 namespace SkinUI {
+
+// The text services' interface ids. Windows' own libraries define no symbol
+// for them to link against (the rich edit module exports them as data), so
+// the host names them itself; their values are fixed by the interfaces.
+inline constexpr IID kIIDTextServices = {0x8d33f740, 0xcf58, 0x11ce, {0xa8, 0x9d, 0x00, 0xaa, 0x00, 0x6c, 0xad, 0xc5}};
+inline constexpr IID kIIDTextHost = {0xc5bdd8d0, 0xd26e, 0x11ce, {0xa8, 0x9e, 0x00, 0xaa, 0x00, 0x6c, 0xad, 0xc5}};
 
 class CRichEditUI;
 

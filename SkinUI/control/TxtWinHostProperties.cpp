@@ -88,7 +88,7 @@ bool CTxtWinHost::Init(CRichEditUI* pOwner, const CREATESTRUCTW* pcs)
     IUnknown* pUnknown = nullptr;
     if (FAILED(create(nullptr, this, &pUnknown)) || !pUnknown)
         return false;
-    HRESULT hr = pUnknown->QueryInterface(IID_ITextServices, reinterpret_cast<void**>(&m_pTextServices));
+    HRESULT hr = pUnknown->QueryInterface(kIIDTextServices, reinterpret_cast<void**>(&m_pTextServices));
     pUnknown->Release();
     if (FAILED(hr) || !m_pTextServices) {
         m_pTextServices = nullptr;

@@ -9,6 +9,12 @@
 
 namespace SkinUI {
 
+// The download manager's interface id and the document host's command group.
+// Windows' own libraries define no symbol for either to link against, so
+// the host names them itself; their values are fixed by the interfaces.
+constexpr IID kIIDDownloadManager = {0x988934A4, 0x064B, 0x11D3, {0xBB, 0x80, 0x00, 0x10, 0x4B, 0x35, 0xE7, 0xF9}};
+constexpr GUID kCGIDDocHostCommandHandler = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
+
 namespace {
 
 // How many arguments each event the host routes carries.
@@ -268,7 +274,7 @@ STDMETHODIMP CWebBrowserUI::CDownloadManager::QueryInterface(REFIID riid, void**
     if (!ppvObject)
         return E_POINTER;
     *ppvObject = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IDownloadManager)
+    if (riid != IID_IUnknown && riid != kIIDDownloadManager)
         return E_NOINTERFACE;
     *ppvObject = static_cast<IDownloadManager*>(this);
     AddRef();
@@ -443,7 +449,7 @@ STDMETHODIMP CWebBrowserUI::QueryService(REFGUID guidService, REFIID riid, void*
     if (!ppvObject)
         return E_POINTER;
     *ppvObject = nullptr;
-    if (guidService == IID_IDownloadManager && riid == IID_IDownloadManager) {
+    if (guidService == kIIDDownloadManager && riid == kIIDDownloadManager) {
         *ppvObject = static_cast<IDownloadManager*>(&m_downloadManager);
         AddRef();
         return S_OK;
@@ -460,7 +466,7 @@ STDMETHODIMP CWebBrowserUI::QueryStatus(const GUID*, ULONG, OLECMD[], OLECMDTEXT
 
 STDMETHODIMP CWebBrowserUI::Exec(const GUID* pguidCmdGroup, DWORD nCmdID, DWORD, VARIANT*, VARIANT* pvaOut)
 {
-    if (!pguidCmdGroup || *pguidCmdGroup != CGID_DocHostCommandHandler)
+    if (!pguidCmdGroup || *pguidCmdGroup != kCGIDDocHostCommandHandler)
         return OLECMDERR_E_UNKNOWNGROUP;
     if (nCmdID != OLECMDID_SHOWSCRIPTERROR)
         return OLECMDERR_E_NOTSUPPORTED;

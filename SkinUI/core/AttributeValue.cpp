@@ -30,7 +30,10 @@ constexpr auto kHexDigits = [] {
 
 int HexDigitValue(WCHAR ch)
 {
-    return ch >= 0 && ch < 128 ? kHexDigits.value[ch] : -1;
+    // Unsigned, as wide characters are signed on some platforms and not on
+    // others.
+    const auto code = static_cast<unsigned long>(ch);
+    return code < 128 ? kHexDigits.value[code] : -1;
 }
 
 LONG ReadLong(LPCWSTR pstr, LPWSTR* end)

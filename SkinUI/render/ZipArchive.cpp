@@ -1,5 +1,9 @@
 #include "SkinUI/render/ZipArchive.h"
 
+// A build without minizip (the Windows build: Debian ships none for MinGW)
+// opens no archive, so zip-packed skins are not found in it.
+#ifndef KESTROVA_NO_ZIP_SKINS
+
 #include <unzip.h>
 
 #include <cstring>
@@ -245,3 +249,37 @@ DWORD CZipArchive::Unzip(void* buffer, DWORD size)
 }
 
 } // namespace SkinUI
+
+#else
+
+namespace SkinUI {
+
+struct CZipArchive::MemoryStream {};
+
+CZipArchive::CZipArchive(void* unz, MemoryStream* stream) : m_unz(unz), m_stream(stream) {}
+
+CZipArchive::~CZipArchive() = default;
+
+CZipArchive* CZipArchive::OpenFile(LPCWSTR)
+{
+    return nullptr;
+}
+
+CZipArchive* CZipArchive::OpenMemory(const void*, size_t)
+{
+    return nullptr;
+}
+
+bool CZipArchive::FindEntry(LPCWSTR, ULONGLONG*)
+{
+    return false;
+}
+
+DWORD CZipArchive::Unzip(void*, DWORD)
+{
+    return ZR_FAILED;
+}
+
+} // namespace SkinUI
+
+#endif

@@ -111,6 +111,33 @@ CControlUI* MakeBuiltin(LPCWSTR pstrClass)
     return nullptr;
 }
 
+enum class Placement { Placed, Refused, NoContainer };
+
+// A built control's place in its parent: a control inside a tree node goes
+// into the node's row. A parent that cannot hold children ends the level.
+// A control that finds no place is destroyed.
+Placement Place(CControlUI* pControl, CControlUI* pParent, IContainerUI*& pContainer)
+{
+    if (!pParent)
+        return Placement::Placed;
+    bool bPlaced = false;
+    if (auto* pParentNode = static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode"))) {
+        bPlaced = pParentNode->GetTreeNodeHoriznotal()->Add(pControl);
+    } else {
+        if (!pContainer)
+            pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+        if (!pContainer) {
+            delete pControl;
+            return Placement::NoContainer;
+        }
+        bPlaced = pContainer->Add(pControl);
+    }
+    if (bPlaced)
+        return Placement::Placed;
+    delete pControl;
+    return Placement::Refused;
+}
+
 bool IsTag(LPCWSTR pstrClass, LPCWSTR pstrTag)
 {
     // Most elements are controls: the first letter tells them apart from
@@ -197,7 +224,27 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintMana
         if (wcscmp(root.GetName(), L"Window") == 0 && pManager->GetPaintWindow())
             ApplyWindowAttributes(root, pManager);
     }
-    return ParseLayout(&root, pParent, pManager);
+    // An included document is built inside the build that includes it,
+    // which takes the manager back from the whole tree at its end.
+    const bool bOutermost = g_nElementDepth == 0;
+    CControlUI* pReturn = ParseLayout(&root, pParent, pManager);
+    if (pManager && bOutermost)
+        TakeManagerBack(pReturn, pParent);
+    return pReturn;
+}
+
+void CDialogBuilder::TakeManagerBack(CControlUI* pReturn, CControlUI* pParent)
+{
+    // Controls added to a parent that has a manager of its own joined it
+    // when they were added: they are that window's now. Under a parent
+    // without one, every control of this build is taken back in one walk
+    // from the parent; without a parent, from the one control handed back.
+    if (pParent) {
+        if (!pParent->GetManager())
+            pParent->SetManager(nullptr, pParent->GetParent(), false);
+    } else if (pReturn) {
+        pReturn->SetManager(nullptr, nullptr, false);
+    }
 }
 
 CControlUI* CDialogBuilder::CreateControl(LPCWSTR pstrClass, CPaintManagerUI*)
@@ -282,31 +329,26 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
         if (node.HasChildren())
             ParseLayout(&node, pControl, pManager);
 
-        // Its place in the parent. A parent that cannot hold
-        // children ends this level; the control made for it is destroyed.
-        // A control inside a tree node goes into the node's row.
-        auto* pParentNode = pParent ? static_cast<CTreeNodeUI*>(pParent->GetInterface(L"TreeNode")) : nullptr;
-        if (pParentNode) {
-            if (!pParentNode->GetTreeNodeHoriznotal()->Add(pControl)) {
-                delete pControl;
-                continue;
-            }
-        } else if (pParent) {
-            if (!pContainer)
-                pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
-            if (!pContainer) {
-                delete pControl;
+        // A parent in a window takes the control once it is whole, so
+        // that joining the window registers its name and initialises it
+        // after its attributes, as attaching a built tree does. Any other
+        // parent takes it first.
+        const bool bParentInWindow = pParent && pParent->GetManager();
+        if (!bParentInWindow) {
+            const Placement placement = Place(pControl, pParent, pContainer);
+            if (placement == Placement::NoContainer)
                 return nullptr;
-            }
-            if (!pContainer->Add(pControl)) {
-                delete pControl;
+            if (placement == Placement::Refused)
                 continue;
-            }
         }
 
         // The tag's default attributes, then the element's own,
-        // which override them. The manager is lent for this only; the
-        // finished tree is attached as a whole.
+        // which override them. The manager is lent to the control for
+        // the rest of the build, as it was to its children before it (so
+        // lending it here walks only the children), and the whole tree
+        // gives it back at the build's end: an attribute may select a
+        // page that takes the focus, or an option that deselects the
+        // others of its group.
         if (pManager) {
             pControl->SetManager(pManager, nullptr, false);
             if (LPCWSTR pDefaultAttributes = pManager->GetDefaultAttributeList(pstrClass))
@@ -315,8 +357,14 @@ CControlUI* CDialogBuilder::ParseLayout(CMarkupNode* pNode, CControlUI* pParent,
         const int nAttributes = node.GetAttributeCount();
         for (int i = 0; i < nAttributes; ++i)
             pControl->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
-        if (pManager)
-            pControl->SetManager(nullptr, nullptr, false);
+
+        if (bParentInWindow) {
+            const Placement placement = Place(pControl, pParent, pContainer);
+            if (placement == Placement::NoContainer)
+                return nullptr;
+            if (placement == Placement::Refused)
+                continue;
+        }
 
         // Without a parent only the first control of the level is handed
         // back; the others would be lost.
@@ -355,7 +403,8 @@ bool CDialogBuilder::BuildTreeNode(CMarkupNode& node, CControlUI* pParent, CPain
         return true;
     }
     if (pManager) {
-        pNode->SetManager(pManager, nullptr, false);
+        if (!pNode->GetManager())
+            pNode->SetManager(pManager, nullptr, false);
         if (LPCWSTR pDefaultAttributes = pManager->GetDefaultAttributeList(L"TreeNode"))
             pNode->ApplyAttributeList(pDefaultAttributes);
     }

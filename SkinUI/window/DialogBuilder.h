@@ -80,6 +80,9 @@ private:
     // the tree view; false when the parent is neither, which ends the level.
     bool BuildTreeNode(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager);
     void BuildInclude(CMarkupNode& node, CControlUI* pParent, CPaintManagerUI* pManager);
+    // At the end of the outermost build, takes the lent manager back from
+    // every control the build made.
+    static void TakeManagerBack(CControlUI* pReturn, CControlUI* pParent);
     CControlUI* CreateControl(LPCWSTR pstrClass, CPaintManagerUI* pManager);
 
     CMarkup m_xml;

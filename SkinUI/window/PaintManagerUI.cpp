@@ -195,8 +195,8 @@ void CPaintManagerUI::ReapObjects(CControlUI* pControl)
     if (pControl == m_pRoot)
         m_pRoot = nullptr;
     // The lists below are empty for most controls most of the time (the
-    // dialog builder lends and takes back the manager for every control it
-    // builds), so each is looked at only when it holds something.
+    // dialog builder takes its lent manager back from every control it
+    // built), so each is looked at only when it holds something.
     if (!m_aTimers.IsEmpty())
         KillTimer(pControl);
     if (m_mNameHash.GetSize() > 0) {

@@ -27,8 +27,14 @@
 //   calendar x y yyyy-mm-dd         a date field's calendar dropped down;
 //                                   the 15th of the month it shows is at
 //                                   (x, y) on the screen
+//
+// With --dump-tree (before the other arguments) it also prints its control
+// tree once shown, one line a control ("control depth class name left top
+// right bottom visible enabled text", text being 1 when the control draws
+// text), then "tree end", so the same skin can be compared on two platforms.
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ComboUI.h"
+#include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/DateTimeUI.h"
 #include "SkinUI/control/LabelUI.h"
 #include "SkinUI/control/ListTextElementUI.h"
@@ -107,6 +113,27 @@ CControlUI* CALLBACK TellNamedPlace(CControlUI* pControl, LPVOID)
         TellPlace(name + "/check", pNode->GetCheckBox());
     }
     return nullptr;
+}
+
+// Whether the control draws text of its own: its text, or an edit box's tip
+// or masked characters.
+bool DrawsText(CControlUI* control)
+{
+    return !control->GetText().IsEmpty() || control->GetInterface(L"Edit") != nullptr;
+}
+
+// Prints the tree under control, depth first.
+void DumpTree(CControlUI* control, int depth)
+{
+    const RECT& rc = control->GetPos();
+    const std::string name = Narrow(control->GetName());
+    std::printf("control %d %s %s %d %d %d %d %d %d %d\n", depth, Narrow(control->GetClass()).c_str(),
+                name.empty() ? "-" : name.c_str(), static_cast<int>(rc.left), static_cast<int>(rc.top),
+                static_cast<int>(rc.right), static_cast<int>(rc.bottom), control->IsVisible() ? 1 : 0,
+                control->IsEnabled() ? 1 : 0, DrawsText(control) ? 1 : 0);
+    if (auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer")))
+        for (int i = 0; i < container->GetCount(); ++i)
+            DumpTree(container->GetItemAt(i), depth + 1);
 }
 
 class GalleryWindow : public WindowImplBase {
@@ -190,6 +217,8 @@ public:
             PostMessageW(kTellPlacesMessage, 0, 0);
         WindowImplBase::Notify(msg);
     }
+
+    CControlUI* Root() { return m_pm.GetRoot(); }
 
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override
     {
@@ -294,6 +323,12 @@ private:
 
 int main(int argc, char** argv)
 {
+    bool dumpTree = false;
+    if (argc > 1 && std::string(argv[1]) == "--dump-tree") {
+        dumpTree = true;
+        --argc;
+        ++argv;
+    }
     const int x = argc > 3 ? std::stoi(argv[2]) : 40;
     const int y = argc > 3 ? std::stoi(argv[3]) : 30;
     CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
@@ -319,6 +354,10 @@ int main(int argc, char** argv)
     ::GetWindowRect(window, &rc);
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
+    if (dumpTree && window.Root()) {
+        DumpTree(window.Root(), 0);
+        std::printf("tree end\n");
+    }
     std::fflush(stdout);
     window.TellPlaces();
     CPaintManagerUI::MessageLoop();

@@ -73,19 +73,29 @@ struct MarkupText<WCHAR> {
     static LPWSTR FindDataStop(LPWSTR pstr, WCHAR cEnd, bool stopAtSpace)
     {
 #if defined(__SSE2__)
-        static_assert(sizeof(WCHAR) == 4, "four wide characters make one vector");
+        // Four wide characters to a vector where they are 32 bits (Linux),
+        // eight where they are 16 (Windows).
+        constexpr bool kWide32 = sizeof(WCHAR) == 4;
+        static_assert(sizeof(WCHAR) == 4 || sizeof(WCHAR) == 2, "wide characters are 16 or 32 bits");
+        constexpr int kPerVector = 16 / static_cast<int>(sizeof(WCHAR));
+        auto same = [](__m128i a, __m128i b) { return kWide32 ? _mm_cmpeq_epi32(a, b) : _mm_cmpeq_epi16(a, b); };
+        auto splat = [](WCHAR c) {
+            return kWide32 ? _mm_set1_epi32(static_cast<int>(c)) : _mm_set1_epi16(static_cast<short>(c));
+        };
         const __m128i zero = _mm_setzero_si128();
-        const __m128i end = _mm_set1_epi32(static_cast<int>(cEnd));
-        const __m128i amp = _mm_set1_epi32(L'&');
-        const __m128i space = _mm_set1_epi32(stopAtSpace ? L' ' : 0);
+        const __m128i end = splat(cEnd);
+        const __m128i amp = splat(L'&');
+        const __m128i space = splat(stopAtSpace ? L' ' : 0);
         for (;;) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pstr));
-            __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(v, zero), _mm_cmpeq_epi32(v, end)),
-                                       _mm_or_si128(_mm_cmpeq_epi32(v, amp), _mm_cmpeq_epi32(v, space)));
-            unsigned mask = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(hit)));
+            __m128i hit = _mm_or_si128(_mm_or_si128(same(v, zero), same(v, end)),
+                                       _mm_or_si128(same(v, amp), same(v, space)));
+            // One mask bit per byte: a hit's first byte, divided by the
+            // character's size, is its index.
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
             if (mask != 0)
-                return pstr + std::countr_zero(mask);
-            pstr += 4;
+                return pstr + std::countr_zero(mask) / static_cast<int>(sizeof(WCHAR));
+            pstr += kPerVector;
         }
 #else
         while (*pstr != L'\0' && *pstr != cEnd && *pstr != L'&' && !(stopAtSpace && *pstr == L' '))

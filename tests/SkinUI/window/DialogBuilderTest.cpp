@@ -3,9 +3,11 @@
 // Window attributes, Include with a count, a missing and a self-including
 // source, module resources, tag names matched exactly with unknown tags
 // left to the callback, a child under a parent that cannot hold it, child
-// layouts, and building without a manager.
+// layouts, building without a manager, and what the manager lent during a
+// build leaves behind.
 #include "SkinUI/control/ChildLayoutUI.h"
 #include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/OptionUI.h"
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/control/VerticalLayoutUI.h"
 #include "SkinUI/window/DialogBuilder.h"
@@ -311,3 +313,112 @@ TEST_F(DialogBuilderTest, AChildLayoutBuildsItsFileWhenItIsAttachedAndAnEndlessO
 }
 
 } // namespace
+
+// What leans on the manager while a tree is built, and what is left of it
+// afterwards.
+class BuilderManagerTest : public DialogBuilderTest {
+protected:
+    void SetUp() override
+    {
+        DialogBuilderTest::SetUp();
+        window.pm.AddNotifier(&notifications);
+    }
+    // Every control of the tree, the root first.
+    static void Collect(CControlUI* control, std::vector<CControlUI*>& all)
+    {
+        all.push_back(control);
+        if (auto* container = static_cast<CContainerUI*>(control->GetInterface(L"Container")))
+            for (int i = 0; i < container->GetCount(); ++i)
+                Collect(container->GetItemAt(i), all);
+    }
+    NotifyLog notifications;
+};
+
+TEST_F(BuilderManagerTest, TheManagerIsLentForTheBuildAndTakenBackFromEveryControl)
+{
+    CControlUI* root = Build(LR"(<Window><VerticalLayout name="root">
+        <TabLayout name="tabs" selectedid="1"><Button name="p0" /><Button name="p1" /></TabLayout>
+        <HorizontalLayout><Option name="a" group="g" /><Option name="b" group="g" selected="true" /></HorizontalLayout>
+    </VerticalLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    // The selected page took the focus while its tab layout was built, and
+    // the selected option told of it.
+    EXPECT_EQ(notifications.entries, (std::vector<LoggedNotify>{{L"setfocus", L"p1"},
+                                                                {L"tabselect", L"tabs", 1},
+                                                                {L"selectchanged", L"b"}}));
+    // Nothing of the unattached tree stays with the manager: no focus, no
+    // names, no groups.
+    std::vector<CControlUI*> all;
+    Collect(root, all);
+    for (CControlUI* control : all)
+        EXPECT_EQ(control->GetManager(), nullptr) << control->GetName().GetData();
+    EXPECT_EQ(window.pm.GetFocus(), nullptr);
+    EXPECT_EQ(window.pm.FindControl(L"a"), nullptr);
+    EXPECT_EQ(window.pm.GetOptionGroup(L"g"), nullptr);
+
+    // Attached, the tree is the manager's whole.
+    ASSERT_TRUE(window.pm.AttachDialog(root));
+    for (CControlUI* control : all)
+        EXPECT_EQ(control->GetManager(), &window.pm) << control->GetName().GetData();
+    auto* tabs = static_cast<CTabLayoutUI*>(window.pm.FindControl(L"tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetCurSel(), 1);
+    EXPECT_FALSE(window.pm.FindControl(L"p0")->IsVisible());
+    ASSERT_NE(window.pm.GetOptionGroup(L"g"), nullptr);
+    EXPECT_EQ(window.pm.GetOptionGroup(L"g")->GetSize(), 2);
+    EXPECT_EQ(window.pm.FindControl(L"b")->GetParent()->GetParent(), root);
+}
+
+TEST_F(BuilderManagerTest, ATreeBuiltBesideAnAttachedOneLeavesTheAttachedNamesAlone)
+{
+    CControlUI* live = Build(L"<Window><VerticalLayout><Button name=\"x\" /><Option name=\"o\" group=\"g\" "
+                             L"/></VerticalLayout></Window>");
+    ASSERT_TRUE(window.pm.AttachDialog(live));
+    CControlUI* liveX = window.pm.FindControl(L"x");
+    ASSERT_NE(liveX, nullptr);
+    liveX->SetFocus();
+    ASSERT_EQ(window.pm.GetFocus(), liveX);
+
+    CControlUI* other = Build(L"<Window><VerticalLayout><Button name=\"x\" /><Option name=\"o\" group=\"g\" "
+                              L"/></VerticalLayout></Window>");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(window.pm.FindControl(L"x"), liveX);
+    EXPECT_EQ(window.pm.GetFocus(), liveX);
+    ASSERT_NE(window.pm.GetOptionGroup(L"g"), nullptr);
+    EXPECT_EQ(window.pm.GetOptionGroup(L"g")->GetSize(), 1);
+    delete other;
+    EXPECT_EQ(window.pm.FindControl(L"x"), liveX);
+}
+
+TEST_F(BuilderManagerTest, OfTwoOptionsOfAGroupMarkedSelectedTheLaterStaysSelected)
+{
+    CControlUI* root = Build(LR"(<Window><VerticalLayout>
+        <HorizontalLayout><Option name="a" group="g" selected="true" /></HorizontalLayout>
+        <Option name="b" group="g" selected="true" /><Option name="c" group="h" selected="true" />
+    </VerticalLayout></Window>)");
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(window.pm.AttachDialog(root));
+    EXPECT_FALSE(static_cast<COptionUI*>(window.pm.FindControl(L"a"))->IsSelected());
+    EXPECT_TRUE(static_cast<COptionUI*>(window.pm.FindControl(L"b"))->IsSelected());
+    EXPECT_TRUE(static_cast<COptionUI*>(window.pm.FindControl(L"c"))->IsSelected());
+}
+
+TEST_F(BuilderManagerTest, ControlsBuiltIntoAnAttachedContainerJoinItsWindow)
+{
+    CControlUI* root = Build(L"<Window><VerticalLayout name=\"root\" /></Window>");
+    ASSERT_TRUE(window.pm.AttachDialog(root));
+    CDialogBuilder builder;
+    CControlUI* added = builder.Create(L"<Page><HorizontalLayout name=\"row\"><Button name=\"go\" /></HorizontalLayout>"
+                                       L"<Button name=\"second\" /></Page>",
+                                       nullptr, &callback, &window.pm, root);
+    ASSERT_NE(added, nullptr);
+    auto* container = static_cast<CContainerUI*>(root);
+    ASSERT_EQ(container->GetCount(), 2);
+    for (LPCWSTR name : {L"row", L"go", L"second"}) {
+        CControlUI* control = window.pm.FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->GetManager(), &window.pm) << name;
+    }
+    EXPECT_EQ(window.pm.FindControl(L"row")->GetParent(), root);
+    EXPECT_EQ(window.pm.FindControl(L"go")->GetParent(), window.pm.FindControl(L"row"));
+}

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Runs the framework's gallery twice on one virtual screen: built for Linux
+# on our layer, and built for Windows with MinGW under Wine's own user32,
+# gdi32 and GDI+. Both show the same skin at the same place and get the same
+# xdotool clicks and keys; then their control trees, the notifications they
+# received and the pixels of their controls that draw no text are compared
+# (scripts/compare-framework-runs.py). Differences Wine is known to have
+# from Windows, or that are written down as such, are not failures.
+#   scripts/check-framework-under-wine.sh [NORMAL_BUILD_DIR] [OUTPUT_DIR]
+# The Windows build goes to NORMAL_BUILD_DIR/mingw unless KESTROVA_MINGW_BUILD
+# names a folder. Exits with 77 (skipped)
+# when MinGW, Wine, Xvfb or xdotool is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+out=${2:-$build/framework-under-wine}
+wine=/usr/lib/wine/wine64
+
+for tool in x86_64-w64-mingw32-g++-posix Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+[ -x "$wine" ] || { echo "skipped: Wine is missing"; exit 77; }
+[ -f /usr/x86_64-w64-mingw32/include/zlib.h ] || { echo "skipped: libz-mingw-w64-dev is missing"; exit 77; }
+
+# The Windows build, configured once and brought up to date every run
+# (KESTROVA_MINGW_BUILD names another folder for it).
+mingw="${KESTROVA_MINGW_BUILD:-$build/mingw}"
+if [ ! -f "$mingw/build.ninja" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S "$root" -B "$mingw" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >"$build/mingw-configure.log"
+fi
+cmake --build "$mingw" >"$build/mingw-build.log" || { tail -30 "$build/mingw-build.log"; exit 1; }
+
+rm -rf "$out"
+mkdir -p "$out/layer" "$out/wine"
+work=$(mktemp -d)
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all KESTROVA_DRIVE_C="$work/drive_c"
+mkdir -p "$KESTROVA_DRIVE_C"
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  "${wine%/*}/wineserver64" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A screen of our own, with no window manager, so that nothing but the
+# program places its window.
+for number in $(seq 180 220); do
+  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$number"
+  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill "$xvfb_pid" 2>/dev/null; xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "no X server started"; exit 1; }
+# Wine sets its prefix up before the first program shows anything.
+"$wine" wineboot -i >/dev/null 2>&1 || true
+
+# Waits until the run's output holds a line, for up to a deadline.
+wait_for_line() {
+  local file=$1 line=$2 seconds=$3
+  local deadline=$((SECONDS + seconds))
+  while ! tr -d '\r' <"$file" 2>/dev/null | grep -qxF -- "$line"; do
+    [ $SECONDS -ge $deadline ] && { echo "no \"$line\" in $file"; return 1; }
+    sleep 0.05
+  done
+}
+
+# The centre of a named control, on the screen, from the first run's tree.
+centre() {
+  awk -v name="$1" -v x0="$2" -v y0="$3" '$1 == "control" && $4 == name {
+    printf "%d %d\n", x0 + ($5 + $7) / 2, y0 + ($6 + $8) / 2; exit }' "$out/layer/out.txt"
+}
+
+# One run: start, photograph once shown, click and type, read what came.
+run_side() {
+  local side=$1; shift
+  local file="$out/$side/out.txt"
+  "$@" --dump-tree >"$file" 2>"$out/$side/err.txt" &
+  local pid=$!
+  wait_for_line "$file" "tree end" 60
+  local ready x0 y0
+  ready=$(tr -d '\r' <"$file" | grep '^ready ')
+  x0=$(echo "$ready" | cut -d' ' -f2)
+  y0=$(echo "$ready" | cut -d' ' -f3)
+  "$build/tools/kestrova-xshot" "$out/$side/shot.png"
+  # The same clicks on both, each waited for before the next.
+  for name in colourbutton imagebutton small large medium unchecked checked; do
+    read -r cx cy < <(centre "$name" "$x0" "$y0")
+    xdotool mousemove "$cx" "$cy" click 1
+    wait_for_line "$file" "click $name" 20
+  done
+  read -r cx cy < <(centre edit "$x0" "$y0")
+  xdotool mousemove "$cx" "$cy" click 1
+  xdotool type --delay 40 abc
+  wait_for_line "$file" "textchanged edit abc" 20 || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  tr -d '\r' <"$file" >"$file.tmp" && mv "$file.tmp" "$file"
+}
+
+run_side layer "$build/examples/gallery/kestrova_gallery"
+(cd "$mingw/examples/gallery" && run_side wine "$wine" ./kestrova_gallery.exe)
+python3 "$root/scripts/compare-framework-runs.py" "$out/layer" "$out/wine" | tee "$out/differences.txt"
