@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using gdi_test::DibSurface;
 
@@ -243,6 +244,47 @@ TEST(GdiText, TextBlendsOverWhatLiesUnderAndDrawsAlikeAtEveryOffset)
                 differing += clipped.At(x, y) != (x < right ? first.At(x, y) : kUnder);
         EXPECT_EQ(differing, 0) << "clipped at " << right;
     }
+}
+
+// An underlined font draws a line under the whole run, spaces included,
+// below the baseline and inside the cell; a struck-out one draws its line
+// above the baseline; a plain font draws neither.
+TEST(GdiText, UnderlineAndStrikeOutDrawALineAcrossTheRun)
+{
+    auto rowsInkedAcross = [](bool underline, bool strikeOut) {
+        DibSurface surface(200, 40, false, kPaper);
+        HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, underline, strikeOut, DEFAULT_CHARSET,
+                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma");
+        FontScope scope(surface.dc, font);
+        SetBkMode(surface.dc, TRANSPARENT);
+        SetTextColor(surface.dc, RGB(0, 0, 0));
+        const wchar_t* text = L"a   b";
+        SIZE size {};
+        GetTextExtentPoint32W(surface.dc, text, 5, &size);
+        TEXTMETRICW tm {};
+        GetTextMetricsW(surface.dc, &tm);
+        TextOutW(surface.dc, 10, 5, text, 5);
+        // The rows (from the cell's top) whose every pixel under the run,
+        // the spaces' too, is ink.
+        std::vector<int> rows;
+        for (int y = 5; y < 5 + tm.tmHeight; ++y) {
+            bool across = true;
+            for (int x = 10; x < 10 + size.cx && across; ++x)
+                across = surface.At(x, y) == 0x00000000u;
+            if (across)
+                rows.push_back(y - 5);
+        }
+        return std::make_pair(rows, static_cast<int>(tm.tmAscent));
+    };
+    const auto [plain, ascent] = rowsInkedAcross(false, false);
+    EXPECT_TRUE(plain.empty());
+    const auto underlined = rowsInkedAcross(true, false).first;
+    ASSERT_FALSE(underlined.empty()) << "no underline";
+    EXPECT_GE(underlined.front(), ascent) << "the underline lies below the baseline";
+    const auto struck = rowsInkedAcross(false, true).first;
+    ASSERT_FALSE(struck.empty()) << "no strike-out";
+    EXPECT_LT(struck.back(), ascent) << "the strike-out lies above the baseline";
+    EXPECT_GT(struck.front(), ascent / 4);
 }
 
 TEST(GdiText, MixedCjkAndLatinTextHasNoMissingGlyphs)

@@ -253,6 +253,13 @@ const TEXTMETRICW& GdiFont::Metrics()
     int descent = static_cast<int>(std::round(m_pixelSize * 0.25));
     int average = static_cast<int>(std::round(m_pixelSize / 2));
     int maximum = static_cast<int>(m_pixelSize);
+    // Without the face's own figures: an underline a tenth of the size below
+    // the baseline, a strike-out a third of the size above it.
+    const int line = std::max(1, static_cast<int>(std::lround(m_pixelSize / 14)));
+    int underlineBelow = std::max(1, static_cast<int>(std::lround(m_pixelSize / 10)));
+    int strikeAbove = static_cast<int>(std::lround(m_pixelSize / 3));
+    int underlineThickness = line;
+    int strikeThickness = line;
     if (font) {
         cairo_font_extents_t extents;
         cairo_scaled_font_extents(font, &extents);
@@ -265,10 +272,26 @@ const TEXTMETRICW& GdiFont::Metrics()
         auto* os2 = face ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
         if (os2 && os2->xAvgCharWidth > 0 && face->units_per_EM)
             average = static_cast<int>(std::lround(os2->xAvgCharWidth * m_pixelSize / face->units_per_EM));
+        if (face && face->units_per_EM) {
+            const double scale = m_pixelSize / face->units_per_EM;
+            if (face->underline_thickness > 0) {
+                underlineThickness = std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
+                underlineBelow = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
+            }
+            if (os2 && os2->yStrikeoutSize > 0) {
+                strikeThickness = std::max(1, static_cast<int>(std::lround(os2->yStrikeoutSize * scale)));
+                strikeAbove = static_cast<int>(std::lround(os2->yStrikeoutPosition * scale));
+            }
+        }
         cairo_ft_scaled_font_unlock_face(font);
         if (!os2)
             average = GlyphFor(U'x').advance;
     }
+    // The lines stay inside the cell.
+    m_underline.thickness = std::min(underlineThickness, std::max(1, descent));
+    m_underline.top = std::min(ascent + underlineBelow - m_underline.thickness / 2, ascent + descent - m_underline.thickness);
+    m_strikeOut.thickness = strikeThickness;
+    m_strikeOut.top = std::max(0, ascent - strikeAbove - strikeThickness / 2);
     tm.tmAscent = ascent;
     tm.tmDescent = descent;
     tm.tmHeight = ascent + descent;

@@ -51,6 +51,23 @@ public:
     }
 
     const TEXTMETRICW& Metrics();
+
+    // Where an underlined or struck-out font draws its line, as rows from
+    // the top of the cell, from the face's own metrics.
+    struct Line {
+        int top = 0;
+        int thickness = 1;
+    };
+    const Line& Underline()
+    {
+        Metrics();
+        return m_underline;
+    }
+    const Line& StrikeOut()
+    {
+        Metrics();
+        return m_strikeOut;
+    }
     // The family fontconfig chose for the face name.
     std::wstring FamilyName();
 
@@ -73,6 +90,8 @@ private:
     // without hashing (entries point into m_glyphs, whose nodes stay put).
     const Glyph* m_latin1[256] {};
     TEXTMETRICW m_metrics {};
+    Line m_underline;
+    Line m_strikeOut;
 };
 
 } // namespace win32

@@ -113,6 +113,26 @@ void BlendTextRow(uint32_t* row, const unsigned char* cover, int from, int to, u
     }
 }
 
+// Fills a line of text colour, width x thickness at (x, y), inside the
+// area, with the alpha byte cleared as GDI text leaves it.
+void DrawTextLine(DeviceContext& dc, int x, int y, int width, int thickness, const GdiRegion& area)
+{
+    if (width <= 0 || thickness <= 0)
+        return;
+    GdiRegion line;
+    line.SetRect(x, y, x + width, y + thickness);
+    line.Combine(line, &area, RGN_AND);
+    COLORREF color = dc.State().textColor;
+    const uint32_t colour = (static_cast<uint32_t>(GetRValue(color)) << 16)
+        | (static_cast<uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+    GdiBitmap& target = dc.Target();
+    int boxCount = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(line.Pixman(), &boxCount);
+    for (int b = 0; b < boxCount; ++b)
+        for (int py = boxes[b].y1; py < boxes[b].y2; ++py)
+            std::fill(target.Row(py) + boxes[b].x1, target.Row(py) + boxes[b].x2, colour);
+}
+
 } // namespace
 
 void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t* text, size_t count,
@@ -121,6 +141,32 @@ void DrawTextRun(DeviceContext& dc, GdiFont& font, int x, int top, const wchar_t
     if (count == 0 || area.Complexity() == NULLREGION)
         return;
     const TEXTMETRICW& metrics = font.Metrics();
+
+    // Underlined and struck-out fonts draw their lines across the whole
+    // run, spaces included, after its glyphs.
+    const LOGFONTW& logFont = font.LogFont();
+    struct LinesAfter {
+        DeviceContext& dc;
+        GdiFont& font;
+        int x, top;
+        const wchar_t* text;
+        size_t count;
+        const int* advances;
+        const GdiRegion& area;
+        bool underline, strikeOut;
+        ~LinesAfter()
+        {
+            if (!underline && !strikeOut)
+                return;
+            int width = 0;
+            for (size_t i = 0; i < count; ++i)
+                width += advances ? advances[i] : font.GlyphFor(static_cast<char32_t>(text[i])).advance;
+            if (underline)
+                DrawTextLine(dc, x, top + font.Underline().top, width, font.Underline().thickness, area);
+            if (strikeOut)
+                DrawTextLine(dc, x, top + font.StrikeOut().top, width, font.StrikeOut().thickness, area);
+        }
+    } lines {dc, font, x, top, text, count, advances, area, logFont.lfUnderline != 0, logFont.lfStrikeOut != 0};
 
     // Pass 1: place the glyphs relative to the cell's top-left corner, and
     // find the box their ink covers. Glyphs may overhang their cells, so the
