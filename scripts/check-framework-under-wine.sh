@@ -65,7 +65,7 @@ done
 wait_for_line() {
   local file=$1 line=$2 seconds=$3
   local deadline=$((SECONDS + seconds))
-  while ! tr -d '\r' <"$file" 2>/dev/null | grep -qxF -- "$line"; do
+  while ! { [ -f "$file" ] && tr -d '\r' <"$file" | grep -qxF -- "$line"; }; do
     [ $SECONDS -ge $deadline ] && { echo "no \"$line\" in $file"; return 1; }
     sleep 0.05
   done

@@ -75,6 +75,11 @@ def read_run(folder):
             ready = [int(v) for v in line.split()[1:]]
         elif line.startswith('control '):
             tree.append(line.split(' '))
+        elif line.startswith('place ') or line == 'placed':
+            # Where the controls show is told for the display tests after
+            # each change; it is not a notification, and when it comes
+            # among them follows when each platform gives the first focus.
+            continue
         elif line and line != 'tree end':
             notes.append(line)
     return ready, tree, notes

@@ -115,11 +115,12 @@ CControlUI* CALLBACK TellNamedPlace(CControlUI* pControl, LPVOID)
     return nullptr;
 }
 
-// Whether the control draws text of its own: its text, or an edit box's tip
-// or masked characters.
+// Whether the control draws text of its own: its text, an edit box's tip or
+// masked characters, a rich edit's text or tip, or a report row's columns.
 bool DrawsText(CControlUI* control)
 {
-    return !control->GetText().IsEmpty() || control->GetInterface(L"Edit") != nullptr;
+    return !control->GetText().IsEmpty() || control->GetInterface(L"Edit") != nullptr ||
+           control->GetInterface(L"RichEdit") != nullptr || control->GetInterface(L"ListTextElement") != nullptr;
 }
 
 // Prints the tree under control, depth first.
@@ -157,6 +158,9 @@ public:
         for (int i = 0; i < kReportRows; ++i) {
             auto* row = new CListTextElementUI;
             row->SetName((L"report_row" + std::to_wstring(i)).c_str());
+            // A fixed height, not the font's: the gallery is compared with
+            // itself on other platforms, whose fonts differ.
+            row->SetFixedHeight(24);
             report->Add(row);
             const std::wstring version = std::wstring(L".NET ") + kVersions[i % 6] + L" #" + std::to_wstring(i);
             row->SetText(0, version.c_str());
