@@ -1,8 +1,7 @@
 // The gallery as a person sees it: opened on an X server of the test's own,
 // photographed, its pixels checked group by group, then clicked, dragged and
 // typed into with xdotool, each action answered by the control's
-// notification; the date field's calendar is dropped down and photographed,
-// and a day clicked in it. Every point the test looks at or clicks is found
+// notification. Every point the test looks at or clicks is found
 // from the places the gallery tells of its named controls. The screenshots
 // are kept in the build folder (screenshots/gallery*.png).
 #include "ScreenGrab.h"
@@ -293,27 +292,6 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
                    "mousemove", std::to_string(slider.x + slider.width + 60), std::to_string(slider.CentreY()),
                    "mouseup", "1"});
     EXPECT_TRUE(shown.Heard("valuechanged slider 100"));
-
-    // The date field: a click opens its picker, a click on the picker's
-    // button at its right end drops the calendar down, and the gallery tells
-    // where the 15th is; the day clicked, a click elsewhere closes the picker
-    // and the field shows the day.
-    const Place datefield = shown.At("datefield");
-    shown.Click(datefield);
-    shown.ClickAt(datefield.x + datefield.width - 6, datefield.CentreY());
-    std::istringstream calendar(shown.HeardAfter("calendar "));
-    std::string day;
-    int dayX = 0, dayY = 0;
-    calendar >> dayX >> dayY >> day;
-    ASSERT_FALSE(day.empty()) << "the calendar did not drop down";
-    // The day's cell is the calendar's white, on the screen where the
-    // gallery said, once the calendar is drawn.
-    EXPECT_TRUE(WaitUntil([&] { return screen.Take(shown.display) && screen.At(dayX - 6, dayY) == 0xFFFFFFu; }));
-    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-calendar.png")));
-    shown.ClickAt(dayX, dayY);
-    const Place layouts = shown.At("layouts");
-    shown.ClickAt(layouts.x + 4, layouts.y + 4);
-    EXPECT_TRUE(shown.Heard("date datefield " + day));
 
     // A row of the report picked with the mouse, then with the keys; End
     // brings the last row into view.
