@@ -29,7 +29,9 @@ int StopsIn(const std::vector<std::string>& lines)
     return stops;
 }
 
-// A bound function the program takes its time in.
+// A bound function the program takes its time in: the pause is what the
+// test is about, since time spent outside the script must not count
+// towards the script's limit.
 jsValue SlowNative(jsExecState)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(kShortLimitMs + 100));

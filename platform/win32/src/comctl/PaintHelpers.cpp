@@ -4,18 +4,6 @@
 
 namespace win32::comctl {
 
-FontDC::FontDC(HFONT font)
-    : m_dc(CreateCompatibleDC(nullptr))
-    , m_previous(SelectObject(m_dc, font))
-{
-}
-
-FontDC::~FontDC()
-{
-    SelectObject(m_dc, m_previous);
-    DeleteDC(m_dc);
-}
-
 void DrawArrow(HDC dc, const RECT& box, ArrowDirection direction, COLORREF color)
 {
     // The triangle is drawn as lines one pixel wide, each one shorter by two

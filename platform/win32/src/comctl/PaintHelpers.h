@@ -1,23 +1,13 @@
 // Small drawing helpers the common controls share.
 #pragma once
 
+#include "user/FontDC.h"
+
 #include <windows.h>
 
 namespace win32::comctl {
 
-// A memory DC with a font selected, for measuring text.
-class FontDC {
-public:
-    explicit FontDC(HFONT font);
-    ~FontDC();
-    FontDC(const FontDC&) = delete;
-    FontDC& operator=(const FontDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
+using user::FontDC;
 
 enum class ArrowDirection { Left, Right, Down };
 

@@ -18,25 +18,13 @@
 
 #include "user/EditBuffer.h"
 
+#include "user/FontDC.h"
+
 #include <windows.h>
 
 #include <vector>
 
 namespace win32::user {
-
-// A memory DC with a font selected, for measuring text.
-class FontDC {
-public:
-    explicit FontDC(HFONT font);
-    ~FontDC();
-    FontDC(const FontDC&) = delete;
-    FontDC& operator=(const FontDC&) = delete;
-    HDC Get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
 
 // Registers the class (called once, with the other system classes).
 void RegisterEditClass();

@@ -15,18 +15,6 @@
 
 namespace win32::user {
 
-FontDC::FontDC(HFONT font)
-    : m_dc(CreateCompatibleDC(nullptr))
-    , m_previous(SelectObject(m_dc, font))
-{
-}
-
-FontDC::~FontDC()
-{
-    SelectObject(m_dc, m_previous);
-    DeleteDC(m_dc);
-}
-
 HFONT EditControl::EffectiveFont() const
 {
     return m_font ? m_font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
