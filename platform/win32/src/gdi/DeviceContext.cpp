@@ -79,10 +79,41 @@ GdiBitmap& DeviceContext::Target() const
     return *m_state.bitmap.As<GdiBitmap>();
 }
 
-void DeviceContext::Retarget(std::shared_ptr<GdiBitmap> surface)
+void DeviceContext::AimSurface(std::shared_ptr<GdiBitmap> surface)
 {
-    assert(!m_memory);
-    m_surface = std::move(surface);
+    assert(!m_memory && surface);
+    std::lock_guard lock(m_aimLock);
+    m_aimedSurface = std::move(surface);
+    m_aimWaiting.store(true, std::memory_order_release);
+}
+
+void DeviceContext::AimSystemClip(std::optional<GdiRegion> region)
+{
+    std::lock_guard lock(m_aimLock);
+    m_aimedClip.emplace(std::move(region));
+    m_aimWaiting.store(true, std::memory_order_release);
+}
+
+void DeviceContext::TakeAim()
+{
+    if (!m_aimWaiting.load(std::memory_order_acquire))
+        return;
+    std::shared_ptr<GdiBitmap> surface;
+    std::optional<std::optional<GdiRegion>> clip;
+    {
+        std::lock_guard lock(m_aimLock);
+        surface = std::move(m_aimedSurface);
+        clip = std::move(m_aimedClip);
+        m_aimedSurface.reset();
+        m_aimedClip.reset();
+        m_aimWaiting.store(false, std::memory_order_relaxed);
+    }
+    if (surface) {
+        m_previousSurface = std::move(m_surface);
+        m_surface = std::move(surface);
+    }
+    if (clip)
+        m_systemClip = std::move(*clip);
 }
 
 int DeviceContext::Save()
@@ -150,8 +181,11 @@ GdiFont& DeviceContext::Font() const
 std::shared_ptr<DeviceContext> ReferenceDC(HDC hdc)
 {
     auto dc = ReferenceGdiObjectAs<DeviceContext>(hdc);
-    if (!dc)
+    if (!dc) {
         SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    dc->TakeAim();
     return dc;
 }
 

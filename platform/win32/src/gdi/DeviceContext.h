@@ -10,6 +10,8 @@
 #include "GdiBrush.h"
 #include "GdiRegion.h"
 
+#include <atomic>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -70,14 +72,23 @@ public:
 
     // The target bitmap; never null.
     GdiBitmap& Target() const;
-    void Retarget(std::shared_ptr<GdiBitmap> surface);
+    // A window DC's surface, held: what draws outside a GDI call (a GDI+
+    // Graphics) keeps its pixels alive with it. Null for a memory DC.
+    std::shared_ptr<GdiBitmap> Surface() const { return m_surface; }
+
+    // A window DC is aimed (its surface, and the part of it the window may
+    // draw in) by the window manager, from whichever thread changed a window,
+    // while the thread holding the DC may be drawing with it. The new aim
+    // waits here, and the holding thread takes it at its next GDI call
+    // (ReferenceDC does), so a drawing in progress keeps the surface and the
+    // clip it started with. Either part may be aimed alone.
+    void AimSurface(std::shared_ptr<GdiBitmap> surface);
+    void AimSystemClip(std::optional<GdiRegion> region);
+    void TakeAim();
 
     // Saved states: SaveDC pushes, RestoreDC pops to a level.
     int Save();
     bool Restore(int level);
-
-    // The area a window DC may draw in (its update region), device units.
-    void SetSystemClip(std::optional<GdiRegion> region) { m_systemClip = std::move(region); }
 
     // The pixels drawing may touch: the target's bounds, the system clip and
     // the DC's clip region, in device coordinates.
@@ -96,9 +107,19 @@ private:
     bool m_memory = false;
     DcState m_state;
     std::vector<DcState> m_saved;
+    // The area a window DC may draw in (its update region), device units.
     std::optional<GdiRegion> m_systemClip;
     // A window surface is held directly: it is not a selectable object.
     std::shared_ptr<GdiBitmap> m_surface;
+    // The surface before the last aim taken: a GDI call that, inside,
+    // makes another GDI call on the same DC may still be drawing into it.
+    std::shared_ptr<GdiBitmap> m_previousSurface;
+
+    // The aim waiting to be taken, guarded by m_aimLock.
+    std::mutex m_aimLock;
+    std::atomic<bool> m_aimWaiting { false };
+    std::shared_ptr<GdiBitmap> m_aimedSurface;
+    std::optional<std::optional<GdiRegion>> m_aimedClip;
 };
 
 // Returns the DC of a handle, or null with ERROR_INVALID_HANDLE set.

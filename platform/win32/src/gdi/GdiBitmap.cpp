@@ -20,7 +20,8 @@ std::shared_ptr<GdiBitmap> GdiBitmap::Create(int width, int height, bool bottomU
     return bitmap;
 }
 
-std::shared_ptr<GdiBitmap> GdiBitmap::Wrap(uint32_t* pixels, int width, int height, int strideBytes)
+std::shared_ptr<GdiBitmap> GdiBitmap::Wrap(uint32_t* pixels, int width, int height, int strideBytes,
+                                           std::shared_ptr<const void> owner)
 {
     assert(pixels && width > 0 && height > 0 && strideBytes >= width * 4 && strideBytes % 4 == 0);
     std::shared_ptr<GdiBitmap> bitmap(new GdiBitmap);
@@ -29,6 +30,7 @@ std::shared_ptr<GdiBitmap> GdiBitmap::Wrap(uint32_t* pixels, int width, int heig
     bitmap->m_strideBytes = strideBytes;
     bitmap->m_isDibSection = true;
     bitmap->m_memory = pixels;
+    bitmap->m_pixelsOwner = std::move(owner);
     bitmap->MakeImages();
     return bitmap;
 }

@@ -24,7 +24,10 @@ public:
     static std::shared_ptr<GdiBitmap> Create(int width, int height, bool bottomUp, bool isDibSection);
 
     // Wraps pixels owned by someone else (a window surface). Top-down.
-    static std::shared_ptr<GdiBitmap> Wrap(uint32_t* pixels, int width, int height, int strideBytes);
+    // `owner`, when given, is held for as long as the bitmap lives, so that
+    // the pixels outlive every drawing still aimed at them.
+    static std::shared_ptr<GdiBitmap> Wrap(uint32_t* pixels, int width, int height, int strideBytes,
+                                           std::shared_ptr<const void> owner = nullptr);
 
     ~GdiBitmap() override;
 
@@ -59,6 +62,7 @@ private:
     bool m_isDibSection = false;
     void* m_memory = nullptr;
     std::vector<uint32_t> m_owned;
+    std::shared_ptr<const void> m_pixelsOwner;
     pixman_image_t* m_image = nullptr;
     mutable pixman_image_t* m_opaqueView = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace win32 {
 
@@ -16,8 +17,14 @@ class GdiRegion;
 HDC CreateSurfaceDC(uint32_t* pixels, int width, int height, int strideBytes);
 
 // Points an existing surface DC at new pixels (after the window was resized),
-// keeping its selected objects and settings. Returns false for a bad DC.
-bool RetargetSurfaceDC(HDC hdc, uint32_t* pixels, int width, int height, int strideBytes);
+// keeping its selected objects and settings. `owner`, when given, keeps the
+// pixels alive for as long as anything draws into them. Returns false for a
+// bad DC.
+//
+// This and SetSurfaceDCClip may be called from any thread: the thread that
+// holds the DC takes the new aim at its next GDI call on it.
+bool RetargetSurfaceDC(HDC hdc, uint32_t* pixels, int width, int height, int strideBytes,
+                       std::shared_ptr<const void> owner = nullptr);
 
 // Limits drawing to the part of the surface the window may draw in (its
 // visible region, and while it paints its update area), in device

@@ -47,7 +47,7 @@ public:
     }
 
     std::shared_ptr<win32::DeviceContext> dc;
-    std::shared_ptr<win32::GdiObject> target; // a memory DC's bitmap, kept alive while drawing
+    std::shared_ptr<win32::GdiObject> target; // the bitmap drawn into, kept alive while drawing
     // The target's pixels as they were when the Graphics was made.
     unsigned char* bits = nullptr;
     int width = 0;

@@ -149,8 +149,12 @@ GpGraphics* GpGraphics::FromDC(HDC hdc)
         return nullptr;
     auto* graphics = new GpGraphics;
     graphics->dc = dc;
+    // The Graphics draws into these pixels after this call returns: it holds
+    // them, a memory DC's bitmap or a window's surface, for as long as it lives.
     if (dc->IsMemory())
         graphics->target = dc->State().bitmap.Object();
+    else
+        graphics->target = dc->Surface();
     graphics->bits = static_cast<unsigned char*>(bitmap.Bits());
     graphics->width = bitmap.Width();
     graphics->height = bitmap.Height();

@@ -138,7 +138,7 @@ void MovePixelsLocked(Window* top, const GdiRegion& area, POINT delta)
     assert(from.left >= 0 && from.top >= 0 && from.right <= top->surfaceWidth && from.bottom <= top->surfaceHeight);
     std::vector<uint32_t> copy(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        std::copy_n(&top->pixels[static_cast<size_t>(from.top + y) * top->surfaceWidth + from.left], width,
+        std::copy_n(&(*top->pixels)[static_cast<size_t>(from.top + y) * top->surfaceWidth + from.left], width,
                     &copy[static_cast<size_t>(y) * width]);
     int count = 0;
     const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(area.Pixman()), &count);
@@ -146,7 +146,7 @@ void MovePixelsLocked(Window* top, const GdiRegion& area, POINT delta)
         const pixman_box32_t& b = boxes[i];
         for (int y = b.y1; y < b.y2; ++y)
             std::copy_n(&copy[static_cast<size_t>(y - box.top) * width + (b.x1 - box.left)], b.x2 - b.x1,
-                        &top->pixels[static_cast<size_t>(y) * top->surfaceWidth + b.x1]);
+                        &(*top->pixels)[static_cast<size_t>(y) * top->surfaceWidth + b.x1]);
     }
     NoteSurfaceChange();
 }
@@ -415,7 +415,7 @@ bool win32::ReadWindowSurface(HWND topLevel, std::vector<uint32_t>& pixels, int*
     Window* window = WindowLocked(topLevel);
     if (!window || !IsTopLevel(window))
         return false;
-    pixels = window->pixels;
+    pixels = *window->pixels;
     if (width)
         *width = window->surfaceWidth;
     if (height)

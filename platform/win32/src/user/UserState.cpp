@@ -204,7 +204,10 @@ void ForgetWindowsOfThreadLocked(DWORD threadId)
             window.second->owner = nullptr;
     for (auto& window : victims)
         table.windows.erase(reinterpret_cast<UINT_PTR>(window->handle));
-    RefreshWindowDCsLocked();
+    // A thread that made no window (one that only sent or posted) changes
+    // nothing any DC could be aimed at.
+    if (!victims.empty())
+        RefreshWindowDCsLocked();
 }
 
 bool IsTopLevel(const Window* window)
@@ -317,15 +320,15 @@ void ResizeSurfaceLocked(Window* window)
         return;
     // Keep the overlapping part of the old pixels: the window shows them until
     // it has repainted.
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width) * height, 0);
     int keepWidth = std::min(width, window->surfaceWidth);
     int keepHeight = std::min(height, window->surfaceHeight);
     // A surface with no width, old or new, has no row to keep or to fill.
     if (keepWidth <= 0)
         keepHeight = 0;
     for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(&window->pixels[static_cast<size_t>(y) * window->surfaceWidth], keepWidth,
-                    &pixels[static_cast<size_t>(y) * width]);
+        std::copy_n(&(*window->pixels)[static_cast<size_t>(y) * window->surfaceWidth], keepWidth,
+                    &(*pixels)[static_cast<size_t>(y) * width]);
     window->pixels = std::move(pixels);
     NoteSurfaceChange();
     window->surfaceWidth = width;

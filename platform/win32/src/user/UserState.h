@@ -95,7 +95,9 @@ struct Window {
 
     // Top-level windows draw into a surface the size of their window rectangle
     // (B,G,R,A bytes); child windows are composed into their top-level's one.
-    std::vector<uint32_t> pixels;
+    // Shared: a DC drawing on another thread keeps the pixels it is aimed at
+    // until it takes its new aim, even after the window has new ones.
+    std::shared_ptr<std::vector<uint32_t>> pixels = std::make_shared<std::vector<uint32_t>>();
     int surfaceWidth = 0;
     int surfaceHeight = 0;
 

@@ -104,12 +104,12 @@ void AimLocked(const WindowDC& dc)
     int y = std::clamp<int>(origin.y, 0, top->surfaceHeight);
     int width = top->surfaceWidth - x;
     int height = top->surfaceHeight - y;
-    if (top->pixels.empty() || width <= 0 || height <= 0) {
+    if (top->pixels->empty() || width <= 0 || height <= 0) {
         AimNowhere(dc.hdc);
         return;
     }
-    uint32_t* pixels = top->pixels.data() + static_cast<size_t>(y) * top->surfaceWidth + x;
-    RetargetSurfaceDC(dc.hdc, pixels, width, height, top->surfaceWidth * 4);
+    uint32_t* pixels = top->pixels->data() + static_cast<size_t>(y) * top->surfaceWidth + x;
+    RetargetSurfaceDC(dc.hdc, pixels, width, height, top->surfaceWidth * 4, top->pixels);
 
     GdiRegion area;
     VisibleRegionLocked(window, ResolveFlags(window, dc.flags), area);

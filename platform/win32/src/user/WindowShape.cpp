@@ -53,7 +53,7 @@ uint32_t ShownPixelLocked(const Window* window, int x, int y)
             return 0;
         return window->layeredPixels[static_cast<size_t>(y) * window->layeredWidth + x];
     }
-    uint32_t pixel = window->pixels[static_cast<size_t>(y) * window->surfaceWidth + x] | kAlphaMask;
+    uint32_t pixel = (*window->pixels)[static_cast<size_t>(y) * window->surfaceWidth + x] | kAlphaMask;
     if (IsLayered(window) && window->layeredAttributesSet) {
         if ((window->layeredFlags & LWA_COLORKEY) &&
             (pixel & ~kAlphaMask) == ColorRefToPixel(window->layeredKey))
