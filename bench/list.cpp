@@ -6,8 +6,8 @@
 // list-build-100k-vs-1k-per-row: making the rows of a list, adding them and
 // laying the list out, per row, 100,000 against 1,000. Goal >= 0.8 (the
 // work is linear in the rows).
-// The heap bytes one text row takes, with its two column texts, are
-// printed before the ratios.
+// The heap bytes one text row takes, with its two column texts, and the
+// size of the row object itself are printed before the ratios.
 #include "bench/BenchWindow.h"
 #include "bench/RateReporter.h"
 
@@ -164,6 +164,7 @@ int main(int argc, char** argv)
     RateReporter reporter;
     RateReporter::RunAll(argc, argv, reporter);
     printf("BYTES per-text-row %.0f\n", BytesPerRow());
+    printf("BYTES sizeof-text-row %zu\n", sizeof(CListTextElementUI));
     printf("RATIO list-scroll-100k-vs-1k %.3f\n", reporter.Ratio("BM_Scroll100k", "BM_Scroll1k"));
     printf("RATIO list-build-100k-vs-1k-per-row %.3f\n", reporter.Ratio("BM_Build100k", "BM_Build1k"));
     return 0;

@@ -115,39 +115,14 @@ void CButtonUI::DoEvent(TEventUI& event)
 
 // Images and colours.
 
-void CButtonUI::SetNormalImage(LPCWSTR pStrImage)
-{
-    SetImageSlot(m_diNormal, pStrImage);
-}
-
-void CButtonUI::SetHotImage(LPCWSTR pStrImage)
-{
-    SetImageSlot(m_diHot, pStrImage);
-}
-
 void CButtonUI::SetHotForeImage(LPCWSTR pStrImage)
 {
     SetImageSlot(m_diHotFore, pStrImage);
 }
 
-void CButtonUI::SetPushedImage(LPCWSTR pStrImage)
-{
-    SetImageSlot(m_diPushed, pStrImage);
-}
-
 void CButtonUI::SetPushedForeImage(LPCWSTR pStrImage)
 {
     SetImageSlot(m_diPushedFore, pStrImage);
-}
-
-void CButtonUI::SetFocusedImage(LPCWSTR pStrImage)
-{
-    SetImageSlot(m_diFocused, pStrImage);
-}
-
-void CButtonUI::SetDisabledImage(LPCWSTR pStrImage)
-{
-    SetImageSlot(m_diDisabled, pStrImage);
 }
 
 void CButtonUI::SetForeImage(LPCWSTR pStrImage)
@@ -291,11 +266,6 @@ void CButtonUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
 {
     using namespace attribute;
     static constexpr auto kAttributes = MakeAttributeTable<CButtonUI>({
-        {L"normalimage", Text<&CButtonUI::SetNormalImage>},
-        {L"hotimage", Text<&CButtonUI::SetHotImage>},
-        {L"pushedimage", Text<&CButtonUI::SetPushedImage>},
-        {L"focusedimage", Text<&CButtonUI::SetFocusedImage>},
-        {L"disabledimage", Text<&CButtonUI::SetDisabledImage>},
         {L"foreimage", Text<&CButtonUI::SetForeImage>},
         {L"hotforeimage", Text<&CButtonUI::SetHotForeImage>},
         {L"hotbkcolor", Color<&CButtonUI::SetHotBkColor>},
@@ -312,7 +282,7 @@ void CButtonUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
          }},
     });
     if (!kAttributes.Apply(*this, pstrName, pstrValue))
-        CLabelUI::SetAttribute(pstrName, pstrValue);
+        CFaceImageRole::SetAttribute(pstrName, pstrValue);
 }
 
 } // namespace SkinUI

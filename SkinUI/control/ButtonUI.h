@@ -5,10 +5,11 @@
 #pragma once
 
 #include "SkinUI/control/LabelUI.h"
+#include "SkinUI/control/src/FaceImageRole.h"
 
 namespace SkinUI {
 
-class CButtonUI : public CLabelUI {
+class CButtonUI : public CFaceImageRole<CLabelUI> {
 public:
     CButtonUI();
     ~CButtonUI() override;
@@ -23,20 +24,12 @@ public:
     void DoEvent(TEventUI& event) override;
     UINT GetButtonState() const { return m_uButtonState; }
 
-    LPCWSTR GetNormalImage() const { return m_diNormal; }
-    void SetNormalImage(LPCWSTR pStrImage);
-    LPCWSTR GetHotImage() const { return m_diHot; }
-    void SetHotImage(LPCWSTR pStrImage);
+    // The normal, hot, pushed, focused and disabled images come with the
+    // face's role; the fore images are the button's own.
     LPCWSTR GetHotForeImage() const { return m_diHotFore; }
     void SetHotForeImage(LPCWSTR pStrImage);
-    LPCWSTR GetPushedImage() const { return m_diPushed; }
-    void SetPushedImage(LPCWSTR pStrImage);
     LPCWSTR GetPushedForeImage() const { return m_diPushedFore; }
     void SetPushedForeImage(LPCWSTR pStrImage);
-    LPCWSTR GetFocusedImage() const { return m_diFocused; }
-    void SetFocusedImage(LPCWSTR pStrImage);
-    LPCWSTR GetDisabledImage() const { return m_diDisabled; }
-    void SetDisabledImage(LPCWSTR pStrImage);
     LPCWSTR GetForeImage() const { return m_diFore; }
     void SetForeImage(LPCWSTR pStrImage);
 
@@ -74,13 +67,8 @@ protected:
     DWORD m_dwHotTextColor;
     DWORD m_dwPushedTextColor;
     DWORD m_dwFocusedTextColor;
-    CImageAttribute m_diNormal;
-    CImageAttribute m_diHot;
     CImageAttribute m_diHotFore;
-    CImageAttribute m_diPushed;
     CImageAttribute m_diPushedFore;
-    CImageAttribute m_diFocused;
-    CImageAttribute m_diDisabled;
     CImageAttribute m_diFore;
     int m_nBindTabIndex;
     CSkinString m_sBindTabLayoutName;

@@ -341,37 +341,6 @@ void CComboUI::SetTextPadding(RECT rc)
     Invalidate();
 }
 
-void CComboUI::SetImage(CImageAttribute& image, LPCWSTR pStrImage)
-{
-    image.SetAttributeString(pStrImage);
-    Invalidate();
-}
-
-void CComboUI::SetNormalImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diNormal, pStrImage);
-}
-
-void CComboUI::SetHotImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diHot, pStrImage);
-}
-
-void CComboUI::SetPushedImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diPushed, pStrImage);
-}
-
-void CComboUI::SetFocusedImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diFocused, pStrImage);
-}
-
-void CComboUI::SetDisabledImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diDisabled, pStrImage);
-}
-
 void CComboUI::SetItemFont(int index)
 {
     m_ListInfo.nFont = index;
@@ -409,11 +378,6 @@ void CComboUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
     using namespace attribute;
     static constexpr auto kAttributes = MakeAttributeTable<CComboUI>({
         {L"textpadding", Rect<&CComboUI::SetTextPadding>},
-        {L"normalimage", Text<&CComboUI::SetNormalImage>},
-        {L"hotimage", Text<&CComboUI::SetHotImage>},
-        {L"pushedimage", Text<&CComboUI::SetPushedImage>},
-        {L"focusedimage", Text<&CComboUI::SetFocusedImage>},
-        {L"disabledimage", Text<&CComboUI::SetDisabledImage>},
         {L"dropbox", Text<&CComboUI::SetDropBoxAttributeList>},
         {L"dropboxsize", Size<&CComboUI::SetDropBoxSize>},
         // Stored without a repaint: the face is painted later anyway.
@@ -440,7 +404,7 @@ void CComboUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         {L"itemshowhtml", Bool<&CComboUI::SetItemShowHtml>},
     });
     if (!kAttributes.Apply(*this, pstrName, pstrValue))
-        CContainerUI::SetAttribute(pstrName, pstrValue);
+        CFaceImageRole::SetAttribute(pstrName, pstrValue);
 }
 
 } // namespace SkinUI

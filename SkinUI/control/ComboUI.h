@@ -6,12 +6,13 @@
 
 #include "SkinUI/control/ContainerUI.h"
 #include "SkinUI/control/ListInterfaces.h"
+#include "SkinUI/control/src/FaceImageRole.h"
 
 namespace SkinUI {
 
 class CComboWnd;
 
-class CComboUI : public CContainerUI, public IListOwnerUI {
+class CComboUI : public CFaceImageRole<CContainerUI>, public IListOwnerUI {
     friend class CComboWnd;
 
 public:
@@ -36,16 +37,6 @@ public:
     void SetDropBoxSize(SIZE szDropBox) { m_szDropBox = szDropBox; }
     RECT GetTextPadding() const { return m_rcTextPadding; }
     void SetTextPadding(RECT rc);
-    LPCWSTR GetNormalImage() const { return m_diNormal; }
-    void SetNormalImage(LPCWSTR pStrImage);
-    LPCWSTR GetHotImage() const { return m_diHot; }
-    void SetHotImage(LPCWSTR pStrImage);
-    LPCWSTR GetPushedImage() const { return m_diPushed; }
-    void SetPushedImage(LPCWSTR pStrImage);
-    LPCWSTR GetFocusedImage() const { return m_diFocused; }
-    void SetFocusedImage(LPCWSTR pStrImage);
-    LPCWSTR GetDisabledImage() const { return m_diDisabled; }
-    void SetDisabledImage(LPCWSTR pStrImage);
     UINT GetButtonState() const { return m_uButtonState; }
 
     // The items' shared appearance.
@@ -101,7 +92,6 @@ private:
     static constexpr UINT kPushed = 0x10;
     static constexpr UINT kCaptured = 0x40;
 
-    void SetImage(CImageAttribute& image, LPCWSTR pStrImage);
     // The items come back from the pop-up to this combo's manager.
     void TakeItemsBack();
     // An item removed while the pop-up is open leaves its layout first, so
@@ -114,11 +104,6 @@ private:
     CSkinString m_sDropBoxAttributes;
     SIZE m_szDropBox;
     UINT m_uButtonState;
-    CImageAttribute m_diNormal;
-    CImageAttribute m_diHot;
-    CImageAttribute m_diPushed;
-    CImageAttribute m_diFocused;
-    CImageAttribute m_diDisabled;
     TListInfoUI m_ListInfo;
 };
 

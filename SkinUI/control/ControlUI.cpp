@@ -14,14 +14,9 @@ namespace SkinUI {
 CControlUI::CControlUI()
     : m_pManager(nullptr),
       m_pParent(nullptr),
-      m_bUpdateNeeded(true),
-      m_bMenuUsed(false),
       m_rcItem{0, 0, 0, 0},
-      m_rcPadding{0, 0, 0, 0},
-      m_cXY{0, 0},
       m_cxyFixed{0, 0},
-      m_cxyMin{0, 0},
-      m_cxyMax{9999, 9999},
+      m_bUpdateNeeded(true),
       m_bVisible(true),
       m_bInternVisible(true),
       m_bEnabled(true),
@@ -30,20 +25,11 @@ CControlUI::CControlUI()
       m_bFocused(false),
       m_bFloat(false),
       m_bSetPos(false),
-      m_chShortcut(L'\0'),
-      m_pTag(0),
-      m_dwBackColor(0),
-      m_dwBackColor2(0),
-      m_dwBackColor3(0),
-      m_dwBorderColor(0),
-      m_dwFocusBorderColor(0),
       m_bColorHSL(false),
+      m_dwBackColor(0),
+      m_dwBorderColor(0),
       m_nBorderSize(0),
-      m_nBorderStyle(0),
-      m_nTooltipWidth(300),
-      m_cxyBorderRound{0, 0},
-      m_rcPaint{0, 0, 0, 0},
-      m_rcBorderSize{0, 0, 0, 0}
+      m_rcPaint{0, 0, 0, 0}
 {
 }
 
@@ -55,6 +41,19 @@ CControlUI::~CControlUI()
     // capture, timers, its name, queued notifications.
     if (m_pManager)
         m_pManager->ReapObjects(this);
+}
+
+CControlUI::TRareState& CControlUI::RareForWrite()
+{
+    if (!m_pRare)
+        m_pRare = std::make_unique<TRareState>();
+    return *m_pRare;
+}
+
+const CControlUI::TRareState& CControlUI::DefaultRare()
+{
+    static const TRareState defaults;
+    return defaults;
 }
 
 // Identity and class.
@@ -127,8 +126,8 @@ void CControlUI::DoInit() {}
 
 CSkinString CControlUI::GetVirtualWnd() const
 {
-    if (!m_sVirtualWnd.IsEmpty())
-        return m_sVirtualWnd;
+    if (!Rare().sVirtualWnd.IsEmpty())
+        return Rare().sVirtualWnd;
     if (m_pParent)
         return m_pParent->GetVirtualWnd();
     return CSkinString();
@@ -136,7 +135,8 @@ CSkinString CControlUI::GetVirtualWnd() const
 
 void CControlUI::SetVirtualWnd(LPCWSTR pstrValue)
 {
-    m_sVirtualWnd = pstrValue;
+    if (m_pRare || (pstrValue && *pstrValue))
+        RareForWrite().sVirtualWnd = pstrValue;
     if (m_pManager)
         m_pManager->UsedVirtualWnd(true);
 }
@@ -158,64 +158,70 @@ void CControlUI::SetText(LPCWSTR pstrText)
 
 CSkinString CControlUI::GetToolTip() const
 {
-    return m_sToolTip;
+    return Rare().sToolTip;
 }
 
 void CControlUI::SetToolTip(LPCWSTR pstrText)
 {
     CSkinString text(pstrText);
     text.Replace(L"<n>", L"\r\n");
-    m_sToolTip = text;
+    if (m_pRare || !text.IsEmpty())
+        RareForWrite().sToolTip = text;
 }
 
 void CControlUI::SetToolTipWidth(int nWidth)
 {
-    m_nTooltipWidth = nWidth;
+    if (nWidth != GetToolTipWidth())
+        RareForWrite().nTooltipWidth = nWidth;
 }
 
 int CControlUI::GetToolTipWidth() const
 {
-    return m_nTooltipWidth;
+    return Rare().nTooltipWidth;
 }
 
 WCHAR CControlUI::GetShortcut() const
 {
-    return m_chShortcut;
+    return Rare().chShortcut;
 }
 
 void CControlUI::SetShortcut(WCHAR ch)
 {
-    m_chShortcut = ch;
+    if (ch != GetShortcut())
+        RareForWrite().chShortcut = ch;
 }
 
 bool CControlUI::IsContextMenuUsed() const
 {
-    return m_bMenuUsed;
+    return Rare().bMenuUsed;
 }
 
 void CControlUI::SetContextMenuUsed(bool bMenuUsed)
 {
-    m_bMenuUsed = bMenuUsed;
+    if (bMenuUsed != IsContextMenuUsed())
+        RareForWrite().bMenuUsed = bMenuUsed;
 }
 
 const CSkinString& CControlUI::GetUserData() const
 {
-    return m_sUserData;
+    return Rare().sUserData;
 }
 
 void CControlUI::SetUserData(LPCWSTR pstrText)
 {
-    m_sUserData = pstrText;
+    if (m_pRare || (pstrText && *pstrText))
+        RareForWrite().sUserData = pstrText;
 }
 
 UINT_PTR CControlUI::GetTag() const
 {
-    return m_pTag;
+    return Rare().pTag;
 }
 
 void CControlUI::SetTag(UINT_PTR pTag)
 {
-    m_pTag = pTag;
+    if (pTag != GetTag())
+        RareForWrite().pTag = pTag;
 }
 
 // Geometry.
@@ -266,9 +272,10 @@ void CControlUI::SetPos(RECT rc)
     if (m_bFloat && m_pParent) {
         // In 64 bits and saturated: a skin may place a control anywhere.
         const RECT& rcParent = m_pParent->GetPos();
-        m_cXY.cx = layout::ClampToInt(m_cXY.cx >= 0 ? static_cast<long long>(m_rcItem.left) - rcParent.left
+        SIZE& cXY = RareForWrite().cXY;
+        cXY.cx = layout::ClampToInt(cXY.cx >= 0 ? static_cast<long long>(m_rcItem.left) - rcParent.left
                                                     : static_cast<long long>(m_rcItem.right) - rcParent.right);
-        m_cXY.cy = layout::ClampToInt(m_cXY.cy >= 0 ? static_cast<long long>(m_rcItem.top) - rcParent.top
+        cXY.cy = layout::ClampToInt(cXY.cy >= 0 ? static_cast<long long>(m_rcItem.top) - rcParent.top
                                                     : static_cast<long long>(m_rcItem.bottom) - rcParent.bottom);
         m_cxyFixed.cx = layout::ClampToInt(layout::Width(m_rcItem));
         m_cxyFixed.cy = layout::ClampToInt(layout::Height(m_rcItem));
@@ -306,12 +313,12 @@ int CControlUI::GetY() const
 
 RECT CControlUI::GetPadding() const
 {
-    return m_rcPadding;
+    return Rare().rcPadding;
 }
 
 void CControlUI::SetPadding(RECT rcPadding)
 {
-    m_rcPadding = rcPadding;
+    RareForWrite().rcPadding = rcPadding;
     NeedParentUpdate();
 }
 
@@ -325,12 +332,12 @@ void CControlUI::UpdateAfterSizeChange()
 
 SIZE CControlUI::GetFixedXY() const
 {
-    return m_cXY;
+    return Rare().cXY;
 }
 
 void CControlUI::SetFixedXY(SIZE szXY)
 {
-    m_cXY = szXY;
+    RareForWrite().cXY = szXY;
     UpdateAfterSizeChange();
 }
 
@@ -362,78 +369,79 @@ void CControlUI::SetFixedHeight(int cy)
 
 int CControlUI::GetMinWidth() const
 {
-    return m_cxyMin.cx;
+    return Rare().cxyMin.cx;
 }
 
 void CControlUI::SetMinWidth(int cx)
 {
-    if (cx < 0 || m_cxyMin.cx == cx)
+    if (cx < 0 || GetMinWidth() == cx)
         return;
-    m_cxyMin.cx = cx;
+    RareForWrite().cxyMin.cx = cx;
     UpdateAfterSizeChange();
 }
 
 int CControlUI::GetMaxWidth() const
 {
-    return m_cxyMax.cx;
+    return Rare().cxyMax.cx;
 }
 
 void CControlUI::SetMaxWidth(int cx)
 {
-    if (cx < 0 || m_cxyMax.cx == cx)
+    if (cx < 0 || GetMaxWidth() == cx)
         return;
-    m_cxyMax.cx = cx;
+    RareForWrite().cxyMax.cx = cx;
     UpdateAfterSizeChange();
 }
 
 int CControlUI::GetMinHeight() const
 {
-    return m_cxyMin.cy;
+    return Rare().cxyMin.cy;
 }
 
 void CControlUI::SetMinHeight(int cy)
 {
-    if (cy < 0 || m_cxyMin.cy == cy)
+    if (cy < 0 || GetMinHeight() == cy)
         return;
-    m_cxyMin.cy = cy;
+    RareForWrite().cxyMin.cy = cy;
     UpdateAfterSizeChange();
 }
 
 int CControlUI::GetMaxHeight() const
 {
-    return m_cxyMax.cy;
+    return Rare().cxyMax.cy;
 }
 
 void CControlUI::SetMaxHeight(int cy)
 {
-    if (cy < 0 || m_cxyMax.cy == cy)
+    if (cy < 0 || GetMaxHeight() == cy)
         return;
-    m_cxyMax.cy = cy;
+    RareForWrite().cxyMax.cy = cy;
     UpdateAfterSizeChange();
 }
 
 void CControlUI::SetRelativePos(SIZE szMove, SIZE szZoom)
 {
-    m_tRelativePos.bRelative = true;
-    m_tRelativePos.nMoveXPercent = szMove.cx;
-    m_tRelativePos.nMoveYPercent = szMove.cy;
-    m_tRelativePos.nZoomXPercent = szZoom.cx;
-    m_tRelativePos.nZoomYPercent = szZoom.cy;
+    TRelativePosUI& pos = RareForWrite().tRelativePos;
+    pos.bRelative = true;
+    pos.nMoveXPercent = szMove.cx;
+    pos.nMoveYPercent = szMove.cy;
+    pos.nZoomXPercent = szZoom.cx;
+    pos.nZoomYPercent = szZoom.cy;
 }
 
 void CControlUI::SetRelativeParentSize(SIZE sz)
 {
-    m_tRelativePos.szParent = sz;
+    RareForWrite().tRelativePos.szParent = sz;
 }
 
 TRelativePosUI CControlUI::GetRelativePos() const
 {
-    return m_tRelativePos;
+    return Rare().tRelativePos;
 }
 
 bool CControlUI::IsRelativePos() const
 {
-    return m_tRelativePos.bRelative;
+    return Rare().tRelativePos.bRelative;
 }
 
 SIZE CControlUI::EstimateSize(SIZE)

@@ -167,15 +167,15 @@ public:
     // Look. Colours are 0xAARRGGBB; 0 means not set.
     DWORD GetBkColor() const { return m_dwBackColor; }
     void SetBkColor(DWORD dwBackColor);
-    DWORD GetBkColor2() const { return m_dwBackColor2; }
+    DWORD GetBkColor2() const { return Rare().dwBackColor2; }
     void SetBkColor2(DWORD dwBackColor);
-    DWORD GetBkColor3() const { return m_dwBackColor3; }
+    DWORD GetBkColor3() const { return Rare().dwBackColor3; }
     void SetBkColor3(DWORD dwBackColor);
     LPCWSTR GetBkImage() const { return m_pBkImage ? static_cast<LPCWSTR>(*m_pBkImage) : L""; }
     void SetBkImage(LPCWSTR pStrImage);
     DWORD GetBorderColor() const { return m_dwBorderColor; }
     void SetBorderColor(DWORD dwBorderColor);
-    DWORD GetFocusBorderColor() const { return m_dwFocusBorderColor; }
+    DWORD GetFocusBorderColor() const { return Rare().dwFocusBorderColor; }
     void SetFocusBorderColor(DWORD dwBorderColor);
     bool IsColorHSL() const { return m_bColorHSL; }
     void SetColorHSL(bool bColorHSL);
@@ -183,17 +183,17 @@ public:
     void SetBorderSize(int nSize);
     // The four per-side widths.
     void SetBorderSize(RECT rc);
-    int GetLeftBorderSize() const { return m_rcBorderSize.left; }
+    int GetLeftBorderSize() const { return Rare().rcBorderSize.left; }
     void SetLeftBorderSize(int nSize);
-    int GetTopBorderSize() const { return m_rcBorderSize.top; }
+    int GetTopBorderSize() const { return Rare().rcBorderSize.top; }
     void SetTopBorderSize(int nSize);
-    int GetRightBorderSize() const { return m_rcBorderSize.right; }
+    int GetRightBorderSize() const { return Rare().rcBorderSize.right; }
     void SetRightBorderSize(int nSize);
-    int GetBottomBorderSize() const { return m_rcBorderSize.bottom; }
+    int GetBottomBorderSize() const { return Rare().rcBorderSize.bottom; }
     void SetBottomBorderSize(int nSize);
-    SIZE GetBorderRound() const { return m_cxyBorderRound; }
+    SIZE GetBorderRound() const { return Rare().cxyBorderRound; }
     void SetBorderRound(SIZE cxyRound);
-    int GetBorderStyle() const { return m_nBorderStyle; }
+    int GetBorderStyle() const { return Rare().nBorderStyle; }
     void SetBorderStyle(int nStyle);
     // The colour shifted by the global colour adjustment, when this control
     // takes part in it.
@@ -204,15 +204,6 @@ public:
     bool DrawImage(HDC hDC, CImageAttribute& image, const RECT& rc, LPCWSTR pStrModify = nullptr);
     bool DrawImage(HDC hDC, CImageAttribute& image, LPCWSTR pStrModify = nullptr);
 
-    // Handlers: InitHandlers, DestroyHandlers and SizeHandlers get this
-    // control, EventHandlers the TEventUI (a false answer vetoes the
-    // default handling), NotifyHandlers each TNotifyUI this control sends.
-    CEventSource InitHandlers;
-    CEventSource DestroyHandlers;
-    CEventSource SizeHandlers;
-    CEventSource EventHandlers;
-    CEventSource NotifyHandlers;
-
 protected:
     // Whether the point lies in the item rectangle (right and bottom
     // excluded).
@@ -221,25 +212,14 @@ protected:
         return pt.x >= m_rcItem.left && pt.x < m_rcItem.right && pt.y >= m_rcItem.top && pt.y < m_rcItem.bottom;
     }
 
+    // The fields a layout or paint pass reads for every control come
+    // first, so that a pass over many rows (a list of thousands) touches
+    // few cache lines of each.
     CPaintManagerUI* m_pManager;
     CControlUI* m_pParent;
-    // The texts, which most controls never set, and the background image
-    // are made when first set, so a plain control stays a few hundred
-    // bytes.
-    CLazyString m_sVirtualWnd;
-    CLazyString m_sName;
-    bool m_bUpdateNeeded;
-    bool m_bMenuUsed;
-
-    // Geometry.
     RECT m_rcItem;
-    RECT m_rcPadding;
-    SIZE m_cXY;
     SIZE m_cxyFixed;
-    SIZE m_cxyMin;
-    SIZE m_cxyMax;
-
-    // State.
+    bool m_bUpdateNeeded;
     bool m_bVisible;
     bool m_bInternVisible;
     bool m_bEnabled;
@@ -248,30 +228,63 @@ protected:
     bool m_bFocused;
     bool m_bFloat;
     bool m_bSetPos;
-    TRelativePosUI m_tRelativePos;
-
-    CLazyString m_sText;
-    CLazyString m_sToolTip;
-    WCHAR m_chShortcut;
-    CLazyString m_sUserData;
-    UINT_PTR m_pTag;
-
-    // Look.
-    DWORD m_dwBackColor;
-    DWORD m_dwBackColor2;
-    DWORD m_dwBackColor3;
-    std::unique_ptr<CImageAttribute> m_pBkImage;
-    DWORD m_dwBorderColor;
-    DWORD m_dwFocusBorderColor;
     bool m_bColorHSL;
+    DWORD m_dwBackColor;
+    DWORD m_dwBorderColor;
     int m_nBorderSize;
-    int m_nBorderStyle;
-    int m_nTooltipWidth;
-    SIZE m_cxyBorderRound;
     RECT m_rcPaint;
-    RECT m_rcBorderSize;
+    // The name, the text and the background image are made when first
+    // set.
+    CLazyString m_sName;
+    CLazyString m_sText;
+    std::unique_ptr<CImageAttribute> m_pBkImage;
+
+public:
+    // Handlers, declared after the fields a layout pass reads so that
+    // those stay together at the object's start. InitHandlers,
+    // DestroyHandlers and SizeHandlers get this control, EventHandlers the
+    // TEventUI (a false answer vetoes the default handling),
+    // NotifyHandlers each TNotifyUI this control sends.
+    CEventSource InitHandlers;
+    CEventSource DestroyHandlers;
+    CEventSource SizeHandlers;
+    CEventSource EventHandlers;
+    CEventSource NotifyHandlers;
 
 private:
+    // What most controls never set: the application's texts and data,
+    // the floating and relative placement, the size limits and padding,
+    // the gradient and focus colours and the border shapes. One block,
+    // made by the first setter that changes any of it; until then reads
+    // see the defaults, so a list row of a many-thousand-row list costs
+    // one pointer for all of it.
+    struct TRareState {
+        CLazyString sVirtualWnd;
+        CLazyString sToolTip;
+        CLazyString sUserData;
+        UINT_PTR pTag = 0;
+        WCHAR chShortcut = L'\0';
+        bool bMenuUsed = false;
+        int nTooltipWidth = 300;
+        TRelativePosUI tRelativePos;
+        SIZE cXY = {0, 0};
+        SIZE cxyMin = {0, 0};
+        SIZE cxyMax = {9999, 9999};
+        RECT rcPadding = {0, 0, 0, 0};
+        DWORD dwBackColor2 = 0;
+        DWORD dwBackColor3 = 0;
+        DWORD dwFocusBorderColor = 0;
+        SIZE cxyBorderRound = {0, 0};
+        RECT rcBorderSize = {0, 0, 0, 0};
+        int nBorderStyle = 0;
+    };
+
+    const TRareState& Rare() const { return m_pRare ? *m_pRare : DefaultRare(); }
+    TRareState& RareForWrite();
+    static const TRareState& DefaultRare();
+
+    std::unique_ptr<TRareState> m_pRare;
+
     // Intersects rc with every ancestor's rectangle, walking up; false when
     // nothing of it is left.
     bool ClipToAncestors(RECT& rc) const;

@@ -20,17 +20,17 @@ void CControlUI::SetBkColor(DWORD dwBackColor)
 
 void CControlUI::SetBkColor2(DWORD dwBackColor)
 {
-    if (m_dwBackColor2 == dwBackColor)
+    if (GetBkColor2() == dwBackColor)
         return;
-    m_dwBackColor2 = dwBackColor;
+    RareForWrite().dwBackColor2 = dwBackColor;
     Invalidate();
 }
 
 void CControlUI::SetBkColor3(DWORD dwBackColor)
 {
-    if (m_dwBackColor3 == dwBackColor)
+    if (GetBkColor3() == dwBackColor)
         return;
-    m_dwBackColor3 = dwBackColor;
+    RareForWrite().dwBackColor3 = dwBackColor;
     Invalidate();
 }
 
@@ -56,9 +56,9 @@ void CControlUI::SetBorderColor(DWORD dwBorderColor)
 
 void CControlUI::SetFocusBorderColor(DWORD dwBorderColor)
 {
-    if (m_dwFocusBorderColor == dwBorderColor)
+    if (GetFocusBorderColor() == dwBorderColor)
         return;
-    m_dwFocusBorderColor = dwBorderColor;
+    RareForWrite().dwFocusBorderColor = dwBorderColor;
     Invalidate();
 }
 
@@ -80,43 +80,43 @@ void CControlUI::SetBorderSize(int nSize)
 
 void CControlUI::SetBorderSize(RECT rc)
 {
-    m_rcBorderSize = rc;
+    RareForWrite().rcBorderSize = rc;
     Invalidate();
 }
 
 void CControlUI::SetLeftBorderSize(int nSize)
 {
-    m_rcBorderSize.left = nSize;
+    RareForWrite().rcBorderSize.left = nSize;
     Invalidate();
 }
 
 void CControlUI::SetTopBorderSize(int nSize)
 {
-    m_rcBorderSize.top = nSize;
+    RareForWrite().rcBorderSize.top = nSize;
     Invalidate();
 }
 
 void CControlUI::SetRightBorderSize(int nSize)
 {
-    m_rcBorderSize.right = nSize;
+    RareForWrite().rcBorderSize.right = nSize;
     Invalidate();
 }
 
 void CControlUI::SetBottomBorderSize(int nSize)
 {
-    m_rcBorderSize.bottom = nSize;
+    RareForWrite().rcBorderSize.bottom = nSize;
     Invalidate();
 }
 
 void CControlUI::SetBorderRound(SIZE cxyRound)
 {
-    m_cxyBorderRound = cxyRound;
+    RareForWrite().cxyBorderRound = cxyRound;
     Invalidate();
 }
 
 void CControlUI::SetBorderStyle(int nStyle)
 {
-    m_nBorderStyle = nStyle;
+    RareForWrite().nBorderStyle = nStyle;
     Invalidate();
 }
 

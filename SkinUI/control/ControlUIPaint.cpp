@@ -23,9 +23,10 @@ void CControlUI::DoPaint(HDC hDC, const RECT& rcPaint)
     if (!IntersectRect(&m_rcPaint, &rcPaint, &m_rcItem))
         return;
 
-    if (m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0) {
+    const SIZE cxyRound = GetBorderRound();
+    if (cxyRound.cx > 0 || cxyRound.cy > 0) {
         CRenderClip roundClip;
-        CRenderClip::GenerateRoundClip(hDC, m_rcPaint, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy,
+        CRenderClip::GenerateRoundClip(hDC, m_rcPaint, m_rcItem, cxyRound.cx, cxyRound.cy,
                                        roundClip);
         PaintBkColor(hDC);
         PaintBkImage(hDC);
@@ -45,7 +46,9 @@ void CControlUI::PaintBkColor(HDC hDC)
 {
     if (m_dwBackColor == 0)
         return;
-    if (m_dwBackColor2 == 0) {
+    const DWORD dwBackColor2 = GetBkColor2();
+    const DWORD dwBackColor3 = GetBkColor3();
+    if (dwBackColor2 == 0) {
         // A translucent colour is blended over the whole control, so a
         // partial repaint cannot leave a band blended twice beside one
         // blended once.
@@ -53,18 +56,18 @@ void CControlUI::PaintBkColor(HDC hDC)
         CRenderEngine::DrawColor(hDC, area, GetAdjustColor(m_dwBackColor));
         return;
     }
-    if (m_dwBackColor3 != 0) {
+    if (dwBackColor3 != 0) {
         RECT rc = m_rcItem;
         rc.bottom = (m_rcItem.top + m_rcItem.bottom) / 2;
-        CRenderEngine::DrawGradient(hDC, rc, GetAdjustColor(m_dwBackColor), GetAdjustColor(m_dwBackColor2), true,
+        CRenderEngine::DrawGradient(hDC, rc, GetAdjustColor(m_dwBackColor), GetAdjustColor(dwBackColor2), true,
                                     8);
         rc.top = rc.bottom;
         rc.bottom = m_rcItem.bottom;
-        CRenderEngine::DrawGradient(hDC, rc, GetAdjustColor(m_dwBackColor2), GetAdjustColor(m_dwBackColor3), true,
+        CRenderEngine::DrawGradient(hDC, rc, GetAdjustColor(dwBackColor2), GetAdjustColor(dwBackColor3), true,
                                     8);
         return;
     }
-    CRenderEngine::DrawGradient(hDC, m_rcItem, GetAdjustColor(m_dwBackColor), GetAdjustColor(m_dwBackColor2), true,
+    CRenderEngine::DrawGradient(hDC, m_rcItem, GetAdjustColor(m_dwBackColor), GetAdjustColor(dwBackColor2), true,
                                 16);
 }
 
@@ -80,38 +83,39 @@ void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC hDC)
 {
-    if (m_dwBorderColor == 0 && m_dwFocusBorderColor == 0)
+    const TRareState& rare = Rare();
+    if (m_dwBorderColor == 0 && rare.dwFocusBorderColor == 0)
         return;
-    const bool rounded = m_cxyBorderRound.cx > 0 || m_cxyBorderRound.cy > 0;
-    const bool focusColor = IsFocused() && m_dwFocusBorderColor != 0;
+    const bool rounded = rare.cxyBorderRound.cx > 0 || rare.cxyBorderRound.cy > 0;
+    const bool focusColor = IsFocused() && rare.dwFocusBorderColor != 0;
 
     if (m_nBorderSize > 0 && rounded) {
-        DWORD color = focusColor ? m_dwFocusBorderColor : m_dwBorderColor;
-        CRenderEngine::DrawRoundRect(hDC, m_rcItem, m_cxyBorderRound.cx, m_cxyBorderRound.cy, m_nBorderSize,
+        DWORD color = focusColor ? rare.dwFocusBorderColor : m_dwBorderColor;
+        CRenderEngine::DrawRoundRect(hDC, m_rcItem, rare.cxyBorderRound.cx, rare.cxyBorderRound.cy, m_nBorderSize,
                                      GetAdjustColor(color));
         return;
     }
     if (focusColor && m_nBorderSize > 0) {
-        CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, GetAdjustColor(m_dwFocusBorderColor));
+        CRenderEngine::DrawRect(hDC, m_rcItem, m_nBorderSize, GetAdjustColor(rare.dwFocusBorderColor));
         return;
     }
-    if (m_rcBorderSize.left > 0 || m_rcBorderSize.top > 0 || m_rcBorderSize.right > 0 ||
-        m_rcBorderSize.bottom > 0) {
+    if (rare.rcBorderSize.left > 0 || rare.rcBorderSize.top > 0 || rare.rcBorderSize.right > 0 ||
+        rare.rcBorderSize.bottom > 0) {
         // Each side is a line along a degenerate rectangle.
         const DWORD color = GetAdjustColor(m_dwBorderColor);
         const RECT& r = m_rcItem;
-        if (m_rcBorderSize.left > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, m_rcBorderSize.left, color,
-                                    m_nBorderStyle);
-        if (m_rcBorderSize.top > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, m_rcBorderSize.top, color,
-                                    m_nBorderStyle);
-        if (m_rcBorderSize.right > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.right, r.top, r.right, r.bottom}, m_rcBorderSize.right, color,
-                                    m_nBorderStyle);
-        if (m_rcBorderSize.bottom > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom, r.right, r.bottom}, m_rcBorderSize.bottom, color,
-                                    m_nBorderStyle);
+        if (rare.rcBorderSize.left > 0)
+            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, rare.rcBorderSize.left, color,
+                                    rare.nBorderStyle);
+        if (rare.rcBorderSize.top > 0)
+            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, rare.rcBorderSize.top, color,
+                                    rare.nBorderStyle);
+        if (rare.rcBorderSize.right > 0)
+            CRenderEngine::DrawLine(hDC, RECT{r.right, r.top, r.right, r.bottom}, rare.rcBorderSize.right, color,
+                                    rare.nBorderStyle);
+        if (rare.rcBorderSize.bottom > 0)
+            CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom, r.right, r.bottom}, rare.rcBorderSize.bottom, color,
+                                    rare.nBorderStyle);
         return;
     }
     if (m_nBorderSize > 0)

@@ -95,35 +95,9 @@ void CListHeaderItemUI::SetShowHtml(bool bShowHtml)
     Invalidate();
 }
 
-void CListHeaderItemUI::SetImage(CImageAttribute& image, LPCWSTR pStrImage)
-{
-    image.SetAttributeString(pStrImage);
-    Invalidate();
-}
-
-void CListHeaderItemUI::SetNormalImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diNormal, pStrImage);
-}
-
-void CListHeaderItemUI::SetHotImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diHot, pStrImage);
-}
-
-void CListHeaderItemUI::SetPushedImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diPushed, pStrImage);
-}
-
-void CListHeaderItemUI::SetFocusedImage(LPCWSTR pStrImage)
-{
-    SetImage(m_diFocused, pStrImage);
-}
-
 void CListHeaderItemUI::SetSepImage(LPCWSTR pStrImage)
 {
-    SetImage(m_diSep, pStrImage);
+    SetFaceImage(m_diSep, pStrImage);
 }
 
 RECT CListHeaderItemUI::GetThumbRect() const
@@ -254,15 +228,11 @@ void CListHeaderItemUI::SetAttribute(LPCWSTR pstrName, LPCWSTR pstrValue)
         {L"textcolor", Color<&CListHeaderItemUI::SetTextColor>},
         {L"textpadding", Rect<&CListHeaderItemUI::SetTextPadding>},
         {L"showhtml", Bool<&CListHeaderItemUI::SetShowHtml>},
-        {L"normalimage", Text<&CListHeaderItemUI::SetNormalImage>},
-        {L"hotimage", Text<&CListHeaderItemUI::SetHotImage>},
-        {L"pushedimage", Text<&CListHeaderItemUI::SetPushedImage>},
-        {L"focusedimage", Text<&CListHeaderItemUI::SetFocusedImage>},
         {L"sepimage", Text<&CListHeaderItemUI::SetSepImage>},
         {L"scale", Int<&CListHeaderItemUI::SetScale>},
     });
     if (!kAttributes.Apply(*this, pstrName, pstrValue))
-        CContainerUI::SetAttribute(pstrName, pstrValue);
+        CFaceImageRole::SetAttribute(pstrName, pstrValue);
 }
 
 void CListHeaderItemUI::PaintStatusImage(HDC hDC)

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "SkinUI/control/ContainerUI.h"
+#include "SkinUI/control/src/FaceImageRole.h"
 
 namespace SkinUI {
 
-class CListHeaderItemUI : public CContainerUI {
+class CListHeaderItemUI : public CFaceImageRole<CContainerUI, false> {
 public:
     CListHeaderItemUI();
 
@@ -32,14 +33,8 @@ public:
     void SetFont(int index);
     bool IsShowHtml() const { return m_bShowHtml; }
     void SetShowHtml(bool bShowHtml = true);
-    LPCWSTR GetNormalImage() const { return m_diNormal; }
-    void SetNormalImage(LPCWSTR pStrImage);
-    LPCWSTR GetHotImage() const { return m_diHot; }
-    void SetHotImage(LPCWSTR pStrImage);
-    LPCWSTR GetPushedImage() const { return m_diPushed; }
-    void SetPushedImage(LPCWSTR pStrImage);
-    LPCWSTR GetFocusedImage() const { return m_diFocused; }
-    void SetFocusedImage(LPCWSTR pStrImage);
+    // The normal, hot, pushed and focused images come with the face's
+    // role; the separator's is the header item's own.
     LPCWSTR GetSepImage() const { return m_diSep; }
     void SetSepImage(LPCWSTR pStrImage);
     // The column's share of a scaled header, in percent.
@@ -65,7 +60,6 @@ private:
     static constexpr UINT kPushed = 0x10;
     static constexpr UINT kDragging = 0x40;
 
-    void SetImage(CImageAttribute& image, LPCWSTR pStrImage);
     // The thumb widened into the column, where a press grabs it.
     RECT GrabRect() const;
 
@@ -79,10 +73,6 @@ private:
     int m_nScale;
     UINT m_uButtonState;
     POINT m_ptLastMouse;
-    CImageAttribute m_diNormal;
-    CImageAttribute m_diHot;
-    CImageAttribute m_diPushed;
-    CImageAttribute m_diFocused;
     CImageAttribute m_diSep;
 };
 

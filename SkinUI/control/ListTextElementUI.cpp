@@ -37,25 +37,17 @@ void CListTextElementUI::SetOwner(CControlUI* pOwner)
 
 LPCWSTR CListTextElementUI::GetText(int iIndex) const
 {
-    if (iIndex < 0 || iIndex >= static_cast<int>(m_columns.size()) || m_columns[iIndex].IsEmpty())
-        return nullptr;
-    return m_columns[iIndex].GetData();
+    return m_columns.GetAt(iIndex);
 }
 
 void CListTextElementUI::SetText(int iIndex, LPCWSTR pstrText)
 {
     if (!m_pOwner)
         return;
-    const int nColumns = m_pOwner->GetListInfo()->nColumns;
-    if (iIndex < 0 || iIndex >= nColumns)
+    if (iIndex < 0 || iIndex >= m_pOwner->GetListInfo()->nColumns)
         return;
-    if (static_cast<int>(m_columns.size()) < nColumns)
-        m_columns.resize(nColumns);
-    const CSkinString sText = pstrText ? pstrText : L"";
-    if (m_columns[iIndex] == sText)
-        return;
-    m_columns[iIndex] = sText;
-    Invalidate();
+    if (m_columns.SetAt(iIndex, pstrText))
+        Invalidate();
 }
 
 LPCWSTR CListTextElementUI::GetLinkContent(int iIndex) const

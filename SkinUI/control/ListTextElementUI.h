@@ -4,9 +4,9 @@
 #pragma once
 
 #include "SkinUI/control/ListLabelElementUI.h"
+#include "SkinUI/core/TextArray.h"
 
 #include <memory>
-#include <vector>
 
 namespace SkinUI {
 
@@ -25,7 +25,8 @@ public:
     // Also keeps the owner's list interface, for its columns and callback.
     void SetOwner(CControlUI* pOwner) override;
 
-    // The stored text of a column, or null for one never set.
+    // The stored text of a column, or null for an empty one or one never
+    // set. The pointer lasts until the row's next SetText.
     LPCWSTR GetText(int iIndex) const;
     // Ignored without an owner or for a column outside the list's columns.
     void SetText(int iIndex, LPCWSTR pstrText);
@@ -58,7 +59,7 @@ private:
     // The link under the point, or -1.
     int LinkAt(POINT pt) const;
 
-    std::vector<CSkinString> m_columns;
+    CTextArray m_columns;
     std::unique_ptr<TLinks> m_pLinks;
     IListUI* m_pList;
 };
