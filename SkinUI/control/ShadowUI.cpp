@@ -378,7 +378,7 @@ void CShadowUI::Update(HWND hParent)
         CRenderEngine::DrawImage(hMemDC, data->hBitmap, rcPaint, rcPaint, rcBmpPart, m_rcShadowCorner,
                                  data->alphaChannel, 255, true);
     } else {
-        std::fill_n(static_cast<UINT32*>(pvBits), static_cast<size_t>(nShadWndWid) * nShadWndHei, 0u);
+        // A new DIB section's bits are zero, as the picture starts.
         MakeShadow(static_cast<UINT32*>(pvBits), hParent, &rcParent);
     }
 

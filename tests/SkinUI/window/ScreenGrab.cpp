@@ -31,11 +31,24 @@ bool GrabScreen(const std::string& display, int width, int height, std::vector<u
     return true;
 }
 
+namespace {
+
+// A window the program under test destroys between the query of the root's
+// children and the question about one of them is gone, not a failure: its
+// error must not end the test (Xlib's default handler exits).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
 bool StackedWindows(const std::string& display, std::vector<StackedWindow>& windows)
 {
     Display* x = XOpenDisplay(display.c_str());
     if (!x)
         return false;
+    XSetErrorHandler(IgnoreXError);
     ::Window root = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;

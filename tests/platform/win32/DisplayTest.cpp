@@ -4,6 +4,7 @@
 // the display arrives in an edit control whole and in order; the title a
 // window manager reads, and the monitors the layer reports for the
 // server's layout.
+#include "peer/DisplayPeerShadow.h"
 #include "support/ChildProcess.h"
 #include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
@@ -18,6 +19,9 @@
 #include <X11/Xutil.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -201,6 +205,177 @@ TEST(DisplayTest, TheTitleReadsBackAsCompoundTextFromAnotherConnection)
 // The monitors and work areas come from the server: the root window without
 // RandR monitors, the RandR monitors (primary first) where they are set, and
 // the work area a window manager announces.
+// The screen's pixels in one row, from `left` to `right`, as 0x00RRGGBB.
+std::vector<uint32_t> ScreenRow(Display* display, int left, int right, int y)
+{
+    std::vector<uint32_t> row;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, y, static_cast<unsigned>(right - left), 1,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return row;
+    for (int x = 0; x < right - left; ++x)
+        row.push_back(static_cast<uint32_t>(XGetPixel(image, x, 0)) & 0x00FFFFFF);
+    XDestroyImage(image);
+    return row;
+}
+
+uint32_t ScreenPixel(COLORREF colour)
+{
+    return (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+// `colour` under premultiplied black of `alpha`, as the layer rounds it.
+uint32_t Shaded(COLORREF colour, int alpha)
+{
+    uint32_t out = 0;
+    for (int shift : { 0, 8, 16 }) {
+        uint32_t t = ((ScreenPixel(colour) >> shift) & 0xFF) * (255 - alpha) + 128;
+        out |= ((t + (t >> 8)) >> 8) << shift;
+    }
+    return out;
+}
+
+std::string Hex(uint32_t pixel)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%06x", pixel);
+    return text;
+}
+
+// The depth of the peer's X window of class `className`; 0 when it has none
+// mapped.
+int MappedDepthOf(Display* display, const std::string& className)
+{
+    Atom classAtom = XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int depth = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !depth; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], classAtom, 0, 64, False, AnyPropertyType, &type, &format, &items,
+                               &after, &data) != Success || !data)
+            continue;
+        XWindowAttributes attributes {};
+        if (std::string(reinterpret_cast<char*>(data), items) == className &&
+            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            depth = attributes.depth;
+        XFree(data);
+    }
+    XFree(children);
+    return depth;
+}
+
+// Checks the shadow band to the right of the window whose right edge is at
+// `windowRight`, at the window's middle row: each pixel is the backdrop
+// under the shadow's alpha there (a pixel of rounding allowed), so it lies
+// between black and the backdrop, lightens outward and is never black at
+// the band's outer edge; past the band the backdrop shows untouched.
+void ExpectBandOver(Display* display, int windowRight, COLORREF backdrop)
+{
+    const int y = (kWindowPlace.top + kWindowPlace.bottom) / 2;
+    const std::vector<uint32_t> row = ScreenRow(display, windowRight, windowRight + kShadowBand + 4, y);
+    ASSERT_EQ(row.size(), static_cast<size_t>(kShadowBand + 4));
+    const int pictureWidth = kWindowPlace.right - kWindowPlace.left + 2 * kShadowBand;
+    const int pictureHeight = kWindowPlace.bottom - kWindowPlace.top + 2 * kShadowBand;
+    for (int i = 0; i < kShadowBand + 4; ++i) {
+        const int alpha = i < kShadowBand ? ShadowAlphaAt(pictureWidth - kShadowBand + i, y - kWindowPlace.top + kShadowBand,
+                                                          pictureWidth, pictureHeight)
+                                          : 0;
+        const uint32_t expected = Shaded(backdrop, alpha);
+        for (int shift : { 0, 8, 16 }) {
+            const int got = static_cast<int>((row[i] >> shift) & 0xFF);
+            const int want = static_cast<int>((expected >> shift) & 0xFF);
+            EXPECT_NEAR(got, want, 1) << "pixel " << i << " of the band: " << Hex(row[i]) << ", expected "
+                                      << Hex(expected);
+        }
+        if (i > 0 && i < kShadowBand) {
+            EXPECT_GE(row[i] & 0xFF, row[i - 1] & 0xFF) << "the shadow darkens outward at pixel " << i;
+        }
+    }
+    EXPECT_NE(row[kShadowBand - 1], 0u) << "the band's outer edge is black";
+    EXPECT_EQ(row[kShadowBand + 1], ScreenPixel(backdrop));
+}
+
+bool Touch(const std::filesystem::path& path)
+{
+    return static_cast<bool>(std::ofstream(path));
+}
+
+// Without a compositing manager (Xvfb runs none) a layered window is shown
+// in an ordinary X window with its picture blended over what lies beneath
+// it, again when it moves and when what is beneath it changes.
+TEST(DisplayTest, AShadowWithoutACompositorIsBlendedOverWhatLiesBeneathIt)
+{
+    if (FindProgram("Xvfb").empty())
+        GTEST_SKIP() << "Xvfb comes with scripts/install-deps.sh";
+    ChildProcess server;
+    std::string number = StartDisplay(server);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    std::vector<std::string> env = { "DISPLAY=:" + number, "KESTROVA_DISPLAY=x11" };
+    const std::filesystem::path steps = std::filesystem::temp_directory_path() /
+                                        ("kestrova-shadow-" + std::to_string(getpid()));
+    std::filesystem::remove_all(steps);
+    std::filesystem::create_directories(steps);
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay((":" + number).c_str()), XCloseDisplay);
+    ASSERT_TRUE(display);
+
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ KESTROVA_DISPLAY_PEER, "shadow", steps.string() }, env));
+    ASSERT_EQ(peer.ReadLine(20), "shown");
+    EXPECT_EQ(MappedDepthOf(display.get(), "KestrovaShadowPicture"), 24);
+    ExpectBandOver(display.get(), kWindowPlace.right, kBackdropColour);
+
+    // Moved by less than its width, the shadow keeps what it had read
+    // beneath itself where its old and new places overlap.
+    ASSERT_TRUE(Touch(steps / "move"));
+    ASSERT_EQ(peer.ReadLine(20), "moved");
+    ExpectBandOver(display.get(), kWindowPlace.right + kShadowStep, kBackdropColour);
+
+    ASSERT_TRUE(Touch(steps / "recolour"));
+    ASSERT_EQ(peer.ReadLine(20), "recoloured");
+    ExpectBandOver(display.get(), kWindowPlace.right + kShadowStep, kSecondBackdropColour);
+
+    ASSERT_TRUE(Touch(steps / "done"));
+    EXPECT_EQ(peer.Wait(), 0);
+    std::filesystem::remove_all(steps);
+}
+
+// Under a compositing manager (here: a client that owns the screen's
+// _NET_WM_CM_S0 selection, as one does) the layered window keeps its
+// 32-bit visual and the manager blends it.
+TEST(DisplayTest, AShadowUnderACompositorKeepsItsAlphaVisual)
+{
+    if (FindProgram("Xvfb").empty())
+        GTEST_SKIP() << "Xvfb comes with scripts/install-deps.sh";
+    ChildProcess server;
+    std::string number = StartDisplay(server);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay((":" + number).c_str()), XCloseDisplay);
+    ASSERT_TRUE(display);
+    ::Window owner = XCreateSimpleWindow(display.get(), DefaultRootWindow(display.get()), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display.get(), XInternAtom(display.get(), "_NET_WM_CM_S0", False), owner, CurrentTime);
+    XSync(display.get(), False);
+
+    const std::filesystem::path steps = std::filesystem::temp_directory_path() /
+                                        ("kestrova-composited-" + std::to_string(getpid()));
+    std::filesystem::create_directories(steps);
+    ChildProcess peer;
+    ASSERT_TRUE(peer.Start({ KESTROVA_DISPLAY_PEER, "shadow", steps.string() },
+                           { "DISPLAY=:" + number, "KESTROVA_DISPLAY=x11" }));
+    ASSERT_EQ(peer.ReadLine(20), "shown");
+    EXPECT_EQ(MappedDepthOf(display.get(), "KestrovaShadowPicture"), 32);
+    for (const char* step : { "move", "recolour", "done" })
+        ASSERT_TRUE(Touch(steps / step));
+    EXPECT_EQ(peer.Wait(), 0);
+    std::filesystem::remove_all(steps);
+}
+
+
 struct ScreenLayout {
     const char* name;
     const char* screen;

@@ -27,6 +27,18 @@
 //                       receives (20 s at most) prints "displaychange <bits>
 //                       <cx> <cy>" and the metrics line as the window sees
 //                       them then.
+//   DisplayPeer shadow DIR
+//                       shows a backdrop filled with kBackdropColour, a
+//                       window on it, and a click-through layered companion
+//                       that surrounds the window with a shadow fading out
+//                       over kShadowBand pixels; prints "shown" once the
+//                       display has them. Then, each once the test has made
+//                       the file of that name in DIR: "move" moves the window
+//                       and its shadow kShadowStep pixels right and prints
+//                       "moved"; "recolour" fills the backdrop with
+//                       kSecondBackdropColour and prints "recoloured"; "done"
+//                       exits 0 (20 s at most in all).
+#include "DisplayPeerShadow.h"
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -41,6 +53,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -232,6 +245,130 @@ int RunScreen()
     return 0;
 }
 
+COLORREF g_backdropColour = kBackdropColour;
+
+LRESULT CALLBACK FillProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint {};
+        HDC dc = BeginPaint(hwnd, &paint);
+        RECT client {};
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(GetWindowLongPtrW(hwnd, GWLP_ID) ? RGB(255, 255, 255) : g_backdropColour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &paint);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// Gives the layered companion its picture: premultiplied black whose alpha
+// falls from 230 next to the window to a twentieth of that at the band's
+// outer edge, and nothing over the window itself.
+bool PaintShadowPicture(HWND shadow, const RECT& place)
+{
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return false;
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = static_cast<uint32_t>(ShadowAlphaAt(x, y, width, height)) << 24;
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    POINT origin { place.left, place.top };
+    SIZE size { width, height };
+    POINT source {};
+    BLENDFUNCTION blend { AC_SRC_OVER, 0, 255, AC_SRC_ALPHA };
+    BOOL done = UpdateLayeredWindow(shadow, nullptr, &origin, &size, memory, &source, 0, &blend, ULW_ALPHA);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    return done;
+}
+
+bool Announce(const char* line)
+{
+    if (!win32::FlushDisplay())
+        return false;
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    return true;
+}
+
+// Pumps until the test makes `name` in `dir`; false when it never does.
+bool AwaitStep(const std::string& dir, const char* name)
+{
+    const std::string path = dir + "/" + name;
+    return kestrova::test::PumpUntil([&] { return access(path.c_str(), F_OK) == 0; }, std::chrono::seconds(20),
+                                     [](MSG& msg) { DispatchMessageW(&msg); });
+}
+
+int RunShadow(const std::string& dir)
+{
+    WNDCLASSEXW wc {};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = FillProc;
+    wc.lpszClassName = L"KestrovaBackdrop";
+    if (!RegisterClassExW(&wc))
+        return 60;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = kShadowClass;
+    if (!RegisterClassExW(&wc))
+        return 61;
+    HWND backdrop = CreateWindowExW(0, L"KestrovaBackdrop", L"backdrop", WS_POPUP | WS_VISIBLE, 0, 0,
+                                    kBackdropWidth, kBackdropHeight, nullptr, nullptr, nullptr, nullptr);
+    // The window is white: the backdrop's procedure tells it by its id.
+    HWND window = CreateWindowExW(0, L"KestrovaBackdrop", L"window", WS_POPUP | WS_VISIBLE, kWindowPlace.left,
+                                  kWindowPlace.top, kWindowPlace.right - kWindowPlace.left,
+                                  kWindowPlace.bottom - kWindowPlace.top, nullptr, nullptr, nullptr, nullptr);
+    if (!backdrop || !window || !win32::DisplayIsX11())
+        return 62;
+    SetWindowLongPtrW(window, GWLP_ID, 1);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(backdrop);
+    UpdateWindow(window);
+    RECT place = kWindowPlace;
+    InflateRect(&place, kShadowBand, kShadowBand);
+    HWND shadow = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                  kShadowClass, L"", WS_POPUP, place.left, place.top, place.right - place.left,
+                                  place.bottom - place.top, window, nullptr, nullptr, nullptr);
+    if (!shadow || !PaintShadowPicture(shadow, place))
+        return 63;
+    ShowWindow(shadow, SW_SHOWNOACTIVATE);
+    if (!Announce("shown"))
+        return 64;
+
+    if (!AwaitStep(dir, "move"))
+        return 65;
+    SetWindowPos(window, nullptr, kWindowPlace.left + kShadowStep, kWindowPlace.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(shadow, nullptr, place.left + kShadowStep, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!Announce("moved"))
+        return 66;
+
+    if (!AwaitStep(dir, "recolour"))
+        return 67;
+    g_backdropColour = kSecondBackdropColour;
+    InvalidateRect(backdrop, nullptr, TRUE);
+    UpdateWindow(backdrop);
+    if (!Announce("recoloured"))
+        return 68;
+    return AwaitStep(dir, "done") ? 0 : 69;
+}
+
 int g_displayChanges = 0;
 
 LRESULT CALLBACK DisplayChangeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -271,6 +408,8 @@ int main(int argc, char** argv)
         return RunDisplayChange(std::atoi(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "edit") == 0)
         return RunEdit(static_cast<size_t>(std::atoi(argv[2])));
-    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen|displaychange N\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "shadow") == 0)
+        return RunShadow(argv[2]);
+    std::fprintf(stderr, "usage: %s host|notify|press|edit N|title|screen|displaychange N|shadow DIR\n", argv[0]);
     return 2;
 }

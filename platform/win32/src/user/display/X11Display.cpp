@@ -10,6 +10,7 @@
 #include "user/UserState.h"
 #include "user/display/X11InputMethod.h"
 #include "user/display/X11Keys.h"
+#include "user/display/X11LayeredBlend.h"
 #include "user/display/X11Screen.h"
 
 #include "gdi/GdiRegion.h"
@@ -126,6 +127,14 @@ struct Mirror {
     std::vector<XRectangle> shape;
     bool clickThrough = false;
     bool transientSet = false;
+    // A layered window on a screen that nothing composes: an ordinary X
+    // window showing `picture` blended over `background`, the screen read
+    // back beneath `backgroundRect`, and our windows below it.
+    bool blended = false;
+    std::vector<uint32_t> picture;
+    std::vector<uint32_t> background;
+    RECT backgroundRect {};
+    bool changed = false; // moved, mapped, unmapped or shown anew in this sync
     XIC inputContext = nullptr; // the input method's context, when there is one
     bool reparented = false; // a window manager's frame holds it
 };
@@ -193,6 +202,8 @@ public:
             m_argbVisual = info.visual;
             m_argbColormap = XCreateColormap(display, m_root, info.visual, AllocNone);
         }
+        m_compositorSelection =
+            XInternAtom(display, ("_NET_WM_CM_S" + std::to_string(m_screen)).c_str(), False);
         int eventBase = 0, errorBase = 0;
         m_hasShape = XShapeQueryExtension(display, &eventBase, &errorBase);
         if (pipe(m_wake) != 0)
@@ -220,9 +231,14 @@ private:
 
     std::vector<Snapshot> TakeSnapshots();
     void Sync();
-    void Create(Mirror& mirror, const Snapshot& snapshot);
+    void Create(Mirror& mirror, const Snapshot& snapshot, bool alpha);
     void Destroy(Mirror& mirror);
-    void Show(Mirror& mirror, const Snapshot& snapshot);
+    void Show(Mirror& mirror, const Snapshot& snapshot, const std::vector<X11LayeredBlend::Picture>& below,
+              bool beneathChanged);
+    bool Blend(Mirror& mirror, const Snapshot& snapshot, const std::vector<X11LayeredBlend::Picture>& below,
+               bool beneathChanged);
+    std::vector<uint32_t> ReadScreen(const RECT& rect);
+    void CheckCompositor();
     void Reshape(Mirror& mirror, const Snapshot& snapshot);
     void HandleEvent(const XEvent& event);
     void TakeClipboard();
@@ -238,6 +254,11 @@ private:
     Atoms m_atoms;
     Visual* m_argbVisual = nullptr;
     Colormap m_argbColormap = 0;
+    // Whether a compositing manager owns the screen's _NET_WM_CM_S<n>
+    // selection, looked at again now and then.
+    Atom m_compositorSelection = 0;
+    bool m_compositing = false;
+    std::chrono::steady_clock::time_point m_compositorCheckedAt;
     bool m_hasShape = false;
     int m_wake[2] { -1, -1 };
     X11InputMethod m_input;
@@ -326,7 +347,7 @@ std::vector<Snapshot> Backend::TakeSnapshots()
     return snapshots;
 }
 
-void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
+void Backend::Create(Mirror& mirror, const Snapshot& snapshot, bool alpha)
 {
     XSetWindowAttributes attributes {};
     unsigned long mask = CWEventMask | CWOverrideRedirect | CWBackPixmap | CWBorderPixel;
@@ -337,7 +358,7 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     attributes.border_pixel = 0;
     int depth = CopyFromParent;
     Visual* visual = CopyFromParent;
-    mirror.alpha = snapshot.alpha && m_argbVisual;
+    mirror.alpha = alpha;
     if (mirror.alpha) {
         depth = 32;
         visual = m_argbVisual;
@@ -359,6 +380,10 @@ void Backend::Create(Mirror& mirror, const Snapshot& snapshot)
     mirror.shape.clear();
     mirror.clickThrough = false;
     mirror.transientSet = false;
+    mirror.blended = snapshot.alpha && !alpha;
+    mirror.picture.clear();
+    mirror.background.clear();
+    mirror.backgroundRect = {};
 
     // The names other processes find this window by.
     std::string className = WideToUtf8(snapshot.className);
@@ -401,8 +426,25 @@ void Backend::Destroy(Mirror& mirror)
     mirror.gc = nullptr;
 }
 
-void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
+void Backend::Show(Mirror& mirror, const Snapshot& snapshot, const std::vector<X11LayeredBlend::Picture>& below,
+                   bool beneathChanged)
 {
+    mirror.changed = false;
+    // A blended window reads what lies beneath its new place before it goes
+    // there.
+    if (mirror.blended && snapshot.visible && snapshot.composed) {
+        const RECT target { snapshot.rect.left, snapshot.rect.top, snapshot.rect.left + snapshot.width,
+                            snapshot.rect.top + snapshot.height };
+        if (!mirror.mapped || !EqualRect(&target, &mirror.backgroundRect)) {
+            std::vector<uint32_t> screen = ReadScreen(target);
+            if (mirror.mapped)
+                X11LayeredBlend::CarryBackground(mirror.backgroundRect, mirror.background, target, screen);
+            mirror.background = std::move(screen);
+            mirror.backgroundRect = target;
+            mirror.changed = true;
+        }
+    }
+
     // Owner, place, title, mapping and shape. An owned window
     // stays above its owner under a window manager too.
     if (snapshot.owner && !mirror.transientSet) {
@@ -416,6 +458,7 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
         const XPlacement place = PlacementOf(snapshot.rect, m_origin);
         XMoveResizeWindow(m_display, mirror.xid, place.x, place.y, place.width, place.height);
         mirror.rect = snapshot.rect;
+        mirror.changed = true;
     }
     if (snapshot.title != mirror.title) {
         SetTitle(mirror, snapshot.title);
@@ -427,16 +470,23 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
         else
             XUnmapWindow(m_display, mirror.xid);
         mirror.mapped = snapshot.visible;
+        mirror.changed = true;
     }
     Reshape(mirror, snapshot);
     if (!snapshot.visible)
         return;
 
     // The pixels, when they changed or the server lost them.
-    if (snapshot.composed && (snapshot.pixels != mirror.shown || snapshot.width != mirror.shownWidth)) {
+    if (mirror.blended) {
+        if (Blend(mirror, snapshot, below, beneathChanged || mirror.changed))
+            mirror.changed = true;
+        else if (!mirror.exposed)
+            return;
+    } else if (snapshot.composed && (snapshot.pixels != mirror.shown || snapshot.width != mirror.shownWidth)) {
         mirror.shown = snapshot.pixels;
         mirror.shownWidth = snapshot.width;
         mirror.shownHeight = snapshot.height;
+        mirror.changed = true;
     } else if (!mirror.exposed) {
         return;
     }
@@ -460,6 +510,69 @@ void Backend::Show(Mirror& mirror, const Snapshot& snapshot)
               static_cast<unsigned>(mirror.shownHeight));
     image->data = nullptr; // the pixels are the mirror's
     XDestroyImage(image);
+}
+
+// Blends the window's picture over what lies beneath it; true when what the
+// window shows changed.
+bool Backend::Blend(Mirror& mirror, const Snapshot& snapshot, const std::vector<X11LayeredBlend::Picture>& below,
+                    bool beneathChanged)
+{
+    if (snapshot.composed && (snapshot.pixels != mirror.picture || snapshot.width != mirror.shownWidth)) {
+        mirror.picture = snapshot.pixels;
+        beneathChanged = true;
+    }
+    const int width = mirror.backgroundRect.right - mirror.backgroundRect.left;
+    const int height = mirror.backgroundRect.bottom - mirror.backgroundRect.top;
+    if (!beneathChanged || mirror.picture.size() != static_cast<size_t>(width) * height ||
+        mirror.background.size() != mirror.picture.size())
+        return false;
+    std::vector<uint32_t> blended;
+    X11LayeredBlend::PaintBeneath(mirror.backgroundRect, mirror.background, below, blended);
+    X11LayeredBlend::BlendOver(mirror.picture, blended);
+    if (blended == mirror.shown && width == mirror.shownWidth)
+        return false;
+    mirror.shown = std::move(blended);
+    mirror.shownWidth = width;
+    mirror.shownHeight = height;
+    return true;
+}
+
+// The screen's pixels under `rect` (screen coordinates), opaque; black
+// where the rectangle leaves the root window.
+std::vector<uint32_t> Backend::ReadScreen(const RECT& rect)
+{
+    const int width = std::max<int>(0, rect.right - rect.left);
+    const int height = std::max<int>(0, rect.bottom - rect.top);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0xFF000000u);
+    const int left = std::max<int>(0, rect.left + m_origin.x);
+    const int top = std::max<int>(0, rect.top + m_origin.y);
+    const int right = std::min<int>(DisplayWidth(m_display, m_screen), rect.right + m_origin.x);
+    const int bottom = std::min<int>(DisplayHeight(m_display, m_screen), rect.bottom + m_origin.y);
+    if (left >= right || top >= bottom)
+        return pixels;
+    XImage* image = XGetImage(m_display, m_root, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int y = 0; y < bottom - top; ++y) {
+        uint32_t* row = pixels.data() + static_cast<size_t>(y + top - rect.top - m_origin.y) * width +
+                        (left - rect.left - m_origin.x);
+        for (int x = 0; x < right - left; ++x)
+            row[x] = static_cast<uint32_t>(XGetPixel(image, x, y)) | 0xFF000000u;
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+// A compositing manager may start or stop while windows are shown; windows
+// whose kind of X window changes with it are made again.
+void Backend::CheckCompositor()
+{
+    auto now = std::chrono::steady_clock::now();
+    if (now - m_compositorCheckedAt < std::chrono::milliseconds(500))
+        return;
+    m_compositorCheckedAt = now;
+    m_compositing = XGetSelectionOwner(m_display, m_compositorSelection) != None;
 }
 
 bool SameShape(const std::vector<XRectangle>& a, const std::vector<XRectangle>& b)
@@ -502,6 +615,7 @@ void Backend::Sync()
     std::vector<Snapshot> snapshots = TakeSnapshots();
 
     // Pass 1: windows that are gone lose their X windows.
+    bool destroyed = false;
     std::unordered_map<HWND, const Snapshot*> present;
     for (const Snapshot& snapshot : snapshots)
         present[snapshot.hwnd] = &snapshot;
@@ -512,37 +626,54 @@ void Backend::Sync()
         }
         Destroy(it->second);
         it = m_mirrors.erase(it);
+        destroyed = true;
+    }
+
+    // The X stacking order follows the z-order (topmost first), except that
+    // a click-through companion goes directly below its owner: Win32 keeps
+    // an owned window above its owner, and there the companion's picture
+    // leaves the owner's shape clear, but a picture that lags behind the
+    // owner's size must never darken the owner on the screen.
+    std::vector<const Snapshot*> stacked;
+    std::unordered_map<HWND, std::vector<const Snapshot*>> companions;
+    auto isCompanion = [&](const Snapshot& snapshot) {
+        return snapshot.clickThrough && snapshot.owner && present.count(snapshot.owner);
+    };
+    for (const Snapshot& snapshot : snapshots)
+        if (isCompanion(snapshot))
+            companions[snapshot.owner].push_back(&snapshot);
+    for (const Snapshot& snapshot : snapshots) {
+        if (isCompanion(snapshot))
+            continue;
+        stacked.push_back(&snapshot);
+        if (auto it = companions.find(snapshot.hwnd); it != companions.end())
+            stacked.insert(stacked.end(), it->second.begin(), it->second.end());
     }
 
     // Pass 2: new windows get one; a window whose visual or kind changed
-    // gets a new one.
-    for (const Snapshot& snapshot : snapshots) {
+    // gets a new one. They are shown bottom first, so that a blended window
+    // finds the windows beneath it as they are now.
+    CheckCompositor();
+    bool beneathChanged = destroyed;
+    std::vector<X11LayeredBlend::Picture> below;
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
+        const Snapshot& snapshot = **it;
         Mirror& mirror = m_mirrors[snapshot.hwnd];
-        bool alpha = snapshot.alpha && m_argbVisual;
+        bool alpha = snapshot.alpha && m_argbVisual && m_compositing;
         if (mirror.xid && (mirror.alpha != alpha || mirror.overrideRedirect != snapshot.overrideRedirect))
             Destroy(mirror);
         if (!mirror.xid)
-            Create(mirror, snapshot);
-        Show(mirror, snapshot);
+            Create(mirror, snapshot, alpha);
+        Show(mirror, snapshot, below, beneathChanged);
+        beneathChanged = beneathChanged || mirror.changed;
+        if (mirror.mapped && !mirror.shown.empty())
+            below.push_back({ mirror.rect, &mirror.shown, mirror.shownWidth, mirror.shownHeight });
     }
 
-    // Pass 3: the X stacking order follows the z-order (topmost first),
-    // except that a click-through companion goes directly below its owner:
-    // Win32 keeps an owned window above its owner, and there the companion's
-    // picture leaves the owner's shape clear, but a picture that lags behind
-    // the owner's size must never darken the owner on the screen.
+    // Pass 3: the X windows are stacked.
     std::vector<::Window> order;
-    std::unordered_map<HWND, std::vector<::Window>> companions;
-    for (const Snapshot& snapshot : snapshots)
-        if (snapshot.clickThrough && snapshot.owner && present.count(snapshot.owner))
-            companions[snapshot.owner].push_back(m_mirrors[snapshot.hwnd].xid);
-    for (const Snapshot& snapshot : snapshots) {
-        if (snapshot.clickThrough && snapshot.owner && present.count(snapshot.owner))
-            continue;
-        order.push_back(m_mirrors[snapshot.hwnd].xid);
-        if (auto it = companions.find(snapshot.hwnd); it != companions.end())
-            order.insert(order.end(), it->second.begin(), it->second.end());
-    }
+    for (const Snapshot* snapshot : stacked)
+        order.push_back(m_mirrors[snapshot->hwnd].xid);
     if (order != m_stacking && !order.empty()) {
         XRestackWindows(m_display, order.data(), static_cast<int>(order.size()));
         m_stacking = order;
