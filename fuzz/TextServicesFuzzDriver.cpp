@@ -347,9 +347,11 @@ void RunMoreMessages(Source& in, TestTextHost& host, TextServicesUnderTest& serv
         break;
     }
     default: {
-        // A long replacement, past the text limit at times.
-        const std::wstring text(static_cast<size_t>(in.Byte()) * 64 + 1, static_cast<wchar_t>(L'a' + in.Small(26)));
-        services.Send(EM_EXLIMITTEXT, 0, (a & 1) ? 100 : 1 << 16);
+        // A long replacement, past the text limit at times. Lines of a few
+        // thousand characters keep each input quick: one paragraph's layout
+        // costs what its length does, and every step lays it out again.
+        const std::wstring text(static_cast<size_t>(in.Small(32)) * 64 + 1, static_cast<wchar_t>(L'a' + in.Small(26)));
+        services.Send(EM_EXLIMITTEXT, 0, (a & 1) ? 100 : 1 << 14);
         services.Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
         break;
     }
