@@ -256,10 +256,10 @@ LRESULT CALLBACK CShadowUI::ParentProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPAR
                 // or the old picture would stick out beyond the owner. A
                 // shadow with no picture yet has none to stick out: it is
                 // placed and waits for the paint too.
-                if (LOWORD(lParam) > LOWORD(pThis->m_WndSize) || HIWORD(lParam) > HIWORD(pThis->m_WndSize)) {
-                    pThis->m_bUpdate = true;
-                } else if (pThis->m_bUpdate && pThis->m_szPicture.cx == 0 && pThis->m_szPicture.cy == 0) {
+                if (pThis->m_bUpdate && pThis->m_szPicture.cx == 0 && pThis->m_szPicture.cy == 0) {
                     pThis->PlaceAround(hwnd);
+                } else if (LOWORD(lParam) > LOWORD(pThis->m_WndSize) || HIWORD(lParam) > HIWORD(pThis->m_WndSize)) {
+                    pThis->m_bUpdate = true;
                 } else {
                     pThis->Update(hwnd);
                 }
