@@ -3,7 +3,11 @@
 // same text), or a sequence of messages (keys, characters, selections,
 // replacements, formats, undo and redo, the clipboard, streams, scrolling,
 // zoom, the host's property bits) with the text's invariants checked after
-// each. Shared by the fuzzer and the test that replays its corpus and crash
+// each. With the first byte's second bit set, the sequence also takes the
+// rest: the text set and read in its other ways, formats read back, options,
+// modes, scrolling by lines, the undo buffer's messages, fonts, the other
+// character messages, streams in other encodings and the text services'
+// interface itself. Shared by the fuzzer and the test that replays its corpus and crash
 // inputs.
 #pragma once
 

@@ -214,8 +214,12 @@ void CShadowUI::Create(CPaintManagerUI* pPaintManager)
         m_Status = ShadowStateEnabled | ShadowStateParentShown;
     } else {
         m_Status = ShadowStateEnabled | ShadowStateShown | ShadowStateParentShown;
+        // The shadow takes its place around the owner now; its picture is
+        // drawn with the owner's next paint, once the owner has the size it
+        // first shows at (a new window is often sized again before then).
+        PlaceAround(hParent);
         ShowWindowNoActivate();
-        Update(hParent);
+        m_bUpdate = true;
     }
 
     m_OriParentProc = reinterpret_cast<WNDPROC>(
@@ -249,11 +253,16 @@ LRESULT CALLBACK CShadowUI::ParentProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPAR
                 pThis->m_Status &= ~ShadowStateShown;
             } else if (::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_VISIBLE) {
                 // Growth waits for the next paint; shrinking redraws now,
-                // or the old picture would stick out beyond the owner.
-                if (LOWORD(lParam) > LOWORD(pThis->m_WndSize) || HIWORD(lParam) > HIWORD(pThis->m_WndSize))
+                // or the old picture would stick out beyond the owner. A
+                // shadow with no picture yet has none to stick out: it is
+                // placed and waits for the paint too.
+                if (pThis->m_bUpdate && pThis->m_szPicture.cx == 0 && pThis->m_szPicture.cy == 0) {
+                    pThis->PlaceAround(hwnd);
+                } else if (LOWORD(lParam) > LOWORD(pThis->m_WndSize) || HIWORD(lParam) > HIWORD(pThis->m_WndSize)) {
                     pThis->m_bUpdate = true;
-                else
+                } else {
                     pThis->Update(hwnd);
+                }
                 if (!(pThis->m_Status & ShadowStateShown)) {
                     pThis->ShowWindowNoActivate();
                     pThis->m_Status |= ShadowStateShown;
@@ -309,6 +318,26 @@ POINT CShadowUI::ShadowOrigin(const RECT& rcParent) const
     return POINT{rcParent.left + m_nxOffset - m_nSize, rcParent.top + m_nyOffset - m_nSize};
 }
 
+void CShadowUI::PlaceAround(HWND hParent)
+{
+    if (m_bIsImageMode && m_sShadowImage.IsEmpty())
+        return;
+    RECT rcParent;
+    ::GetWindowRect(hParent, &rcParent);
+    const POINT pt = ShadowOrigin(rcParent);
+    const SIZE size = PictureSize(rcParent);
+    if (size.cx > 0 && size.cy > 0)
+        ::MoveWindow(m_hWnd, pt.x, pt.y, size.cx, size.cy, FALSE);
+}
+
+SIZE CShadowUI::PictureSize(const RECT& rcParent) const
+{
+    if (m_bIsImageMode)
+        return SIZE{rcParent.right - rcParent.left + m_rcShadowCorner.left + m_rcShadowCorner.right,
+                    rcParent.bottom - rcParent.top + m_rcShadowCorner.top + m_rcShadowCorner.bottom};
+    return SIZE{rcParent.right - rcParent.left + m_nSize * 2, rcParent.bottom - rcParent.top + m_nSize * 2};
+}
+
 void CShadowUI::Update(HWND hParent)
 {
     if (!m_hWnd)
@@ -318,15 +347,9 @@ void CShadowUI::Update(HWND hParent)
 
     RECT rcParent;
     ::GetWindowRect(hParent, &rcParent);
-    int nShadWndWid;
-    int nShadWndHei;
-    if (m_bIsImageMode) {
-        nShadWndWid = rcParent.right - rcParent.left + m_rcShadowCorner.left + m_rcShadowCorner.right;
-        nShadWndHei = rcParent.bottom - rcParent.top + m_rcShadowCorner.top + m_rcShadowCorner.bottom;
-    } else {
-        nShadWndWid = rcParent.right - rcParent.left + m_nSize * 2;
-        nShadWndHei = rcParent.bottom - rcParent.top + m_nSize * 2;
-    }
+    const SIZE szPicture = PictureSize(rcParent);
+    const int nShadWndWid = szPicture.cx;
+    const int nShadWndHei = szPicture.cy;
     // An owner smaller than a negative size's inset leaves no picture.
     if (nShadWndWid <= 0 || nShadWndHei <= 0)
         return;

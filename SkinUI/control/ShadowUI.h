@@ -97,6 +97,11 @@ private:
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
     // Where the shadow window goes for an owner at rcParent.
     POINT ShadowOrigin(const RECT& rcParent) const;
+    // The picture's size for an owner at rcParent.
+    SIZE PictureSize(const RECT& rcParent) const;
+    // Puts the shadow window where the picture for the owner's current size
+    // goes, without drawing it.
+    void PlaceAround(HWND hParent);
     // Redraws at once when the shadow window exists and is shown.
     void RedrawIfShown();
     // Shows the shadow window without activating it.

@@ -191,12 +191,29 @@ TEST_F(ShadowWindowTest, GrowingRedrawsAtTheNextPaintAndShrinkingAtOnce)
 {
     Shadow().SetSize(10);
     Open();
+    // The first picture, drawn with the first paint.
+    owner.Repaint();
     ::SetWindowPos(owner.GetHWND(), nullptr, 0, 0, 500, 350, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(ShadowRect(), (RECT{90, 90, 510, 410})) << "growth waits for the paint";
     owner.Repaint();
     EXPECT_EQ(ShadowRect(), (RECT{90, 90, 610, 460}));
     ::SetWindowPos(owner.GetHWND(), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_EQ(ShadowRect(), (RECT{90, 90, 310, 210}));
+}
+
+TEST_F(ShadowWindowTest, ANewShadowIsPlacedAtOnceAndFollowsTheOwnerBeforeItsFirstPaint)
+{
+    // The picture waits for the owner's first paint; the shadow window
+    // stands around the owner from the start and follows a shrink that
+    // comes before that paint without drawing a picture for each size.
+    Shadow().SetSize(10);
+    Open();
+    EXPECT_EQ(ShadowRect(), (RECT{90, 90, 510, 410}));
+    ::SetWindowPos(owner.GetHWND(), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(ShadowRect(), (RECT{90, 90, 310, 210}));
+    owner.Repaint();
+    EXPECT_EQ(ShadowRect(), (RECT{90, 90, 310, 210}));
+    EXPECT_TRUE(::IsWindowVisible(Shadow().GetHWND()));
 }
 
 TEST_F(ShadowWindowTest, ASecondAttachOnlyUpdatesTheShadow)

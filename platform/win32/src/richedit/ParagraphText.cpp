@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace win32::richedit {
 
 void ParagraphText::Decode() const
@@ -42,6 +46,24 @@ bool SplitUtf8Lines(const std::string& bytes, std::vector<Utf8Line>& lines)
     int length = 0;
     size_t i = 0;
     while (i < size) {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: as signed bytes, every byte that is not
+        // printable ASCII (below 0x20, or with its high bit set) is below
+        // 0x20, and the first of them ends the stretch.
+        const __m128i space = _mm_set1_epi8(0x20);
+        while (i + 16 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(block, space)));
+            if (special) {
+                const int plain = __builtin_ctz(special);
+                length += plain;
+                i += static_cast<size_t>(plain);
+                break;
+            }
+            length += 16;
+            i += 16;
+        }
+#endif
         // Eight printable ASCII bytes at a time: no high bit, none below
         // 0x20 (a byte below 0x20 borrows into its own high bit).
         while (i + 8 <= size) {

@@ -157,7 +157,9 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
 
     // Pass 1: cut the fragment into paragraphs at its marks; the first joins
     // the head's text before the range, the last the tail's text after it.
+    // One paragraph for each mark the fragment brings, and the last.
     std::vector<Paragraph> made(1);
+    made.reserve(fragment.paraFormats.size() + 1);
     made[0].text.Edit().assign(head.text.Get(), 0, static_cast<size_t>(headOffset));
     AppendRuns(made[0].runs, head.runs, 0, headOffset);
     size_t mark = 0;
@@ -215,18 +217,20 @@ ParagraphChange TextDocument::Replace(int cpMin, int cpMax, const Fragment& frag
 ParagraphChange TextDocument::ResetToLines(const std::shared_ptr<const std::string>& bytes,
                                            const std::vector<Utf8Line>& lines, int format, int paraFormat)
 {
+    assert(!lines.empty());
     const int removed = ParagraphCount();
-    std::vector<Paragraph> made;
-    made.reserve(lines.size());
+    // The paragraphs are made in the storage of those they replace: a
+    // document loaded again and again touches no fresh memory for them.
+    m_paragraphs.clear();
+    m_paragraphs.reserve(lines.size());
     m_length = 0;
     for (const Utf8Line& line : lines) {
-        Paragraph& paragraph = made.emplace_back();
+        Paragraph& paragraph = m_paragraphs.emplace_back();
         paragraph.text = ParagraphText(bytes.get(), line.offset, line.byteLength, line.length);
         paragraph.runs.push_back({line.length + 1, format});
         paragraph.paraFormat = paraFormat;
         m_length += line.length + 1;
     }
-    m_paragraphs = std::move(made);
     // Every paragraph that read the earlier bytes is gone.
     m_sources.assign(1, bytes);
     m_startsValid = 0;

@@ -188,9 +188,9 @@ HRESULT STDMETHODCALLTYPE TextServices::OnTxUIDeactivate()
 // ---------------------------------------------------------------------------
 // Text and formats.
 
-Fragment TextServices::MakeFragment(const std::wstring& text, int format) const
+Fragment TextServices::MakeFragment(std::wstring text, int format) const
 {
-    return Fragment::Plain(text, IsRich() ? format : 0, 0);
+    return Fragment::Plain(std::move(text), IsRich() ? format : 0, 0);
 }
 
 void TextServices::KeepFirstLine(Fragment& fragment) const
@@ -206,22 +206,27 @@ void TextServices::KeepFirstLine(Fragment& fragment) const
 std::wstring TextServices::FoldLineBreaks(const WCHAR* text, size_t length) const
 {
     // "\r\n", a lone "\n" and a lone "\r" each end a paragraph.
-    std::wstring folded;
-    folded.reserve(length);
+    // Written through a pointer into room for every character: the folded
+    // text is never longer than the text.
+    std::wstring folded(length, L'\0');
+    WCHAR* out = folded.data();
     for (size_t i = 0; i < length; ++i) {
-        WCHAR c = text[i];
-        if (c == L'\r') {
+        const WCHAR c = text[i];
+        if (c >= 0x20 && c < 0xD800) {
+            *out++ = c;
+        } else if (c == L'\r') {
             if (i + 1 < length && text[i + 1] == L'\n')
                 ++i;
-            folded.push_back(L'\r');
+            *out++ = L'\r';
         } else if (c == L'\n') {
-            folded.push_back(L'\r');
+            *out++ = L'\r';
         } else if (c == 0) {
             break;
         } else {
-            folded.push_back(ValidCharacter(c));
+            *out++ = ValidCharacter(c);
         }
     }
+    folded.resize(static_cast<size_t>(out - folded.data()));
     return folded;
 }
 
@@ -301,12 +306,12 @@ bool TextServices::ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo un
     return true;
 }
 
-bool TextServices::ReplaceSelectionWithText(const std::wstring& text, Undo undo, Source source)
+bool TextServices::ReplaceSelectionWithText(std::wstring text, Undo undo, Source source)
 {
     const int format = InsertionFormat();
     const int cpMin = SelMin();
     const int cpMax = std::min(SelMax(), m_document.TextLength());
-    Fragment fragment = MakeFragment(text, format);
+    Fragment fragment = MakeFragment(std::move(text), format);
     const int length = m_document.TextLength();
     if (!ReplaceRange(cpMin, cpMax, std::move(fragment), undo, source))
         return false;

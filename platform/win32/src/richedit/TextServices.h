@@ -99,7 +99,7 @@ private:
     void SetSelectionFromRange(LONG cpMin, LONG cpMax);
     int InsertionFormat() const;
     bool ReplaceRange(int cpMin, int cpMax, Fragment fragment, Undo undo, Source source);
-    bool ReplaceSelectionWithText(const std::wstring& text, Undo undo, Source source);
+    bool ReplaceSelectionWithText(std::wstring text, Undo undo, Source source);
     void ApplyChange(const ParagraphChange& change);
     void ReplaceAll(Fragment fragment);
     // What follows a change of the whole document: no undo, the caret at the
@@ -109,7 +109,7 @@ private:
     void Replay(const UndoAction& action, bool backwards);
     bool DoUndo();
     bool DoRedo();
-    Fragment MakeFragment(const std::wstring& text, int format) const;
+    Fragment MakeFragment(std::wstring text, int format) const;
     // A single-line edit keeps what comes before the first mark.
     void KeepFirstLine(Fragment& fragment) const;
     std::wstring FoldLineBreaks(const WCHAR* text, size_t length) const;

@@ -358,7 +358,7 @@ bool TextServices::Paste()
     if (!found)
         return false;
     m_undo.StopTyping();
-    return ReplaceSelectionWithText(text, Undo::Record, Source::User);
+    return ReplaceSelectionWithText(std::move(text), Undo::Record, Source::User);
 }
 
 } // namespace win32::richedit

@@ -111,10 +111,10 @@ HRESULT TextServices::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam, LRES
     }
     case EM_REPLACESEL: {
         const auto* text = reinterpret_cast<const WCHAR*>(lparam);
-        const std::wstring folded = text ? FoldLineBreaks(text, std::wcslen(text)) : std::wstring();
+        std::wstring folded = text ? FoldLineBreaks(text, std::wcslen(text)) : std::wstring();
         const int length = m_document.TextLength();
         const int replaced = std::min(SelMax(), length) - SelMin();
-        ReplaceSelectionWithText(folded, wparam ? Undo::Record : Undo::None, Source::Program);
+        ReplaceSelectionWithText(std::move(folded), wparam ? Undo::Record : Undo::None, Source::Program);
         result = m_document.TextLength() - length + replaced;
         return S_OK;
     }

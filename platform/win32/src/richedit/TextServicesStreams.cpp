@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace win32::richedit {
 
 namespace {
 
 constexpr LONG kChunk = 4096;
+// Pieces are gathered in blocks of this many bytes.
+constexpr size_t kBlock = 64 * 1024;
 
 // The code page of a text stream: the one named in the high word with
 // SF_USECODEPAGE, else the ANSI code page.
@@ -64,16 +68,25 @@ LRESULT TextServices::StreamIn(WPARAM format, EDITSTREAM* stream)
     if (!stream || !stream->pfnCallback)
         return 0;
     stream->dwError = 0;
-    // Pass 1: everything the callback gives, until it gives nothing.
-    std::string bytes;
+    // Pass 1: everything the callback gives, until it gives nothing. The
+    // pieces go into blocks that are joined once at the end, so that a long
+    // stream is not copied again each time one growing buffer moves.
+    std::vector<std::string> blocks;
+    size_t total = 0;
     for (;;) {
-        const size_t at = bytes.size();
-        bytes.resize(at + kChunk);
+        if (blocks.empty() || blocks.back().size() + kChunk > kBlock) {
+            blocks.emplace_back();
+            blocks.back().reserve(kBlock);
+        }
+        std::string& block = blocks.back();
+        const size_t at = block.size();
+        block.resize(at + kChunk);
         LONG got = 0;
-        const DWORD error = stream->pfnCallback(stream->dwCookie, reinterpret_cast<LPBYTE>(bytes.data() + at),
+        const DWORD error = stream->pfnCallback(stream->dwCookie, reinterpret_cast<LPBYTE>(block.data() + at),
                                                 kChunk, &got);
         got = std::clamp<LONG>(got, 0, kChunk);
-        bytes.resize(at + static_cast<size_t>(got));
+        block.resize(at + static_cast<size_t>(got));
+        total += static_cast<size_t>(got);
         if (error) {
             stream->dwError = error;
             break;
@@ -81,6 +94,15 @@ LRESULT TextServices::StreamIn(WPARAM format, EDITSTREAM* stream)
         if (got == 0)
             break;
     }
+    std::string bytes;
+    if (blocks.size() == 1) {
+        bytes = std::move(blocks.front());
+    } else {
+        bytes.reserve(total);
+        for (const std::string& block : blocks)
+            bytes += block;
+    }
+    blocks.clear();
 
     // Pass 2: the bytes as RTF or as text in its encoding.
     const bool selectionOnly = format & SFF_SELECTION;

@@ -93,6 +93,11 @@ void TextView::InvalidateAll()
 
 void TextView::Forget(Entry& entry)
 {
+    entry.exact = false;
+    entry.linksFound = false;
+    // Most paragraphs of a long document were never laid out: nothing to free.
+    if (!entry.layout && entry.byteOf.empty() && entry.links.empty())
+        return;
     if (entry.layout)
         g_object_unref(entry.layout);
     entry.layout = nullptr;

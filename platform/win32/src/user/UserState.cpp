@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cstring>
 
 namespace win32::user {
 
@@ -319,7 +320,25 @@ void ResizeSurfaceLocked(Window* window)
     if (width == window->surfaceWidth && height == window->surfaceHeight)
         return;
     // Keep the overlapping part of the old pixels: the window shows them until
-    // it has repainted.
+    // it has repainted. A surface that shrinks while no DC holds it keeps
+    // its storage, its rows moved up to their new length: a window sized
+    // down after it was made (as most are before they first show) touches
+    // no fresh memory. One a DC holds gets new pixels, since the DC's
+    // thread may still be drawing into the old ones at their old stride.
+    if (width > 0 && height > 0 && width <= window->surfaceWidth && height <= window->surfaceHeight &&
+        window->pixels.use_count() == 1) {
+        uint32_t* data = window->pixels->data();
+        if (width != window->surfaceWidth)
+            for (int y = 1; y < height; ++y)
+                std::memmove(data + static_cast<size_t>(y) * width,
+                             data + static_cast<size_t>(y) * window->surfaceWidth, sizeof(uint32_t) * width);
+        window->pixels->resize(static_cast<size_t>(width) * height);
+        NoteSurfaceChange();
+        window->surfaceWidth = width;
+        window->surfaceHeight = height;
+        RefreshWindowDCsLocked();
+        return;
+    }
     auto pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width) * height, 0);
     int keepWidth = std::min(width, window->surfaceWidth);
     int keepHeight = std::min(height, window->surfaceHeight);
