@@ -75,6 +75,10 @@ def read_run(folder):
             ready = [int(v) for v in line.split()[1:]]
         elif line.startswith('control '):
             tree.append(line.split(' '))
+        elif line.startswith('probe '):
+            # The colours each program drew where the check looked for its
+            # first paint; the pixels are compared from the screenshots.
+            continue
         elif line.startswith('place ') or line == 'placed':
             # Where the controls show is told for the display tests after
             # each change; it is not a notification, and when it comes
