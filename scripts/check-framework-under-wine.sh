@@ -71,6 +71,27 @@ wait_for_line() {
   done
 }
 
+# Waits until the screen shows the window's first paint: the colours the
+# program read back from its own window at its probe points ("probe x y
+# #rrggbb", client coordinates). Both platforms hand their pixels to the X
+# server on a schedule of their own after the paint (our layer from its
+# display thread, Wine when the program next waits for messages), and Wine's
+# first program in a new prefix starts slowly.
+wait_for_first_paint() {
+  local file=$1 x0=$2 y0=$3 seconds=$4
+  local deadline=$((SECONDS + seconds)) px py colour shown missing
+  while :; do
+    missing=
+    while read -r _ px py colour; do
+      shown=$("$build/tools/kestrova-xshot" --pixel $((x0 + px)) $((y0 + py)) 2>/dev/null || true)
+      [ "$shown" = "$colour" ] || { missing="$px $py: $colour wanted, ${shown:-nothing} shown"; break; }
+    done < <(tr -d '\r' <"$file" | grep '^probe ')
+    [ -z "$missing" ] && return 0
+    [ $SECONDS -ge $deadline ] && { echo "the screen never showed the first paint ($missing)"; return 1; }
+    sleep 0.05
+  done
+}
+
 # The centre of a named control, on the screen, from the first run's tree.
 centre() {
   awk -v name="$1" -v x0="$2" -v y0="$3" '$1 == "control" && $4 == name {
@@ -83,11 +104,13 @@ run_side() {
   local file="$out/$side/out.txt"
   "$@" --dump-tree >"$file" 2>"$out/$side/err.txt" &
   local pid=$!
-  wait_for_line "$file" "tree end" 60
+  wait_for_line "$file" "tree end" 120
   local ready x0 y0
   ready=$(tr -d '\r' <"$file" | grep '^ready ')
   x0=$(echo "$ready" | cut -d' ' -f2)
   y0=$(echo "$ready" | cut -d' ' -f3)
+  tr -d '\r' <"$file" | grep -q '^probe ' || { echo "$side: the program told no probe points"; return 1; }
+  wait_for_first_paint "$file" "$x0" "$y0" 90
   "$build/tools/kestrova-xshot" "$out/$side/shot.png"
   # The same clicks on both, each waited for before the next.
   for name in colourbutton imagebutton small large medium unchecked checked; do

@@ -6,9 +6,9 @@ dump, then the notifications) and shot.png (the whole screen). Prints every
 difference and exits with 1 when there is one:
   - the control tree: class, name, rectangle, visible, enabled, per control;
   - the notifications, in order;
-  - pixels inside controls that draw no text and hold none, with a small
-    tolerance per channel (the two platforms round colours a little
-    differently where they blend).
+  - pixels inside controls that draw no text, hold none and are not
+    animations, with a small tolerance per channel (the two platforms round
+    colours a little differently where they blend).
 The screenshots of both runs are also written side by side (side-by-side.png).
     compare-framework-runs.py LAYER_DIR WINE_DIR
 """
@@ -75,6 +75,10 @@ def read_run(folder):
             ready = [int(v) for v in line.split()[1:]]
         elif line.startswith('control '):
             tree.append(line.split(' '))
+        elif line.startswith('probe '):
+            # The colours each program drew where the check looked for its
+            # first paint; the pixels are compared from the screenshots.
+            continue
         elif line.startswith('place ') or line == 'placed':
             # Where the controls show is told for the display tests after
             # each change; it is not a notification, and when it comes
@@ -117,7 +121,9 @@ def main():
         left, top, right, bottom = (int(v) for v in entry[4:8])
         visible, text = entry[8] == '1', entry[10] == '1'
         has_children = i + 1 < len(tree_l) and int(tree_l[i + 1][1]) > int(entry[1])
-        if not visible or text or has_children:
+        # An animation shows whichever frame was up when the screen was
+        # photographed, which follows when each side's first paint arrived.
+        if not visible or text or has_children or entry[2] == 'GifAnimUI':
             continue
         bad = 0
         for y in range(max(top, 0), bottom):

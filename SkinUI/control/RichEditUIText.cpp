@@ -5,6 +5,7 @@
 #include "SkinUI/control/TxtWinHost.h"
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace SkinUI {
@@ -53,6 +54,10 @@ void CRichEditUI::SetText(LPCWSTR pstrText)
     if (!m_pTwh)
         return;
     m_pTwh->SetColor(m_dwTextColor);
+    if (pstrText && std::wcsncmp(pstrText, L"{\\rtf", 5) == 0) {
+        m_pTwh->SetText(pstrText);
+        return;
+    }
     SetSel(0, -1);
     ReplaceSel(pstrText, false);
 }

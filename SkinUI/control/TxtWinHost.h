@@ -49,6 +49,10 @@ public:
     // or refuse the text; the host is then of no use.
     bool Init(CRichEditUI* pOwner, const CREATESTRUCTW* pcs);
     ITextServices* GetTextServices() const { return m_pTextServices; }
+    // Replaces the whole text. Text that starts with "{\\rtf" is RTF and is
+    // read as such: the services take RTF only as bytes (EM_SETTEXTEX in a
+    // narrow code page), and keep what TxSetText gives as characters.
+    bool SetText(LPCWSTR pstrText);
 
     // The rectangle the text occupies, in window client pixels.
     const RECT& GetClientRect() const { return m_rcClient; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <string>
 
 namespace SkinUI {
 
@@ -97,8 +98,27 @@ bool CTxtWinHost::Init(CRichEditUI* pOwner, const CREATESTRUCTW* pcs)
 
     // Pass 3: the initial text.
     if (pcs && pcs->lpszName && pcs->lpszName[0] != L'\0')
-        return SUCCEEDED(m_pTextServices->TxSetText(pcs->lpszName));
+        return SetText(pcs->lpszName);
     return true;
+}
+
+bool CTxtWinHost::SetText(LPCWSTR pstrText)
+{
+    if (!m_pTextServices)
+        return false;
+    if (!pstrText || std::wcsncmp(pstrText, L"{\\rtf", 5) != 0)
+        return SUCCEEDED(m_pTextServices->TxSetText(pstrText ? pstrText : L""));
+    // RTF is 7-bit text; whatever else it holds is passed on as UTF-8.
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, pstrText, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, pstrText, -1, bytes.data(), size, nullptr, nullptr);
+    SETTEXTEX set = {ST_DEFAULT, CP_UTF8};
+    LRESULT lResult = 0;
+    const HRESULT hr = m_pTextServices->TxSendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&set),
+                                                      reinterpret_cast<LPARAM>(bytes.c_str()), &lResult);
+    return SUCCEEDED(hr) && lResult != 0;
 }
 
 void CTxtWinHost::InitDefaultCharFormat()

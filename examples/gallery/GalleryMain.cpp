@@ -32,6 +32,10 @@
 // tree once shown, one line a control ("control depth class name left top
 // right bottom visible enabled text", text being 1 when the control draws
 // text), then "tree end", so the same skin can be compared on two platforms.
+// Before "tree end" come the colours it drew at the centres of the controls
+// that draw no text and hold none ("probe x y #rrggbb", in its client's
+// coordinates), read back from its own window once painted: a test knows the
+// screen shows the first paint when the screen has those colours there.
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/ContainerUI.h"
@@ -48,9 +52,11 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace SkinUI;
 
@@ -123,8 +129,10 @@ bool DrawsText(CControlUI* control)
            control->GetInterface(L"RichEdit") != nullptr || control->GetInterface(L"ListTextElement") != nullptr;
 }
 
-// Prints the tree under control, depth first.
-void DumpTree(CControlUI* control, int depth)
+// Prints the tree under control, depth first, and collects the centres of
+// the visible leaves that draw no text. An animation changes its picture on
+// its own, so it is no place to look for the first paint.
+void DumpTree(CControlUI* control, int depth, std::vector<POINT>& probes)
 {
     const RECT& rc = control->GetPos();
     const std::string name = Narrow(control->GetName());
@@ -132,9 +140,55 @@ void DumpTree(CControlUI* control, int depth)
                 name.empty() ? "-" : name.c_str(), static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right), static_cast<int>(rc.bottom), control->IsVisible() ? 1 : 0,
                 control->IsEnabled() ? 1 : 0, DrawsText(control) ? 1 : 0);
-    if (auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer")))
+    auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer"));
+    if (container && container->GetCount() > 0) {
         for (int i = 0; i < container->GetCount(); ++i)
-            DumpTree(container->GetItemAt(i), depth + 1);
+            DumpTree(container->GetItemAt(i), depth + 1, probes);
+    } else if (control->IsVisible() && !DrawsText(control) && !control->GetInterface(L"GifAnim") &&
+               rc.right > rc.left && rc.bottom > rc.top) {
+        probes.push_back(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    }
+}
+
+// Prints the colours the window's client shows at the points, read back
+// through a DC of the window.
+void TellProbes(HWND hWnd, const std::vector<POINT>& probes)
+{
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(hWnd, &client);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC hWindowDC = ::GetDC(hWnd);
+    HDC hMemDC = ::CreateCompatibleDC(hWindowDC);
+    HBITMAP hBitmap = ::CreateDIBSection(hMemDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (hBitmap && bits) {
+        HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
+        ::BitBlt(hMemDC, 0, 0, width, height, hWindowDC, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const auto* pixels = static_cast<const uint32_t*>(bits);
+        for (const POINT& pt : probes) {
+            if (pt.x < 0 || pt.y < 0 || pt.x >= width || pt.y >= height)
+                continue;
+            char line[64];
+            std::snprintf(line, sizeof line, "probe %d %d #%06x", static_cast<int>(pt.x), static_cast<int>(pt.y),
+                          static_cast<unsigned>(pixels[pt.y * width + pt.x] & 0xFFFFFF));
+            std::printf("%s\n", line);
+        }
+        ::SelectObject(hMemDC, hOld);
+    }
+    if (hBitmap)
+        ::DeleteObject(hBitmap);
+    ::DeleteDC(hMemDC);
+    ::ReleaseDC(hWnd, hWindowDC);
 }
 
 class GalleryWindow : public WindowImplBase {
@@ -359,7 +413,9 @@ int main(int argc, char** argv)
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
     if (dumpTree && window.Root()) {
-        DumpTree(window.Root(), 0);
+        std::vector<POINT> probes;
+        DumpTree(window.Root(), 0, probes);
+        TellProbes(window, probes);
         std::printf("tree end\n");
     }
     std::fflush(stdout);

@@ -40,6 +40,29 @@ TEST_F(RichEditTest, TheBuilderMakesARichEditWhoseRtfTextIsFormatted)
     EXPECT_EQ(edit->GetControlFlags(), 0u);
 }
 
+// The text services keep text given through TxSetText as characters, RTF
+// too; the edit hands them RTF as bytes, so that RTF is read on every
+// platform, and other text stays as written.
+TEST_F(RichEditTest, SetTextReadsRtfAndKeepsOtherTextAsWritten)
+{
+    ASSERT_NE(Open(LR"(<RecordingEdit name="edit" /><RichEdit name="built" />)"), nullptr);
+    auto* edit = static_cast<CRichEditUI*>(window.pm.FindControl(L"built"));
+    ASSERT_NE(edit, nullptr);
+    CHARFORMAT2W cf = {};
+
+    edit->SetText(L"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 {\\b bold} \\u20013?\\par next}");
+    EXPECT_EQ(std::wstring(edit->GetText()), L"bold \x4E2D\rnext");
+    edit->SetSel(0, 4);
+    edit->GetSelectionCharFormat(cf);
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
+
+    edit->SetText(L"{\\b not RTF}");
+    EXPECT_EQ(std::wstring(edit->GetText()), L"{\\b not RTF}");
+    edit->SetSel(0, 4);
+    edit->GetSelectionCharFormat(cf);
+    EXPECT_FALSE(cf.dwEffects & CFE_BOLD);
+}
+
 struct StyleCase {
     const wchar_t* name;
     const wchar_t* value;

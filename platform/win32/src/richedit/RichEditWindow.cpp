@@ -228,8 +228,11 @@ LRESULT CALLBACK RichEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         RECT client {};
         GetClientRect(hwnd, &client);
         host->Services()->OnTxInPlaceActivate(&client);
-        if (create->lpszName && !IS_INTRESOURCE(create->lpszName))
-            host->Services()->TxSetText(create->lpszName);
+        // The window's name is its first text, set as WM_SETTEXT sets it.
+        if (create->lpszName && !IS_INTRESOURCE(create->lpszName)) {
+            LRESULT ignored = 0;
+            host->Services()->TxSendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(create->lpszName), &ignored);
+        }
         return 0;
     }
     case WM_NCDESTROY:

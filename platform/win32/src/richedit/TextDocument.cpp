@@ -60,6 +60,15 @@ void Fragment::Truncate(int length)
     trailingParaFormat = -1;
 }
 
+void Fragment::DropClosingMark()
+{
+    if (text.empty() || text.back() != L'\r')
+        return;
+    const int closed = paraFormats.empty() ? -1 : paraFormats.back();
+    Truncate(Length() - 1);
+    trailingParaFormat = closed;
+}
+
 int Paragraph::FormatAt(int offset) const
 {
     int cp = 0;

@@ -33,6 +33,11 @@ struct Fragment {
     int Length() const { return static_cast<int>(text.size()); }
     // Keeps the first `length` characters, their runs and their marks.
     void Truncate(int length);
+    // Drops the paragraph mark the fragment ends in, if any; the paragraph
+    // it closed keeps its format as the trailing one. RTF read over the
+    // whole text loses its closing mark so: the text's own last paragraph
+    // takes its place.
+    void DropClosingMark();
 };
 
 struct Paragraph {

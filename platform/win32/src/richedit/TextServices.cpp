@@ -890,7 +890,8 @@ HRESULT STDMETHODCALLTYPE TextServices::TxGetText(BSTR* pbstrText)
 
 HRESULT STDMETHODCALLTYPE TextServices::TxSetText(LPCWSTR pszText)
 {
-    SetTextOrRtf(pszText ? pszText : L"", false, Undo::None);
+    // The text is taken as characters, even when it is RTF.
+    SetTextOrRtf(pszText ? pszText : L"", false, Undo::None, false);
     return S_OK;
 }
 

@@ -157,7 +157,9 @@ private:
     // TextServicesStreams.cpp.
     LRESULT StreamIn(WPARAM format, EDITSTREAM* stream);
     LRESULT StreamOut(WPARAM format, EDITSTREAM* stream);
-    bool SetTextOrRtf(const WCHAR* text, bool selectionOnly, Undo undo);
+    // Sets the text, or the selection's; with readRtf, text that starts
+    // with "{\\rtf" is read as RTF.
+    bool SetTextOrRtf(const WCHAR* text, bool selectionOnly, Undo undo, bool readRtf = true);
 
     ULONG m_references = 1;
     ITextHost* m_host;

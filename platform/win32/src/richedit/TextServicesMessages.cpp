@@ -607,6 +607,7 @@ LRESULT TextServices::SetTextEx(const SETTEXTEX* set, const void* text)
                     SetSelection(cpMin + fragment.Length(), cpMin + fragment.Length());
                     NotifyChange();
                 } else {
+                    fragment.DropClosingMark();
                     ReplaceAll(std::move(fragment));
                 }
                 return 1;
@@ -617,8 +618,10 @@ LRESULT TextServices::SetTextEx(const SETTEXTEX* set, const void* text)
                 MultiByteToWideChar(set->codepage, 0, narrow, -1, wide.data(), count);
         }
     }
+    // RTF comes in a narrow code page (read above); UTF-16 text is taken as
+    // characters, whatever it starts with.
     SetTextOrRtf(wide.c_str(), (set->flags & ST_SELECTION) != 0,
-                 (set->flags & ST_KEEPUNDO) ? Undo::Record : Undo::None);
+                 (set->flags & ST_KEEPUNDO) ? Undo::Record : Undo::None, false);
     return 1;
 }
 

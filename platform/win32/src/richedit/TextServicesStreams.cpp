@@ -32,13 +32,15 @@ bool IsWideStream(WPARAM format)
 
 } // namespace
 
-bool TextServices::SetTextOrRtf(const WCHAR* text, bool selectionOnly, Undo undo)
+bool TextServices::SetTextOrRtf(const WCHAR* text, bool selectionOnly, Undo undo, bool readRtf)
 {
-    // Text that is RTF is read as RTF, as the platform's rich edit does.
+    // Text that is RTF is read as RTF where the platform's rich edit reads
+    // it so (WM_SETTEXT); TxSetText and UTF-16 EM_SETTEXTEX keep it as
+    // characters.
     const size_t length = std::wcslen(text);
     Fragment fragment;
     bool rtf = false;
-    if (length >= 5 && std::wcsncmp(text, L"{\\rtf", 5) == 0) {
+    if (readRtf && length >= 5 && std::wcsncmp(text, L"{\\rtf", 5) == 0) {
         std::string bytes;
         bytes.reserve(length);
         for (size_t i = 0; i < length; ++i)
@@ -48,6 +50,8 @@ bool TextServices::SetTextOrRtf(const WCHAR* text, bool selectionOnly, Undo undo
     if (!rtf)
         fragment = MakeFragment(FoldLineBreaks(text, length), selectionOnly ? InsertionFormat() : 0);
     if (!selectionOnly) {
+        if (rtf)
+            fragment.DropClosingMark();
         ReplaceAll(std::move(fragment));
         return true;
     }
@@ -149,6 +153,8 @@ LRESULT TextServices::StreamIn(WPARAM format, EDITSTREAM* stream)
         fragment = MakeFragment(FoldLineBreaks(text.data(), text.size()), baseFormat);
     }
     if (!selectionOnly) {
+        if (read)
+            fragment.DropClosingMark();
         ReplaceAll(std::move(fragment));
         return count;
     }
