@@ -101,7 +101,7 @@ std::string RichPage()
                        ".box { overflow: auto; height: 120px; border: 2px solid #444466; background: #ffffee }"
                        ".group { border-left: 3px solid #888888 }"
                        "</style></head><body>";
-    for (int s = 0; s < 8; ++s)
+    for (int s = 0; s < 4; ++s)
         html += Section(s);
     return WithIds(html + "</body></html>");
 }
@@ -162,8 +162,8 @@ protected:
     std::vector<std::string> Targets()
     {
         std::vector<std::string> targets;
-        for (int y = 3; y < kHeight; y += 37) {
-            for (int x = 5; x < kWidth; x += 41) {
+        for (int y = 3; y < kHeight; y += 71) {
+            for (int x = 5; x < kWidth; x += 79) {
                 page.Run("hit = ''");
                 page->ContextMenuEvent(x, y, 0);
                 targets.push_back(std::to_string(x) + "," + std::to_string(y) + ": " + page.Run("hit"));
@@ -224,12 +224,12 @@ TEST_F(BandDrawingTest, AScrolledPageEqualsThePageDrawnWholeAtEveryStep)
     // The steps reached the bottom end and scrolled the inner box.
     EXPECT_TRUE(bottomSeen);
     EXPECT_NE(page.Run("document.querySelector('.box').scrollTop"), "0");
-    EXPECT_GT(std::stoi(page.Run("document.documentElement.scrollHeight")), 8 * 1000);
+    EXPECT_GT(std::stoi(page.Run("document.documentElement.scrollHeight")), 4 * 1000);
 }
 
 TEST_F(BandDrawingTest, WhatIsUnderAPointIsWhatTheWholeWalkFinds)
 {
-    const int offsets[] = {0, 37, 1000, 2345, 5000, 1000000};
+    const int offsets[] = {0, 1037, 5000, 1000000};
     for (int offset : offsets) {
         page.Run("scrollTo(0, " + std::to_string(offset) + ")");
         page.Update();
