@@ -18,6 +18,12 @@ void wbkSetScriptTimeLimitForTesting(std::optional<uint32_t> milliseconds);
 // and the cost a scroll saves.
 void wbkRepaintWholeOnScrollForTesting(bool whole);
 
+// While set, drawing and finding what is under a point hand the layout
+// engine the whole document, as it walks it unaided, instead of only the
+// elements that reach the area or the point: the picture and the targets
+// the engine's own choice must equal.
+void wbkDrawEveryElementForTesting(bool every);
+
 // While set, wbkCreateWebView fails as if the view's bitmap could not be
 // made.
 void wbkFailViewCreationForTesting(bool fail);

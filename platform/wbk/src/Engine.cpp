@@ -120,6 +120,11 @@ void wbkRepaintWholeOnScrollForTesting(bool whole)
     wbk::WebView::SetRepaintWholeOnScroll(whole);
 }
 
+void wbkDrawEveryElementForTesting(bool every)
+{
+    wbk::WebView::SetDrawEveryElement(every);
+}
+
 void wbkFailViewCreationForTesting(bool fail)
 {
     g_failViewsForTesting = fail;

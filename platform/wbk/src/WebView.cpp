@@ -155,6 +155,7 @@ litehtml::element::ptr Live(const std::weak_ptr<litehtml::element>& weak)
 } // namespace
 
 bool WebView::s_repaintWholeOnScroll = false;
+bool WebView::s_drawEveryElement = false;
 
 WebView::CallScope::CallScope(WebView& view) : m_view(view)
 {
@@ -289,6 +290,7 @@ void WebView::ClosePage()
     m_doc.reset();
     m_styles.Clear();
     m_snapshot.Clear();
+    m_paintIndex.Clear();
     m_damage.clear();
     m_restyle.clear();
     m_touched.clear();
@@ -547,6 +549,7 @@ void WebView::LayOut()
     m_scrolling.AfterLayout(m_doc, m_width, m_height, m_barX, m_barY);
     const ScrollBox& document = m_scrolling.Document();
     m_snapshot.Take(m_doc->root(), document.x, document.y);
+    m_paintIndex.Build(m_doc->root(), m_snapshot);
     m_layoutNeeded = false;
     if (m_fullRepaint)
         return;
@@ -692,10 +695,14 @@ void WebView::Paint(const ViewRect& area)
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     if (m_doc) {
         const ScrollBox& document = m_scrolling.Document();
-        // Drawing the document walks all of it whatever the clip: an area
-        // of the document's bars alone skips it.
+        // The layout engine walks whatever it is given, whatever the clip:
+        // it is given the elements that reach the area, and an area of the
+        // document's bars alone skips it.
         if (!area.Intersection(document.port).Empty()) {
             litehtml::position clip(area.x, area.y, area.w, area.h);
+            std::optional<PaintIndex::Cull> cull;
+            if (PaintIndexCurrent())
+                cull.emplace(m_paintIndex, area.y + document.y, area.Bottom() + document.y);
             m_container.BeginDraw(m_cr);
             m_doc->draw(reinterpret_cast<litehtml::uint_ptr>(m_cr), -document.x, -document.y, &clip);
             m_container.EndDraw();
@@ -704,6 +711,11 @@ void WebView::Paint(const ViewRect& area)
     }
     cairo_restore(m_cr);
     cairo_surface_flush(m_surface);
+}
+
+bool WebView::PaintIndexCurrent() const
+{
+    return m_doc && !m_layoutNeeded && !s_drawEveryElement;
 }
 
 void WebView::Update()
@@ -776,8 +788,12 @@ litehtml::element::ptr WebView::TargetAt(int x, int y)
         return nullptr;
     const int pageX = x + document.x;
     const int pageY = y + document.y;
+    std::optional<PaintIndex::Cull> cull;
+    if (PaintIndexCurrent())
+        cull.emplace(m_paintIndex, pageY, pageY + 1);
     litehtml::element::ptr hit = m_scrolling.WithHiddenOutside(
         pageX, pageY, [&] { return m_doc->root()->get_element_by_point(pageX, pageY, x, y); });
+    cull.reset();
     hit = PageElementAtOrAbove(hit);
     return hit ? hit : m_doc->root();
 }

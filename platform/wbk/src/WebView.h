@@ -6,13 +6,15 @@
 // Update() restyles what changed, lays the document out again, compares
 // the new layout with the last one, and repaints and reports only the
 // areas that differ. A scroll of the document moves the pixels already
-// painted and paints only the band it uncovers.
+// painted and paints only the band it uncovers; drawing a band and finding
+// what is under a point visit only the elements that reach it.
 #pragma once
 
 #include "LayoutSnapshot.h"
 #include "EventTargets.h"
 #include "PageContainer.h"
 #include "PageHost.h"
+#include "PaintIndex.h"
 #include "PageScrolling.h"
 #include "PageStyles.h"
 
@@ -45,6 +47,8 @@ public:
 
     // For tests and benchmarks: document scrolls repaint the viewport whole.
     static void SetRepaintWholeOnScroll(bool whole) { s_repaintWholeOnScroll = whole; }
+    // For tests: drawing and hit testing walk the whole document.
+    static void SetDrawEveryElement(bool every) { s_drawEveryElement = every; }
 
     // wbkWebView
     bool LoadFile(const wchar_t* path) override;
@@ -120,6 +124,9 @@ private:
     void MovePixels(const ViewRect& rect, int dx, int dy);
     std::vector<ViewRect> AreasToPaint();
     void Paint(const ViewRect& area);
+    // Whether the paint index describes the document as it is now: built
+    // from the last layout, with no change to the tree or its layout since.
+    bool PaintIndexCurrent() const;
 
     // Scrolling by a person: the box that takes a scroll by (dx, dy) from
     // el (or its nearest scrolled ancestor, or the document) moves.
@@ -165,6 +172,7 @@ private:
     jsExecStateInfo m_globalState{nullptr};
 
     LayoutSnapshot m_snapshot;
+    PaintIndex m_paintIndex;
     PageScrolling m_scrolling;
     // The document's bars the last layout left room for.
     bool m_barX = false;
@@ -209,6 +217,7 @@ private:
     _wbkBufHandler* m_bufHandler = nullptr;
 
     static bool s_repaintWholeOnScroll;
+    static bool s_drawEveryElement;
 
     int m_calls = 0;
     bool m_releasePending = false;
