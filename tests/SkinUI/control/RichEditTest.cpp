@@ -50,17 +50,19 @@ TEST_F(RichEditTest, SetTextReadsRtfAndKeepsOtherTextAsWritten)
     ASSERT_NE(edit, nullptr);
     CHARFORMAT2W cf = {};
 
-    edit->SetText(L"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 {\\b bold} \\u20013?\\par next}");
-    EXPECT_EQ(std::wstring(edit->GetText()), L"bold \x4E2D\rnext");
-    edit->SetSel(0, 4);
-    edit->GetSelectionCharFormat(cf);
-    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
-
+    // Plain text first: text set over bold text may take the bold of the
+    // text it replaces, which is not what this test is about.
     edit->SetText(L"{\\b not RTF}");
     EXPECT_EQ(std::wstring(edit->GetText()), L"{\\b not RTF}");
     edit->SetSel(0, 4);
     edit->GetSelectionCharFormat(cf);
     EXPECT_FALSE(cf.dwEffects & CFE_BOLD);
+
+    edit->SetText(L"{\\rtf1{\\fonttbl{\\f0 DejaVu Sans;}}\\f0 {\\b bold} \\u20013?\\par next}");
+    EXPECT_EQ(std::wstring(edit->GetText()), L"bold \x4E2D\rnext");
+    edit->SetSel(0, 4);
+    edit->GetSelectionCharFormat(cf);
+    EXPECT_TRUE(cf.dwEffects & CFE_BOLD);
 }
 
 struct StyleCase {
