@@ -240,7 +240,6 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
         {"a quarter of the progress bar", 340, 70, 0x2E9E48},
         {"progress bar beyond its quarter", 420, 70, 0xDDDDDD},
         {"slider's thumb at 40", 410, 138, 0xF2A33A},
-        {"GIF's first frame", 340, 192, 0xD04040},
         {"first tile", 360, 255, 0xF2A33A},
     };
     Screenshot screen(screenSize.width, screenSize.height);
@@ -254,6 +253,15 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
     }));
     for (const PixelCheck& check : checks)
         EXPECT_EQ(at(check.x, check.y), check.expected) << check.what << " at " << check.x << ", " << check.y;
+
+    // The spinner turns to its next frame every half second, so whichever
+    // frame shows depends on when the screen is taken: it must come round
+    // to its first frame, and then move on from it.
+    auto spinnerShows = [&](uint32_t colour) {
+        return WaitUntil([&] { return screen.Take(shown.display) && at(340, 192) == colour; });
+    };
+    EXPECT_TRUE(spinnerShows(0xD04040u)) << "GIF's first frame at 340, 192";
+    EXPECT_TRUE(spinnerShows(0x2E9E48u)) << "GIF's second frame at 340, 192";
 
     // The groups the skin lays out by the window's size, found by their
     // places: the close button, the header beyond its last column, the open
