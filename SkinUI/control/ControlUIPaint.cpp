@@ -104,18 +104,18 @@ void CControlUI::PaintBorder(HDC hDC)
         // Each side is a line along a degenerate rectangle.
         const DWORD color = GetAdjustColor(m_dwBorderColor);
         const RECT& r = m_rcItem;
-        if (rare.rcBorderSize.left > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, rare.rcBorderSize.left, color,
-                                    rare.nBorderStyle);
-        if (rare.rcBorderSize.top > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, rare.rcBorderSize.top, color,
-                                    rare.nBorderStyle);
-        if (rare.rcBorderSize.right > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.right, r.top, r.right, r.bottom}, rare.rcBorderSize.right, color,
-                                    rare.nBorderStyle);
-        if (rare.rcBorderSize.bottom > 0)
-            CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom, r.right, r.bottom}, rare.rcBorderSize.bottom, color,
-                                    rare.nBorderStyle);
+        const struct {
+            LONG size;
+            RECT line;
+        } sides[] = {
+            {rare.rcBorderSize.left, RECT{r.left, r.top, r.left, r.bottom}},
+            {rare.rcBorderSize.top, RECT{r.left, r.top, r.right, r.top}},
+            {rare.rcBorderSize.right, RECT{r.right, r.top, r.right, r.bottom}},
+            {rare.rcBorderSize.bottom, RECT{r.left, r.bottom, r.right, r.bottom}},
+        };
+        for (const auto& side : sides)
+            if (side.size > 0)
+                CRenderEngine::DrawLine(hDC, side.line, side.size, color, rare.nBorderStyle);
         return;
     }
     if (m_nBorderSize > 0)

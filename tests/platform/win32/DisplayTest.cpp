@@ -18,6 +18,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+// After gtest: Xlib defines names gtest uses.
+#include "peer/MappedWindowOfClass.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -246,28 +249,8 @@ std::string Hex(uint32_t pixel)
 // mapped.
 int MappedDepthOf(Display* display, const std::string& className)
 {
-    Atom classAtom = XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False);
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    int depth = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !depth; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], classAtom, 0, 64, False, AnyPropertyType, &type, &format, &items,
-                               &after, &data) != Success || !data)
-            continue;
-        XWindowAttributes attributes {};
-        if (std::string(reinterpret_cast<char*>(data), items) == className &&
-            XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-            depth = attributes.depth;
-        XFree(data);
-    }
-    XFree(children);
-    return depth;
+    XWindowAttributes attributes {};
+    return MappedWindowOfClass(display, className, &attributes) ? attributes.depth : 0;
 }
 
 // Checks the shadow band to the right of the window whose right edge is at

@@ -39,6 +39,7 @@
 //                       kSecondBackdropColour and prints "recoloured"; "done"
 //                       exits 0 (20 s at most in all).
 #include "DisplayPeerShadow.h"
+#include "MappedWindowOfClass.h"
 #include "services/HostPlatformWindow.h"
 #include "support/PumpUntil.h"
 
@@ -120,28 +121,7 @@ int RunNotify()
 // The mapped X window of our dialog class, or 0.
 ::Window FindMessageBox(Display* display)
 {
-    Atom classAtom = XInternAtom(display, "_KESTROVA_WINDOW_CLASS", False);
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    ::Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long items = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], classAtom, 0, 64, False, AnyPropertyType, &type, &format,
-                               &items, &after, &data) == Success && data) {
-            XWindowAttributes attributes {};
-            if (std::string(reinterpret_cast<char*>(data), items) == "#32770" &&
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(data);
-        }
-    }
-    XFree(children);
-    return found;
+    return MappedWindowOfClass(display, "#32770");
 }
 
 int RunPress()
