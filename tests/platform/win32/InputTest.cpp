@@ -9,11 +9,21 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using namespace kestrova::test;
 
 namespace {
 
 using D = Delivery;
+
+// A point as mouse messages carry it, each half cut to 16 bits (negative
+// client coordinates included).
+LPARAM PointParam(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
 
 TEST_F(WindowTest, ClickOnAChildRoutesToItWithClientCoordinates)
 {
@@ -56,6 +66,86 @@ TEST_F(WindowTest, CaptureGetsMovesOutsideTheWindow)
     ReleaseCapture();
     EXPECT_TRUE(Log().Matches({ { WM_CAPTURECHANGED, D::Sent, 0, 0, top } }));
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The display thread queues a press, a quick motion far out of the window and
+// the release before the window's thread has looked at any of them. The
+// motion and the release belong to the window that was pressed (the pointer
+// is held there) and find their window when the thread retrieves them: the
+// capture that the thread took for the press, or, without one, whatever is
+// under the pointer then. (Both tables are what Wine 8.0's X11 driver gives
+// when xdotool drives the pointer while the window's thread sleeps.)
+TEST_F(WindowTest, MovesQueuedBehindAPressFollowTheCaptureTakenForIt)
+{
+    struct Case {
+        const char* name;
+        bool takesCapture;
+        POINT away;     // where the motion goes, relative to the screen
+        POINT released; // where the button comes up
+        std::vector<Expected> expected;
+    };
+    const LPARAM down = MAKELPARAM(50, 20);
+    const std::vector<Case> cases = {
+        { "capture taken: the motion and the release reach it",
+          true,
+          { 20, 400 },
+          { 20, 400 },
+          {
+              { WM_NCHITTEST, D::Sent, 0, MAKELPARAM(150, 120) },
+              { WM_SETCURSOR, D::Sent, {}, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN) },
+              { WM_LBUTTONDOWN, D::Posted, MK_LBUTTON, down },
+              { WM_MOUSEMOVE, D::Posted, MK_LBUTTON, PointParam(20 - 100, 400 - 100) },
+              { WM_LBUTTONUP, D::Posted, 0, PointParam(20 - 100, 400 - 100) },
+              { WM_CAPTURECHANGED, D::Sent, 0, 0 },
+          } },
+        { "no capture: outside is nowhere, back inside is hit-tested when retrieved",
+          false,
+          { 20, 400 },
+          { 160, 130 },
+          {
+              { WM_NCHITTEST, D::Sent, 0, MAKELPARAM(150, 120) },
+              { WM_SETCURSOR, D::Sent, {}, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN) },
+              { WM_LBUTTONDOWN, D::Posted, MK_LBUTTON, down },
+              { WM_NCHITTEST, D::Sent, 0, MAKELPARAM(160, 130) },
+              { WM_SETCURSOR, D::Sent, {}, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE) },
+              { WM_MOUSEMOVE, D::Posted, MK_LBUTTON, MAKELPARAM(60, 30) },
+              { WM_NCHITTEST, D::Sent, 0, MAKELPARAM(160, 130) },
+              { WM_SETCURSOR, D::Sent, {}, MAKELPARAM(HTCLIENT, WM_LBUTTONUP) },
+              { WM_LBUTTONUP, D::Posted, 0, MAKELPARAM(60, 30) },
+          } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND top = Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+        CurrentHook() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (c.takesCapture && message == WM_LBUTTONDOWN)
+                SetCapture(hwnd);
+            if (c.takesCapture && message == WM_LBUTTONUP)
+                ReleaseCapture();
+            return std::nullopt;
+        };
+        win32::InjectMouseMove(150, 120);
+        PumpMessages();
+        Log().Clear();
+
+        // The window's thread only answers sent messages until the display
+        // thread has queued the whole gesture, as a busy thread would.
+        std::thread display([&] {
+            win32::InjectMouseButton(VK_LBUTTON, true);
+            win32::InjectMouseMove(c.away.x, c.away.y);
+            win32::InjectMouseMove(c.released.x, c.released.y);
+            win32::InjectMouseButton(VK_LBUTTON, false);
+            PostMessageW(top, WM_APP, 0, 0);
+        });
+        MSG done {};
+        ASSERT_GT(GetMessageW(&done, nullptr, WM_APP, WM_APP), 0);
+        display.join();
+        PumpMessages();
+        EXPECT_TRUE(Log().Matches(c.expected));
+        EXPECT_EQ(GetCapture(), nullptr);
+        CurrentHook() = nullptr;
+        DestroyWindow(top);
+    }
 }
 
 TEST_F(WindowTest, MouseLeaveArrivesOnce)

@@ -9,6 +9,8 @@
 
 #include "layer/InputInjection.h"
 
+#include <cassert>
+
 using namespace win32::user;
 
 namespace {
@@ -75,17 +77,19 @@ WPARAM MouseKeyFlagsLocked()
     return flags;
 }
 
-void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {})
+void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {},
+                      bool settleAtRetrieval = false)
 {
     ASSERT_LOCK_HELD(UserLock());
     auto& queue = window->queue->input;
     // Moves are merged: only the latest position of a run is kept.
     if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&
-        queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd) {
+        queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd &&
+        queue.back().settleAtRetrieval == settleAtRetrieval) {
         queue.back().msg = msg;
         queue.back().hitTest = hitTest;
     } else {
-        queue.push_back({ msg, hitTest, character, std::move(text) });
+        queue.push_back({ msg, hitTest, character, std::move(text), settleAtRetrieval });
     }
     WakeLocked(*window->queue);
 }
@@ -99,11 +103,68 @@ UINT ButtonMessage(UINT button, bool down, bool doubleClick)
     }
 }
 
-// Routes one mouse event. `message` is WM_MOUSEMOVE, a client button message
-// or WM_MOUSEWHEEL / WM_MOUSEHWHEEL; it becomes the non-client form outside
-// client areas.
+bool AnyButtonHeldLocked(const InputState& input)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    return ((input.asyncKeyState[VK_LBUTTON] | input.asyncKeyState[VK_RBUTTON] | input.asyncKeyState[VK_MBUTTON]) &
+            0x80) != 0;
+}
+
+// Gives a mouse message its window and coordinates: the client form with
+// client coordinates inside the client area (or under capture), else the
+// non-client form with the hit-test answer and screen coordinates. `message`
+// is the client form.
+void AddressPointerMessageLocked(const Window* window, MSG& msg, UINT message, int hitTest, bool client,
+                                 WPARAM keyFlags)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    msg.hwnd = window->handle;
+    if (client) {
+        POINT origin = ClientOriginOnScreenLocked(window);
+        msg.message = message;
+        msg.wParam = keyFlags;
+        msg.lParam = MAKELPARAM(msg.pt.x - origin.x, msg.pt.y - origin.y);
+    } else {
+        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        msg.wParam = static_cast<WPARAM>(hitTest);
+        msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    }
+}
+
+// While a button pressed in one of our windows is held, the display sends
+// every motion and release to that window, wherever the pointer is. Such a
+// message goes to that window's thread, which settles its window when it
+// retrieves it: by then the thread may have taken the capture for the press
+// (a page starting a drag does), and the motion must reach it even though
+// the pointer has already left every window. Answers false when the message
+// is routed as usual: no button held in a live window, or the pointer over a
+// window of another thread.
+bool QueueForGrabLocked(InputState& input, POINT point, UINT message)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    Window* grab = WindowLocked(input.grab);
+    if (!grab || grab->destroying) {
+        input.grab = nullptr;
+        return false;
+    }
+    Window* under = WindowUnderPointLocked(point);
+    if (under && under->queue != grab->queue)
+        return false;
+    MSG msg {};
+    msg.hwnd = grab->handle;
+    msg.message = message;
+    msg.wParam = MouseKeyFlagsLocked();
+    msg.time = TickCount();
+    msg.pt = point;
+    QueueInputLocked(grab, msg, HTNOWHERE, 0, {}, true);
+    return true;
+}
+
+// Routes one mouse event: a move, a button going down or up, or a wheel
+// turn. It becomes the non-client form outside client areas.
 void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
 {
+    const bool release = !move && wheel == 0 && !down;
     POINT point {};
     HWND capture = nullptr;
     {
@@ -115,6 +176,12 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
             BYTE& state = input.asyncKeyState[button];
             state = down ? static_cast<BYTE>(state | 0x80) : static_cast<BYTE>(state & ~0x80);
         }
+        bool queued = (move || release) && !capture &&
+                      QueueForGrabLocked(input, point, move ? WM_MOUSEMOVE : ButtonMessage(button, false, false));
+        if (release && !AnyButtonHeldLocked(input))
+            input.grab = nullptr;
+        if (queued)
+            return;
     }
 
     // Find the window, asking WM_NCHITTEST where it is not captured.
@@ -155,8 +222,6 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
     msg.hwnd = target;
     msg.time = TickCount();
     msg.pt = point;
-    bool client = hitTest == HTCLIENT || capture;
-    POINT origin = ClientOriginOnScreenLocked(window);
     if (wheel != 0) {
         msg.message = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
         msg.wParam = MAKEWPARAM(MouseKeyFlagsLocked(), static_cast<short>(wheel));
@@ -179,18 +244,13 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
             input.lastClickTime = msg.time;
             input.lastClickPoint = point;
             input.lastClickWasDouble = doubleClick;
+            // The pressed window keeps the pointer until every button is up.
+            if (!input.grab)
+                input.grab = target;
         }
         message = ButtonMessage(button, down, doubleClick);
     }
-    if (client) {
-        msg.message = message;
-        msg.wParam = MouseKeyFlagsLocked();
-        msg.lParam = MAKELPARAM(point.x - origin.x, point.y - origin.y);
-    } else {
-        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        msg.wParam = static_cast<WPARAM>(hitTest);
-        msg.lParam = MAKELPARAM(point.x, point.y);
-    }
+    AddressPointerMessageLocked(window, msg, message, hitTest, hitTest == HTCLIENT || capture, MouseKeyFlagsLocked());
     QueueInputLocked(window, msg, hitTest);
 }
 
@@ -227,6 +287,43 @@ HWND HitTestScreenPoint(POINT screen, int* hitTest)
         candidate = window && window->parent && window->parent->parent ? window->parent->handle : nullptr;
     }
     return nullptr;
+}
+
+bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input)
+{
+    assert(input.settleAtRetrieval);
+    const POINT point = input.msg.pt;
+    const bool move = input.msg.message == WM_MOUSEMOVE;
+    HWND capture = nullptr;
+    {
+        Guard guard(UserLock());
+        Window* holder = WindowLocked(InputLocked().capture);
+        if (holder && holder->queue.get() == &queue) {
+            capture = holder->handle;
+        } else {
+            // Over nothing of this thread's, the message is nowhere.
+            Window* under = WindowUnderPointLocked(point);
+            if (!under || under->queue.get() != &queue) {
+                TrackPointerLocked(nullptr, HTNOWHERE, point, move);
+                return false;
+            }
+        }
+    }
+
+    int hitTest = HTCLIENT;
+    HWND target = capture ? capture : HitTestScreenPoint(point, &hitTest);
+    Guard guard(UserLock());
+    TrackPointerLocked(target, hitTest, point, move);
+    Window* window = WindowLocked(target);
+    if (!window || window->queue.get() != &queue)
+        return false;
+    if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
+        return false;
+    AddressPointerMessageLocked(window, input.msg, input.msg.message, hitTest, hitTest == HTCLIENT || capture,
+                                input.msg.wParam);
+    input.hitTest = hitTest;
+    input.settleAtRetrieval = false;
+    return true;
 }
 
 } // namespace win32::user

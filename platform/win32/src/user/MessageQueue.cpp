@@ -10,7 +10,9 @@
 
 #include "kernel/KernelObject.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 
 namespace win32::user {
 
@@ -142,6 +144,24 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
         for (auto it = queue.input.begin(); it != queue.input.end(); ++it) {
             if (!RangeMatches(it->msg.message, first, last) || !WindowMatchesLocked(it->msg.hwnd, filter))
                 continue;
+            if (it->settleAtRetrieval) {
+                // A motion or release queued while a button was held finds
+                // its window now, in this thread; it goes back where it was,
+                // or is dropped when it has none here.
+                QueuedInput pending = std::move(*it);
+                size_t at = static_cast<size_t>(it - queue.input.begin());
+                queue.input.erase(it);
+                guard.unlock();
+                bool kept = SettleHeldPointerInput(queue, pending);
+                guard.lock();
+                if (kept)
+                    queue.input.insert(queue.input.begin() + static_cast<std::ptrdiff_t>(std::min(at, queue.input.size())),
+                                       std::move(pending));
+                else
+                    UpdateKeyStateLocked(queue, pending);
+                retry = true;
+                break;
+            }
             QueuedInput input = *it;
             *out = input.msg;
             queue.messageTime = out->time;

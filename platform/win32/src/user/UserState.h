@@ -132,6 +132,10 @@ struct QueuedInput {
     int hitTest = HTCLIENT;
     wchar_t character = 0; // the character a key down translates to
     std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
+    // A pointer message whose window is settled when its thread retrieves it
+    // (see SettleHeldPointerInput); until then msg.hwnd is the window the
+    // held button was pressed in and msg.wParam the key flags.
+    bool settleAtRetrieval = false;
 };
 
 struct Timer {
@@ -173,6 +177,9 @@ struct InputState {
     HWND active = nullptr;
     HWND foreground = nullptr;
     HWND capture = nullptr;
+    // The window a held button was pressed in. The display keeps sending the
+    // pointer to it until every button is up, as X's implicit grab does.
+    HWND grab = nullptr;
     POINT cursor { 0, 0 };
     HCURSOR currentCursor = nullptr;
     int cursorShowCount = 0;
@@ -309,6 +316,13 @@ MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 // The window under a screen point, with its WM_NCHITTEST answer; the lock
 // must not be held.
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
+
+// Settles the window of a pointer message queued while a button was held, as
+// the thread that owns `queue` retrieves it: its capture window if it holds
+// the capture (client coordinates), else the window under the point, asked
+// with WM_NCHITTEST now. Answers false when no window of this thread takes
+// it. The lock must not be held.
+bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input);
 
 // Window shapes: what a top-level window shows (premultiplied B,G,R,A, the
 // window region and layering applied), whether a window takes the pointer at
