@@ -147,12 +147,6 @@ TEST_P(ToolOnTheScreen, ShowsInTheMiddleOfTheWorkAreaWhollyVisible)
 // the window, moves the window by the pointer's whole travel.
 TEST(ToolDrag, AQuickDragOutOfTheBandMovesTheWindowByThePointersTravel)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the tool, slowed down, misses about every second
-    // such drag: the window never moves. The fault is open and being looked
-    // into; until it is mended this case runs in the normal build only.
-    GTEST_SKIP() << "a quick drag is missed by the slowed-down tool about every second run (open fault)";
-#endif
     const std::string xdotool = FindProgram("xdotool");
     ASSERT_FALSE(xdotool.empty()) << "xdotool comes with scripts/install-deps.sh";
     XServer server;
