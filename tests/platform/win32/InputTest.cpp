@@ -148,6 +148,24 @@ TEST_F(WindowTest, MovesQueuedBehindAPressFollowTheCaptureTakenForIt)
     }
 }
 
+// A captured motion is put in client coordinates when it is retrieved, not
+// when the pointer moved: a window that moved in between (a window being
+// dragged does, by the motion before) gets the pointer where it is now.
+TEST_F(WindowTest, ACapturedMoveIsInTheClientCoordinatesOfTheWindowWhereItIsWhenRetrieved)
+{
+    HWND top = Create(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    PumpMessages();
+    SetCapture(top);
+    win32::InjectMouseMove(250, 150);
+    MoveWindow(top, 150, 160, 200, 100, FALSE);
+    Log().Clear();
+    PumpMessages();
+    // Wine 8.0's X11 driver gives the same, for a pointer xdotool moved
+    // before the window did.
+    EXPECT_TRUE(Log().Matches({ { WM_MOUSEMOVE, D::Posted, 0, PointParam(100, -10), top } }));
+    ReleaseCapture();
+}
+
 TEST_F(WindowTest, MouseLeaveArrivesOnce)
 {
     HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);

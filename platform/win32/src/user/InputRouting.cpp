@@ -131,32 +131,38 @@ void AddressPointerMessageLocked(const Window* window, MSG& msg, UINT message, i
     }
 }
 
-// While a button pressed in one of our windows is held, the display sends
-// every motion and release to that window, wherever the pointer is. Such a
-// message goes to that window's thread, which settles its window when it
-// retrieves it: by then the thread may have taken the capture for the press
-// (a page starting a drag does), and the motion must reach it even though
-// the pointer has already left every window. Answers false when the message
-// is routed as usual: no button held in a live window, or the pointer over a
-// window of another thread.
-bool QueueForGrabLocked(InputState& input, POINT point, UINT message)
+// Motions and releases that belong to one thread whatever their point are
+// given their window when that thread retrieves them: under the capture,
+// and while a button pressed in one of our windows is held (the display
+// then sends every motion and release to that window, wherever the pointer
+// is). By then the thread may have taken the capture for the press (a page
+// starting a drag does), and the motion must reach it even though the
+// pointer has already left every window; and the window may have moved, so
+// client coordinates are only worked out then. Answers false when the
+// message is routed as usual: no capture and no button held in a live
+// window, or, without capture, the pointer over a window of another thread.
+bool QueueForThreadLocked(InputState& input, POINT point, UINT message)
 {
     ASSERT_LOCK_HELD(UserLock());
     Window* grab = WindowLocked(input.grab);
     if (!grab || grab->destroying) {
         input.grab = nullptr;
-        return false;
+        grab = nullptr;
     }
-    Window* under = WindowUnderPointLocked(point);
-    if (under && under->queue != grab->queue)
-        return false;
+    Window* owner = WindowLocked(input.capture);
+    if (!owner) {
+        owner = grab;
+        Window* under = WindowUnderPointLocked(point);
+        if (!owner || (under && under->queue != owner->queue))
+            return false;
+    }
     MSG msg {};
-    msg.hwnd = grab->handle;
+    msg.hwnd = owner->handle;
     msg.message = message;
     msg.wParam = MouseKeyFlagsLocked();
     msg.time = TickCount();
     msg.pt = point;
-    QueueInputLocked(grab, msg, HTNOWHERE, 0, {}, true);
+    QueueInputLocked(owner, msg, HTNOWHERE, 0, {}, true);
     return true;
 }
 
@@ -176,8 +182,8 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
             BYTE& state = input.asyncKeyState[button];
             state = down ? static_cast<BYTE>(state | 0x80) : static_cast<BYTE>(state & ~0x80);
         }
-        bool queued = (move || release) && !capture &&
-                      QueueForGrabLocked(input, point, move ? WM_MOUSEMOVE : ButtonMessage(button, false, false));
+        bool queued = (move || release) &&
+                      QueueForThreadLocked(input, point, move ? WM_MOUSEMOVE : ButtonMessage(button, false, false));
         if (release && !AnyButtonHeldLocked(input))
             input.grab = nullptr;
         if (queued)

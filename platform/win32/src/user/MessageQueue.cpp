@@ -145,9 +145,9 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             if (!RangeMatches(it->msg.message, first, last) || !WindowMatchesLocked(it->msg.hwnd, filter))
                 continue;
             if (it->settleAtRetrieval) {
-                // A motion or release queued while a button was held finds
-                // its window now, in this thread; it goes back where it was,
-                // or is dropped when it has none here.
+                // A motion or release queued under capture or while a
+                // button was held finds its window now, in this thread; it
+                // goes back where it was, or is dropped when it has none.
                 QueuedInput pending = std::move(*it);
                 size_t at = static_cast<size_t>(it - queue.input.begin());
                 queue.input.erase(it);

@@ -133,8 +133,9 @@ struct QueuedInput {
     wchar_t character = 0; // the character a key down translates to
     std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
     // A pointer message whose window is settled when its thread retrieves it
-    // (see SettleHeldPointerInput); until then msg.hwnd is the window the
-    // held button was pressed in and msg.wParam the key flags.
+    // (see SettleHeldPointerInput); until then msg.hwnd is the capture or
+    // the window the held button was pressed in, and msg.wParam the key
+    // flags.
     bool settleAtRetrieval = false;
 };
 
@@ -317,8 +318,8 @@ MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 // must not be held.
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
 
-// Settles the window of a pointer message queued while a button was held, as
-// the thread that owns `queue` retrieves it: its capture window if it holds
+// Settles the window of a pointer message queued under capture or while a
+// button was held, as the thread that owns `queue` retrieves it: its capture window if it holds
 // the capture (client coordinates), else the window under the point, asked
 // with WM_NCHITTEST now. Answers false when no window of this thread takes
 // it. The lock must not be held.
