@@ -320,11 +320,13 @@ void ResizeSurfaceLocked(Window* window)
     if (width == window->surfaceWidth && height == window->surfaceHeight)
         return;
     // A surface nothing has needed yet stays without storage: only its size
-    // changes. No DC can be aimed at it, as aiming one makes the storage.
+    // changes. A DC kept while the window had no area is aimed again, and
+    // aiming it makes the storage.
     if (window->pixels->empty()) {
         window->surfaceWidth = width;
         window->surfaceHeight = height;
         NoteSurfaceChange();
+        RefreshWindowDCsLocked();
         return;
     }
     // Keep the overlapping part of the old pixels: the window shows them until
