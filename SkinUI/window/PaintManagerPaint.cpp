@@ -54,10 +54,13 @@ void CPaintManagerUI::LayOutTree()
         return;
 
     if (m_pRoot->IsUpdateNeeded()) {
-        // A full layout: the off-screen bitmap is made again at the new size.
+        // A full layout. The off-screen bitmap is made again only when the
+        // window's size changed: one of the right size is painted over where
+        // the window asks, as after any other change.
         if (!::IsIconic(m_hWndPaint))
             m_pRoot->SetPos(rcClient);
-        DeleteOffscreen();
+        if (m_szOffscreen.cx != rcClient.right - rcClient.left || m_szOffscreen.cy != rcClient.bottom - rcClient.top)
+            DeleteOffscreen();
     } else {
         // Only the controls that asked for it, each at its own place.
         while (CControlUI* pControl = m_pRoot->FindControl(FindControlFromUpdate, nullptr,

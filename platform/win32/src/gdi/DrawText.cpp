@@ -134,34 +134,42 @@ void WrapParagraph(GdiFont& font, const std::wstring& paragraph, int limit, std:
     }
 }
 
-Layout LayOut(GdiFont& font, const std::wstring& text, int width, UINT format)
+// Lays the text out in lines; each line's width is measured only when
+// `measure` asks for it (else it is left 0), since plain left-aligned text
+// draws without it.
+Layout LayOut(GdiFont& font, std::wstring&& text, int width, UINT format, bool measure)
 {
     Layout layout;
     bool single = format & DT_SINGLELINE;
     // Pass 1: paragraphs (CR, LF and CR LF end a line unless single-line).
+    // Most text is one line already, and is taken as it is.
     std::vector<std::wstring> paragraphs;
-    std::wstring current;
-    for (size_t i = 0; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        if (c == L'\r' || c == L'\n') {
-            if (single)
+    if (text.find_first_of(L"\r\n") == std::wstring::npos) {
+        paragraphs.push_back(std::move(text));
+    } else {
+        std::wstring current;
+        for (size_t i = 0; i < text.size(); ++i) {
+            wchar_t c = text[i];
+            if (c == L'\r' || c == L'\n') {
+                if (single)
+                    continue;
+                paragraphs.push_back(current);
+                current.clear();
+                if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
+                    ++i;
                 continue;
-            paragraphs.push_back(current);
-            current.clear();
-            if (c == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n')
-                ++i;
-            continue;
+            }
+            current += c;
         }
-        current += c;
+        paragraphs.push_back(std::move(current));
     }
-    paragraphs.push_back(current);
 
     // Pass 2: wrapping.
-    for (const auto& paragraph : paragraphs) {
+    for (auto& paragraph : paragraphs) {
         if ((format & DT_WORDBREAK) && !single)
             WrapParagraph(font, paragraph, width, layout.lines);
         else
-            layout.lines.push_back(paragraph);
+            layout.lines.push_back(std::move(paragraph));
     }
 
     // Pass 3: ellipses, on lines wider than the rectangle.
@@ -170,7 +178,7 @@ Layout LayOut(GdiFont& font, const std::wstring& text, int width, UINT format)
             line = PathEllipsis(font, line, width);
         else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS))
             line = EndEllipsis(font, line, width, (format & DT_WORD_ELLIPSIS) && !(format & DT_END_ELLIPSIS));
-        layout.widths.push_back(font.Extent(line.data(), line.size()));
+        layout.widths.push_back(measure ? font.Extent(line.data(), line.size()) : 0);
         layout.width = std::max(layout.width, layout.widths.back());
     }
     return layout;
@@ -193,7 +201,8 @@ int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT f
     const TEXTMETRICW& metrics = font.Metrics();
     int lineHeight = metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
     RECT& rect = *lprc;
-    Layout layout = LayOut(font, text, rect.right - rect.left, format);
+    const bool measure = (format & (DT_CALCRECT | DT_CENTER | DT_RIGHT)) || dc->State().backgroundMode == OPAQUE;
+    Layout layout = LayOut(font, std::move(text), rect.right - rect.left, format, measure);
     int height = lineHeight * static_cast<int>(layout.lines.size());
 
     if (format & DT_CALCRECT) {

@@ -130,7 +130,8 @@ void InvalidateSurfaceAreaLocked(Window* window, const GdiRegion& area, ChildRea
 void MovePixelsLocked(Window* top, const GdiRegion& area, POINT delta)
 {
     RECT box;
-    if (!BoxOf(area, box))
+    // A surface without storage is all zeros, which moving leaves as it is.
+    if (!BoxOf(area, box) || !HasSurfaceStorage(top))
         return;
     RECT from = Offset(box, -delta.x, -delta.y);
     int width = box.right - box.left;
@@ -415,7 +416,10 @@ bool win32::ReadWindowSurface(HWND topLevel, std::vector<uint32_t>& pixels, int*
     Window* window = WindowLocked(topLevel);
     if (!window || !IsTopLevel(window))
         return false;
-    pixels = *window->pixels;
+    if (HasSurfaceStorage(window))
+        pixels = *window->pixels;
+    else
+        pixels.assign(static_cast<size_t>(window->surfaceWidth) * window->surfaceHeight, 0);
     if (width)
         *width = window->surfaceWidth;
     if (height)

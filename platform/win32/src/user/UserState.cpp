@@ -319,6 +319,16 @@ void ResizeSurfaceLocked(Window* window)
     int height = std::max<LONG>(0, window->windowRect.bottom - window->windowRect.top);
     if (width == window->surfaceWidth && height == window->surfaceHeight)
         return;
+    // A surface nothing has needed yet stays without storage: only its size
+    // changes. A DC kept while the window had no area is aimed again, and
+    // aiming it makes the storage.
+    if (window->pixels->empty()) {
+        window->surfaceWidth = width;
+        window->surfaceHeight = height;
+        NoteSurfaceChange();
+        RefreshWindowDCsLocked();
+        return;
+    }
     // Keep the overlapping part of the old pixels: the window shows them until
     // it has repainted. A surface that shrinks while no DC holds it keeps
     // its storage, its rows moved up to their new length: a window sized
@@ -354,6 +364,22 @@ void ResizeSurfaceLocked(Window* window)
     window->surfaceHeight = height;
     // The DCs drawing into the old pixels move to the new ones.
     RefreshWindowDCsLocked();
+}
+
+bool EnsureSurfaceLocked(Window* window)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    assert(IsTopLevel(window));
+    if (window->surfaceWidth <= 0 || window->surfaceHeight <= 0)
+        return false;
+    const size_t size = static_cast<size_t>(window->surfaceWidth) * window->surfaceHeight;
+    if (window->pixels->size() == size)
+        return true;
+    // Only a surface without storage gets here: every resize of one with
+    // storage keeps it at the surface's size.
+    assert(window->pixels->empty());
+    window->pixels = std::make_shared<std::vector<uint32_t>>(size, 0);
+    return true;
 }
 
 } // namespace win32::user

@@ -97,6 +97,11 @@ struct Window {
     // (B,G,R,A bytes); child windows are composed into their top-level's one.
     // Shared: a DC drawing on another thread keeps the pixels it is aimed at
     // until it takes its new aim, even after the window has new ones.
+    // Storage is made when something first needs it (EnsureSurfaceLocked):
+    // until then the surface is empty and reads as all zeros, so a window
+    // sized several times before anything draws into it (a layered pop-up
+    // that only ever shows UpdateLayeredWindow's pictures, a window given
+    // its skin's size) touches no memory for the sizes it passes through.
     std::shared_ptr<std::vector<uint32_t>> pixels = std::make_shared<std::vector<uint32_t>>();
     int surfaceWidth = 0;
     int surfaceHeight = 0;
@@ -301,6 +306,18 @@ void KeepTopmostBandLocked(Window* parent);
 
 // Resizes a top-level window's surface to its window rectangle.
 void ResizeSurfaceLocked(Window* window);
+
+// Gives a top-level window's surface its storage, zeroed, if it has none
+// yet; answers whether the surface now holds surfaceWidth x surfaceHeight
+// pixels (false only for a surface with no area).
+bool EnsureSurfaceLocked(Window* window);
+
+// Whether the surface has its storage; one without reads as all zeros.
+inline bool HasSurfaceStorage(const Window* window)
+{
+    return window->surfaceWidth > 0 && window->surfaceHeight > 0 &&
+           window->pixels->size() == static_cast<size_t>(window->surfaceWidth) * window->surfaceHeight;
+}
 
 // Destroys every window that belongs to a thread, without messages: used
 // when a thread ends with windows left.

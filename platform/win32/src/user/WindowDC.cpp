@@ -98,13 +98,15 @@ void AimLocked(const WindowDC& dc)
         return;
     }
     Window* top = TopLevelLocked(window);
+    // A DC may draw at any time from now on, so the surface needs storage.
+    const bool hasPixels = EnsureSurfaceLocked(top);
     bool wholeWindow = dc.flags & DCX_WINDOW;
     POINT origin = SurfaceOriginLocked(window, wholeWindow);
     int x = std::clamp<int>(origin.x, 0, top->surfaceWidth);
     int y = std::clamp<int>(origin.y, 0, top->surfaceHeight);
     int width = top->surfaceWidth - x;
     int height = top->surfaceHeight - y;
-    if (top->pixels->empty() || width <= 0 || height <= 0) {
+    if (!hasPixels || width <= 0 || height <= 0) {
         AimNowhere(dc.hdc);
         return;
     }

@@ -53,7 +53,9 @@ uint32_t ShownPixelLocked(const Window* window, int x, int y)
             return 0;
         return window->layeredPixels[static_cast<size_t>(y) * window->layeredWidth + x];
     }
-    uint32_t pixel = (*window->pixels)[static_cast<size_t>(y) * window->surfaceWidth + x] | kAlphaMask;
+    uint32_t pixel = kAlphaMask;
+    if (HasSurfaceStorage(window))
+        pixel |= (*window->pixels)[static_cast<size_t>(y) * window->surfaceWidth + x];
     if (IsLayered(window) && window->layeredAttributesSet) {
         if ((window->layeredFlags & LWA_COLORKEY) &&
             (pixel & ~kAlphaMask) == ColorRefToPixel(window->layeredKey))
@@ -278,20 +280,31 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
         uint32_t constant = (dwFlags & ULW_ALPHA) && pblend && !(dwFlags & ULW_OPAQUE) ? pblend->SourceConstantAlpha
                                                                                        : 255;
         uint32_t key = ColorRefToPixel(crKey);
-        picture.resize(static_cast<size_t>(size.cx) * size.cy);
-        for (int y = 0; y < size.cy; ++y) {
-            const uint32_t* row = bitmap.Row(origin.y + y) + origin.x;
-            for (int x = 0; x < size.cx; ++x) {
-                uint32_t pixel = row[x];
-                if ((dwFlags & ULW_COLORKEY) && (pixel & ~kAlphaMask) == key) {
-                    pixel = 0;
-                } else {
-                    if (!perPixel || (dwFlags & ULW_OPAQUE))
-                        pixel |= kAlphaMask;
-                    if (constant != 255)
-                        pixel = Scale(pixel, constant);
+        // The usual picture, premultiplied and shown as it is, is copied
+        // row by row, each pixel written once.
+        const bool asIs = perPixel && constant == 255 && !(dwFlags & (ULW_COLORKEY | ULW_OPAQUE));
+        if (asIs) {
+            picture.reserve(static_cast<size_t>(size.cx) * size.cy);
+            for (int y = 0; y < size.cy; ++y) {
+                const uint32_t* row = bitmap.Row(origin.y + y) + origin.x;
+                picture.insert(picture.end(), row, row + size.cx);
+            }
+        } else {
+            picture.resize(static_cast<size_t>(size.cx) * size.cy);
+            for (int y = 0; y < size.cy; ++y) {
+                const uint32_t* row = bitmap.Row(origin.y + y) + origin.x;
+                for (int x = 0; x < size.cx; ++x) {
+                    uint32_t pixel = row[x];
+                    if ((dwFlags & ULW_COLORKEY) && (pixel & ~kAlphaMask) == key) {
+                        pixel = 0;
+                    } else {
+                        if (!perPixel || (dwFlags & ULW_OPAQUE))
+                            pixel |= kAlphaMask;
+                        if (constant != 255)
+                            pixel = Scale(pixel, constant);
+                    }
+                    picture[static_cast<size_t>(y) * size.cx + x] = pixel;
                 }
-                picture[static_cast<size_t>(y) * size.cx + x] = pixel;
             }
         }
     }
