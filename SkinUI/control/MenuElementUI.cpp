@@ -168,14 +168,26 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable)
     SIZE cXY = CMenuUI::StackedSize(*this, szAvailable);
 
     // Pass 2: without children, the text in the list's style.
+    // A menu is estimated as it opens and again as it is laid out: the
+    // text is measured once for as long as nothing it depends on changes.
     if (cXY.cy == 0 && m_pOwner && m_pManager) {
         const TListInfoUI& info = *m_pOwner->GetListInfo();
-        const CSkinString sText = GetText();
-        RECT rcText = {info.rcTextPadding.left, 0,
-                       std::max<LONG>(szAvailable.cx, m_cxyFixed.cx) - info.rcTextPadding.right, 9999};
-        listitem::MeasureText(*this, info, rcText, sText.GetData(), info.uTextStyle);
-        cXY.cx = rcText.right - rcText.left + info.rcTextPadding.left + info.rcTextPadding.right + 20;
-        cXY.cy = rcText.bottom - rcText.top + info.rcTextPadding.top + info.rcTextPadding.bottom;
+        TextMeasure key;
+        key.sText = GetText();
+        key.pManager = m_pManager;
+        key.hFont = m_pManager->GetFont(info.nFont);
+        key.uStyle = info.uTextStyle;
+        key.bShowHtml = info.bShowHtml;
+        key.rcPadding = info.rcTextPadding;
+        key.nRight = std::max<LONG>(szAvailable.cx, m_cxyFixed.cx) - info.rcTextPadding.right;
+        if (!m_textMeasure.SameInputs(key)) {
+            RECT rcText = {info.rcTextPadding.left, 0, key.nRight, 9999};
+            listitem::MeasureText(*this, info, rcText, key.sText.GetData(), info.uTextStyle);
+            key.szText = SIZE{rcText.right - rcText.left, rcText.bottom - rcText.top};
+            m_textMeasure = key;
+        }
+        cXY.cx = m_textMeasure.szText.cx + info.rcTextPadding.left + info.rcTextPadding.right + 20;
+        cXY.cy = m_textMeasure.szText.cy + info.rcTextPadding.top + info.rcTextPadding.bottom;
     }
 
     // Pass 3: a fixed height wins; a fixed width is the least width.

@@ -62,6 +62,25 @@ private:
     // leaf, the sub-menus of this menu close and the item is selected.
     void OpenSubMenu();
 
+    // The item's text as last measured, with everything the measure
+    // depends on.
+    struct TextMeasure {
+        CSkinString sText;
+        CPaintManagerUI* pManager = nullptr;
+        HFONT hFont = nullptr;
+        UINT uStyle = 0;
+        bool bShowHtml = false;
+        RECT rcPadding = {0, 0, 0, 0};
+        LONG nRight = 0;
+        SIZE szText = {0, 0};
+        bool SameInputs(const TextMeasure& other) const
+        {
+            return pManager && pManager == other.pManager && hFont == other.hFont && uStyle == other.uStyle &&
+                   bShowHtml == other.bShowHtml && ::EqualRect(&rcPadding, &other.rcPadding) &&
+                   nRight == other.nRight && sText == other.sText.GetData();
+        }
+    };
+
     CMenuWnd* m_pWindow;
     bool m_bDrawLine;
     DWORD m_dwLineColor;
@@ -71,6 +90,7 @@ private:
     CImageAttribute m_strIcon;
     bool m_bShowExplandIcon;
     CImageAttribute m_strExplandIcon;
+    TextMeasure m_textMeasure;
 };
 
 } // namespace SkinUI

@@ -4,6 +4,7 @@
 // its picture once per frame rather than once per step.
 #include "SkinUI/control/ShadowUI.h"
 
+#include "SkinUI/control/src/ShadowCanvas.h"
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/ImageAttribute.h"
 #include "SkinUI/render/RenderEngine.h"
@@ -364,25 +365,10 @@ void CShadowUI::Update(HWND hParent)
         return;
     }
 
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = nShadWndWid;
-    bmi.bmiHeader.biHeight = nShadWndHei;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    bmi.bmiHeader.biSizeImage = static_cast<DWORD>(nShadWndWid) * nShadWndHei * 4;
-    void* pvBits = nullptr;
-    HDC hMemDC = ::CreateCompatibleDC(nullptr);
-    HBITMAP hbitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0);
-    if (!hMemDC || !hbitmap || !pvBits) {
-        if (hbitmap)
-            ::DeleteObject(hbitmap);
-        if (hMemDC)
-            ::DeleteDC(hMemDC);
+    CShadowCanvas& canvas = CShadowCanvas::ForThisThread();
+    if (!canvas.Prepare(nShadWndWid, nShadWndHei))
         return;
-    }
-    HGDIOBJ hOriBmp = ::SelectObject(hMemDC, hbitmap);
+    HDC hMemDC = canvas.GetDC();
 
     if (m_bIsImageMode) {
         // The description names the file (or is the bare name itself).
@@ -390,19 +376,14 @@ void CShadowUI::Update(HWND hParent)
         image.SetAttributeString(m_sShadowImage);
         const TImageInfo* data = m_pManager->GetImageEx(
             image.m_sImage, image.m_sResType.IsEmpty() ? nullptr : image.m_sResType.GetData(), image.m_dwMask);
-        if (!data) {
-            ::SelectObject(hMemDC, hOriBmp);
-            ::DeleteObject(hbitmap);
-            ::DeleteDC(hMemDC);
+        if (!data)
             return;
-        }
         const RECT rcPaint = {0, 0, nShadWndWid, nShadWndHei};
         const RECT rcBmpPart = {0, 0, data->nX, data->nY};
         CRenderEngine::DrawImage(hMemDC, data->hBitmap, rcPaint, rcPaint, rcBmpPart, m_rcShadowCorner,
                                  data->alphaChannel, 255, true);
     } else {
-        // A new DIB section's bits are zero, as the picture starts.
-        MakeShadow(static_cast<UINT32*>(pvBits), hParent, &rcParent);
+        MakeShadow(canvas.GetBits(), hParent, &rcParent);
     }
 
     POINT ptDst = ptOrigin;
@@ -412,10 +393,6 @@ void CShadowUI::Update(HWND hParent)
     ::MoveWindow(m_hWnd, ptDst.x, ptDst.y, nShadWndWid, nShadWndHei, FALSE);
     if (::UpdateLayeredWindow(m_hWnd, nullptr, &ptDst, &szWnd, hMemDC, &ptSrc, 0, &blend, ULW_ALPHA))
         m_szPicture = szOwner;
-
-    ::SelectObject(hMemDC, hOriBmp);
-    ::DeleteObject(hbitmap);
-    ::DeleteDC(hMemDC);
 }
 
 void CShadowUI::MakeShadow(UINT32* pShadBits, HWND hParent, const RECT* rcParent) const
@@ -504,48 +481,92 @@ void CShadowUI::MakeShadow(UINT32* pShadBits, HWND hParent, const RECT* rcParent
         }
     }
 
-    auto pixel = [&](int x, int y) -> UINT32& {
-        return pShadBits[static_cast<size_t>(nHeight - 1 - y) * nWidth + x];
+    auto row = [&](int y) { return pShadBits + static_cast<size_t>(nHeight - 1 - y) * nWidth; };
+    // Keeps, per pixel of line y from x to x + count, the larger of the
+    // pixel and the kernel's cell, comparing the whole 32-bit values.
+    auto maxInto = [&](int y, int x, const UINT32* cells, int count) {
+        UINT32* target = row(y) + x;
+        for (int n = 0; n < count; ++n)
+            target[n] = std::max(target[n], cells[n]);
     };
-    // Stamps the kernel centred on (x, y), keeping the larger value of each
-    // pixel and nothing outside the picture.
-    auto stamp = [&](int x, int y) {
-        const int top = std::max(y - nKernelRadius, 0);
-        const int bottom = std::min(y + nKernelRadius + 1, nHeight);
+    // Stamps the kernel's rows from first to last (offsets from its centre
+    // line) centred on (x, y), clipped to the picture.
+    auto stamp = [&](int x, int y, int first, int last) {
         const int left = std::max(x - nKernelRadius, 0);
         const int right = std::min(x + nKernelRadius + 1, nWidth);
-        for (int py = top; py < bottom; ++py) {
-            const UINT32* row = &kernel[static_cast<size_t>(py - y + nKernelRadius) * nKernelSize];
-            for (int px = left; px < right; ++px) {
-                UINT32& target = pixel(px, py);
-                target = std::max(target, row[px - x + nKernelRadius]);
-            }
-        }
+        const int top = std::max(y + first, 0);
+        const int bottom = std::min(y + last + 1, nHeight);
+        for (int py = top; py < bottom; ++py)
+            maxInto(py, left,
+                    &kernel[static_cast<size_t>(py - y + nKernelRadius) * nKernelSize + (left - x + nKernelRadius)],
+                    right - left);
     };
     const int nLineShift = 1 + std::max(-nSize, 0);
     auto spanOf = [&](int y) { return table[static_cast<size_t>(y + nLineShift)]; };
 
     // Pass 5: dilation. Only the pixels near a span's two ends need the
-    // kernel; the inside is filled flat below.
-    for (int y = nKernelRadius; y < nHeight - nKernelRadius; ++y) {
+    // kernel; the inside is filled flat below. Each line stamps at the x
+    // of its left part and of its right part.
+    struct Parts {
+        int leftFrom, leftTo, rightFrom, rightTo;
+        bool Has(int x) const { return (x >= leftFrom && x < leftTo) || (x >= rightFrom && x < rightTo); }
+    };
+    const int yStampFirst = nKernelRadius;
+    const int yStampLast = nHeight - nKernelRadius - 1;
+    auto partsOf = [&](int y) {
+        Parts parts = {0, 0, 0, 0};
+        if (y < yStampFirst || y > yStampLast)
+            return parts;
         const auto [s, e] = spanOf(y);
         if (s >= e)
-            continue;
+            return parts;
         const Span above = spanOf(y - 1);
         const Span below = spanOf(y + 1);
-        int x = s;
-        for (; x < std::min(std::max(above.first, below.first) + 1, e); ++x)
-            stamp(x, y);
-        for (x = std::max(x, std::min(above.second, below.second) - 1); x < e; ++x)
-            stamp(x, y);
+        parts.leftFrom = s;
+        parts.leftTo = std::max(s, std::min(std::max(above.first, below.first) + 1, e));
+        parts.rightFrom = std::max(parts.leftTo, std::min(above.second, below.second) - 1);
+        parts.rightTo = std::max(parts.rightFrom, e);
+        return parts;
+    };
+    // The kernel's cells shrink with the distance from its centre, so the
+    // larger of two stamps one line apart is, on every line but their own,
+    // the nearer one's. A point stamped on the lines above and below as
+    // well therefore adds only the kernel's centre line; the full kernel
+    // is stamped where a vertical run of points begins or ends.
+    const UINT32* centerLine = &kernel[static_cast<size_t>(nKernelRadius) * nKernelSize];
+    Parts above = partsOf(yStampFirst - 1);
+    Parts current = partsOf(yStampFirst);
+    for (int y = yStampFirst; y <= yStampLast; ++y) {
+        const Parts next = partsOf(y + 1);
+        auto stampAt = [&](int x) {
+            const bool inRun = above.Has(x) && next.Has(x);
+            if (inRun) {
+                const int left = std::max(x - nKernelRadius, 0);
+                const int right = std::min(x + nKernelRadius + 1, nWidth);
+                maxInto(y, left, centerLine + (left - x + nKernelRadius), right - left);
+            } else {
+                // A run's end stamps the side the run does not cover.
+                stamp(x, y, above.Has(x) ? 0 : -nKernelRadius, next.Has(x) ? 0 : nKernelRadius);
+            }
+        };
+        for (int x = current.leftFrom; x < current.leftTo; ++x)
+            stampAt(x);
+        for (int x = current.rightFrom; x < current.rightTo; ++x)
+            stampAt(x);
+        above = current;
+        current = next;
     }
 
     // Pass 6: the inside at full darkness, cut out where the owner itself
     // covers the shadow.
     const UINT32 centerColor = (UINT32(m_nDarkness) << 24) | PreMultiply(m_Color, m_nDarkness);
     auto fill = [&](int y, int from, int to, UINT32 value) {
-        for (int x = std::max(from, 0); x < std::min(to, nWidth); ++x)
-            pixel(x, y) = value;
+        if (from < 0)
+            from = 0;
+        if (to > nWidth)
+            to = nWidth;
+        if (from < to)
+            std::fill(row(y) + from, row(y) + to, value);
     };
     const int yFirst = std::max(std::min(nKernelRadius, std::max(nSize - m_nyOffset, 0)), 0);
     const int yLast = std::min(std::max(nHeight - nKernelRadius, std::min(nParentH + nSize - m_nyOffset, nHeight)),

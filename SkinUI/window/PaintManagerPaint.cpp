@@ -5,6 +5,7 @@
 
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/render/RenderEngine.h"
+#include "SkinUI/window/OffscreenSpare.h"
 
 #include <cstdint>
 
@@ -13,6 +14,19 @@ namespace SkinUI {
 namespace {
 
 typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
+
+// A 32-bit off-screen bitmap whose bits the manager can reach, for plain
+// and layered painting alike: the spare one of this size if there is one.
+COffscreenSpare::Bitmap MakeOffscreen(HDC hDcPaint, SIZE size)
+{
+    COffscreenSpare::Bitmap bitmap;
+    if (COffscreenSpare::Take(size, bitmap))
+        return bitmap;
+    bitmap.size = size;
+    bitmap.hDC = ::CreateCompatibleDC(hDcPaint);
+    bitmap.hBitmap = CRenderEngine::CreateBitmap(hDcPaint, size.cx, size.cy, &bitmap.pBits);
+    return bitmap;
+}
 
 bool IsEmptyArea(const RECT& rc)
 {
@@ -34,6 +48,13 @@ CControlUI* CALLBACK CPaintManagerUI::FindControlFromUpdate(CControlUI* pThis, L
 
 void CPaintManagerUI::DeleteOffscreen()
 {
+    // A bitmap whose bits are known goes to the next window of its size.
+    if (m_hDcOffscreen && m_hbmpOffscreen && m_pOffscreenBits) {
+        COffscreenSpare::Park(
+            COffscreenSpare::Bitmap{m_hDcOffscreen, m_hbmpOffscreen, m_pOffscreenBits, m_szOffscreen});
+        m_hDcOffscreen = nullptr;
+        m_hbmpOffscreen = nullptr;
+    }
     if (m_hDcOffscreen) {
         ::DeleteDC(m_hDcOffscreen);
         m_hDcOffscreen = nullptr;
@@ -114,8 +135,10 @@ void CPaintManagerUI::PaintOffscreen(const PAINTSTRUCT& ps)
         RECT rcClient = {0, 0, 0, 0};
         ::GetClientRect(m_hWndPaint, &rcClient);
         m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
-        m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-        m_hbmpOffscreen = ::CreateCompatibleBitmap(m_hDcPaint, m_szOffscreen.cx, m_szOffscreen.cy);
+        const COffscreenSpare::Bitmap bitmap = MakeOffscreen(m_hDcPaint, m_szOffscreen);
+        m_hDcOffscreen = bitmap.hDC;
+        m_hbmpOffscreen = bitmap.hBitmap;
+        m_pOffscreenBits = bitmap.pBits;
     }
     if (!m_hDcOffscreen || !m_hbmpOffscreen)
         return;
@@ -155,9 +178,10 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         DeleteOffscreen();
     if (!m_hDcOffscreen) {
         m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
-        m_hDcOffscreen = ::CreateCompatibleDC(m_hDcPaint);
-        m_hbmpOffscreen = CRenderEngine::CreateBitmap(m_hDcPaint, m_szOffscreen.cx, m_szOffscreen.cy,
-                                                      &m_pOffscreenBits);
+        const COffscreenSpare::Bitmap bitmap = MakeOffscreen(m_hDcPaint, m_szOffscreen);
+        m_hDcOffscreen = bitmap.hDC;
+        m_hbmpOffscreen = bitmap.hBitmap;
+        m_pOffscreenBits = bitmap.pBits;
     }
     if (!m_hDcOffscreen || !m_hbmpOffscreen || !m_pOffscreenBits)
         return;

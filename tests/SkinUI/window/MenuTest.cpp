@@ -369,6 +369,22 @@ TEST_F(MenuWindowTest, TheAlignmentPutsTheMenusRightOrBottomEdgeAtThePoint)
     }
 }
 
+// An item's text is measured once while it stays the same; a new text is
+// measured again.
+TEST_F(MenuWindowTest, AnItemsEstimateFollowsItsText)
+{
+    CMenuWnd& wnd = Open(POINT{20, 20});
+    CMenuElementUI* item = Item(wnd, L"open");
+    const SIZE available = {1000, 1000};
+    EXPECT_EQ(item->EstimateSize(available).cx, 150) << "a short text keeps the least width";
+    EXPECT_EQ(item->EstimateSize(available).cx, 150);
+    item->SetText(L"Open a file with a much longer name than the menu was made for");
+    const LONG wide = item->EstimateSize(available).cx;
+    EXPECT_GT(wide, 150);
+    item->SetText(L"Open a file with a much longer name than the menu was made for, and then some more");
+    EXPECT_GT(item->EstimateSize(available).cx, wide);
+}
+
 TEST_F(MenuWindowTest, ClicksOfControlsInsideAnItemReachTheApplicationsWindow)
 {
     NotifyLog notifications;

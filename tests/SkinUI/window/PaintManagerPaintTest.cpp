@@ -228,6 +228,27 @@ TEST_F(PaintTest, ATranslucentBackgroundCoversTheWholeControlAnOpaqueOneOnlyTheP
     }
 }
 
+// A window's off-screen bitmap is handed on to the next window of its size;
+// that window starts from a cleared bitmap, never from the last one's
+// picture.
+TEST_F(PaintTest, AWindowOfTheSameSizeStartsFromAClearedBitmap)
+{
+    {
+        SkinTestWindow red;
+        ASSERT_TRUE(red.CreatePopup(0, 0, 60, 40));
+        auto* root = new CContainerUI;
+        root->SetBkColor(0xFFFF0000);
+        red.pm.AttachDialog(root);
+        ::UpdateWindow(red);
+        ASSERT_TRUE(Near(red.PixelAt(10, 10), 0xFF0000));
+    }
+    SkinTestWindow next;
+    ASSERT_TRUE(next.CreatePopup(0, 0, 60, 40));
+    next.pm.AttachDialog(new CContainerUI);
+    ::UpdateWindow(next);
+    EXPECT_EQ(next.PixelAt(10, 10) & 0xFFFFFF, 0u) << "a root without a background shows the bitmap's black";
+}
+
 TEST_F(PaintTest, PostPaintControlsPaintInListOrder)
 {
     SkinTestWindow window;
