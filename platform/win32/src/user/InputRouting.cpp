@@ -75,20 +75,25 @@ WPARAM MouseKeyFlagsLocked()
     return flags;
 }
 
-void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {})
+void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {},
+                      HWND capturedBy = nullptr, WPARAM mouseKeys = 0)
 {
     ASSERT_LOCK_HELD(UserLock());
     auto& queue = window->queue->input;
     // Moves are merged: only the latest position of a run is kept.
     if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&
-        queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd) {
+        queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd &&
+        queue.back().capturedBy == capturedBy) {
         queue.back().msg = msg;
         queue.back().hitTest = hitTest;
+        queue.back().mouseKeys = mouseKeys;
     } else {
-        queue.push_back({ msg, hitTest, character, std::move(text) });
+        queue.push_back({ msg, hitTest, character, std::move(text), capturedBy, mouseKeys });
     }
     WakeLocked(*window->queue);
 }
+
+
 
 UINT ButtonMessage(UINT button, bool down, bool doubleClick)
 {
@@ -182,16 +187,17 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
         }
         message = ButtonMessage(button, down, doubleClick);
     }
+    const WPARAM keys = MouseKeyFlagsLocked();
     if (client) {
         msg.message = message;
-        msg.wParam = MouseKeyFlagsLocked();
+        msg.wParam = keys;
         msg.lParam = MAKELPARAM(point.x - origin.x, point.y - origin.y);
     } else {
         msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
         msg.wParam = static_cast<WPARAM>(hitTest);
         msg.lParam = MAKELPARAM(point.x, point.y);
     }
-    QueueInputLocked(window, msg, hitTest);
+    QueueInputLocked(window, msg, hitTest, 0, {}, capture, keys);
 }
 
 } // namespace
@@ -227,6 +233,77 @@ HWND HitTestScreenPoint(POINT screen, int* hitTest)
         candidate = window && window->parent && window->parent->parent ? window->parent->handle : nullptr;
     }
     return nullptr;
+}
+
+bool IsPointerMessage(UINT message)
+{
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    MSG& msg = input.msg;
+    if (!IsPointerMessage(msg.message))
+        return true;
+
+    // Pass 1: where the message goes now. A capture held in this thread
+    // takes it; without one, a message whose capture is gone or whose
+    // window was destroyed goes to the window under its point.
+    Window* capture = WindowLocked(InputLocked().capture);
+    if (capture && capture->queue.get() != &queue)
+        capture = nullptr;
+    HWND target = nullptr;
+    int hitTest = HTCLIENT;
+    if (capture) {
+        if (input.capturedBy == capture->handle)
+            return true;
+        target = capture->handle;
+    } else {
+        if (!input.capturedBy && WindowLocked(msg.hwnd))
+            return true;
+        guard.unlock();
+        target = HitTestScreenPoint(msg.pt, &hitTest);
+        guard.lock();
+        // A press on no window, or on a disabled one, is lost, as it is
+        // when it first comes.
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
+            return false;
+    }
+    Window* window = WindowLocked(target);
+    if (!window)
+        return false;
+
+    // Pass 2: the message as its window takes it: in client coordinates
+    // for the capture and the client area, with the hit test elsewhere; a
+    // double click is a press for a class without double clicks.
+    const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
+    UINT message = nonClient ? msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE : msg.message;
+    const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+    if (doubleClick && !(window->windowClass->style & CS_DBLCLKS))
+        message -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    const bool client = capture || hitTest == HTCLIENT;
+    input.capturedBy = capture ? target : nullptr;
+    input.hitTest = hitTest;
+    msg.hwnd = target;
+    if (client) {
+        const POINT origin = ClientOriginOnScreenLocked(window);
+        msg.message = message;
+        msg.wParam = input.mouseKeys;
+        msg.lParam = MAKELPARAM(msg.pt.x - origin.x, msg.pt.y - origin.y);
+    } else {
+        msg.message = message - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        msg.wParam = static_cast<WPARAM>(hitTest);
+        msg.lParam = MAKELPARAM(msg.pt.x, msg.pt.y);
+    }
+    if (window->queue.get() != &queue) {
+        window->queue->input.push_back(input);
+        WakeLocked(*window->queue);
+        return false;
+    }
+    return true;
 }
 
 } // namespace win32::user

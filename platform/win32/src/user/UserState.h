@@ -132,6 +132,10 @@ struct QueuedInput {
     int hitTest = HTCLIENT;
     wchar_t character = 0; // the character a key down translates to
     std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
+    // A mouse message: the capture it went to (null when it went to the
+    // window under the pointer), and the buttons and keys down with it.
+    HWND capturedBy = nullptr;
+    WPARAM mouseKeys = 0;
 };
 
 struct Timer {
@@ -309,6 +313,17 @@ MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 // The window under a screen point, with its WM_NCHITTEST answer; the lock
 // must not be held.
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
+
+// A mouse message goes where the pointer's messages go when it is read, not
+// when it came: the capture taken since it was queued, or, when the capture
+// it went to has been given up or its window destroyed, the window under its
+// point. Rewrites the message for its window; false when it no longer
+// belongs to this queue (it went to another thread's, or to no window). The
+// lock is held, and released for the hit test.
+bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input);
+// The messages that go to the capture or to the window under the pointer
+// (the wheel goes to the focus).
+bool IsPointerMessage(UINT message);
 
 // Window shapes: what a top-level window shows (premultiplied B,G,R,A, the
 // window region and layering applied), whether a window takes the pointer at
