@@ -24,9 +24,12 @@
 //   menuclick name 0|1              an item of the menu was chosen, with
 //                                   its check state
 //   date name text                  a date field gave up the focus
-//   calendar x y yyyy-mm-dd         a date field's calendar dropped down;
-//                                   the 15th of the month it shows is at
-//                                   (x, y) on the screen
+//   calendar x y yyyy-mm-dd left top width height
+//                                   a date field's calendar dropped down
+//                                   where the last four say on the
+//                                   screen; a day of the month it shows,
+//                                   neither the chosen day nor today (the
+//                                   15th, 16th or 17th), is at (x, y)
 //
 // With --dump-tree (before the other arguments) it also prints its control
 // tree once shown, one line a control ("control depth class name left top
@@ -308,11 +311,18 @@ public:
     }
 
 private:
-    // Finds the 15th of the month the calendar shows by asking it, and
-    // tells its place on the screen.
+    // Finds a day in the middle of the month the calendar shows by asking
+    // it, and tells its place on the screen. The chosen day and today are
+    // drawn apart from the others, so the day told is neither.
     static void TellCalendar(HWND hPicker)
     {
         HWND hCalendar = reinterpret_cast<HWND>(::SendMessageW(hPicker, DTM_GETMONTHCAL, 0, 0));
+        SYSTEMTIME chosen = {}, today = {};
+        ::SendMessageW(hCalendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&chosen));
+        ::SendMessageW(hCalendar, MCM_GETTODAY, 0, reinterpret_cast<LPARAM>(&today));
+        WORD wDay = 15;
+        while (wDay == chosen.wDay || wDay == today.wDay)
+            ++wDay;
         RECT rc = {0, 0, 0, 0};
         ::GetClientRect(hCalendar, &rc);
         for (int y = 0; y < rc.bottom; ++y) {
@@ -321,14 +331,19 @@ private:
                 info.cbSize = MCHITTESTINFO_V1_SIZE;
                 info.pt = POINT{x, y};
                 ::SendMessageW(hCalendar, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
-                if (info.uHit == MCHT_CALENDARDATE && info.st.wDay == 15) {
+                if (info.uHit == MCHT_CALENDARDATE && info.st.wDay == wDay) {
                     // The middle of the cell: the first point found is its
                     // top-left corner.
                     POINT pt = {x + 8, y + 6};
                     ::ClientToScreen(hCalendar, &pt);
                     char date[32];
                     std::snprintf(date, sizeof date, "%04d-%02d-%02d", info.st.wYear, info.st.wMonth, info.st.wDay);
-                    Tell("calendar " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " " + date);
+                    RECT rcWindow = {0, 0, 0, 0};
+                    ::GetWindowRect(hCalendar, &rcWindow);
+                    Tell("calendar " + std::to_string(pt.x) + " " + std::to_string(pt.y) + " " + date + " " +
+                         std::to_string(rcWindow.left) + " " + std::to_string(rcWindow.top) + " " +
+                         std::to_string(rcWindow.right - rcWindow.left) + " " +
+                         std::to_string(rcWindow.bottom - rcWindow.top));
                     return;
                 }
             }

@@ -1,13 +1,16 @@
 // The gallery as a person sees it: opened on an X server of the test's own,
 // photographed, its pixels checked group by group, then clicked, dragged and
 // typed into with xdotool, each action answered by the control's
-// notification. Every point the test looks at or clicks is found
+// notification; the date field's calendar is dropped down and photographed,
+// and a day clicked in it. Every point the test looks at or clicks is found
 // from the places the gallery tells of its named controls. The screenshots
 // are kept in the build folder (screenshots/gallery*.png).
 #include "ScreenGrab.h"
 #include "support/ChildProcess.h"
 #include "support/KeyboardKeys.h"
 #include "support/WaitFor.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +303,35 @@ void ShowEveryGroupAndAnswerAPerson(const Screen& screenSize, const std::string&
                    "mousemove", std::to_string(slider.x + slider.width + 60), std::to_string(slider.CentreY()),
                    "mouseup", "1"});
     EXPECT_TRUE(shown.Heard("valuechanged slider 100"));
+
+    // The date field: a click opens its picker; once it has the focus, a
+    // click on the picker's button at its right end drops the calendar
+    // down, and the gallery tells where the calendar is and where a day of
+    // it is; the day clicked, a click elsewhere closes the picker and the
+    // field shows the day.
+    const Place datefield = shown.At("datefield");
+    shown.Click(datefield);
+    ASSERT_TRUE(shown.Heard("setfocus datefield"));
+    shown.ClickAt(datefield.x + datefield.width - 6, datefield.CentreY());
+    std::istringstream calendar(shown.HeardAfter("calendar "));
+    std::string day;
+    int dayX = 0, dayY = 0;
+    Place drop;
+    calendar >> dayX >> dayY >> day >> drop.x >> drop.y >> drop.width >> drop.height;
+    ASSERT_FALSE(day.empty()) << "the calendar did not drop down";
+    // The calendar is on the screen once its title shows in the selection
+    // colour inside its border and the day's cell in the calendar's white.
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const uint32_t title = (GetRValue(highlight) << 16) | (GetGValue(highlight) << 8) | GetBValue(highlight);
+    EXPECT_TRUE(WaitUntil([&] {
+        return screen.Take(shown.display) && screen.At(drop.CentreX(), drop.y + 2) == title &&
+               screen.At(dayX - 6, dayY) == 0xFFFFFFu;
+    })) << "the calendar at " << drop.x << ", " << drop.y;
+    EXPECT_TRUE(screen.Save(ShotPath(shotName + "-calendar.png")));
+    shown.ClickAt(dayX, dayY);
+    const Place layouts = shown.At("layouts");
+    shown.ClickAt(layouts.x + 4, layouts.y + 4);
+    EXPECT_TRUE(shown.Heard("date datefield " + day));
 
     // A row of the report picked with the mouse, then with the keys; End
     // brings the last row into view.

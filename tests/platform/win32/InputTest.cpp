@@ -166,6 +166,58 @@ TEST_F(WindowTest, ACapturedMoveIsInTheClientCoordinatesOfTheWindowWhereItIsWhen
     ReleaseCapture();
 }
 
+// A click goes where the pointer's clicks go when the program reads it, not
+// when the person made it: a pop-up holding the capture may close, or a
+// window take the capture, between the two.
+TEST_F(WindowTest, AClickGoesWhereTheCaptureIsWhenItIsRead)
+{
+    enum class Change { ReleaseCapture, DestroyCapture, TakeCapture };
+    const struct {
+        const char* what;
+        bool capturedWhenClicked;
+        Change change;
+        bool toPopup;
+    } cases[] = {
+        {"capture given up before the click is read", true, Change::ReleaseCapture, false},
+        {"capturing pop-up destroyed before the click is read", true, Change::DestroyCapture, false},
+        {"capture taken before the click is read", false, Change::TakeCapture, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+        HWND popup = Create(WS_POPUP | WS_VISIBLE, 400, 0, 100, 100);
+        PumpMessages();
+        if (c.capturedWhenClicked)
+            SetCapture(popup);
+        win32::InjectClick(50, 60);
+        switch (c.change) {
+        case Change::ReleaseCapture: ReleaseCapture(); break;
+        case Change::DestroyCapture: DestroyWindow(popup); break;
+        case Change::TakeCapture: SetCapture(popup); break;
+        }
+        Log().Clear();
+        PumpMessages();
+        if (c.toPopup) {
+            EXPECT_TRUE(Log().Contains({
+                { WM_LBUTTONDOWN, D::Posted, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(50 - 400), 60), popup },
+                { WM_LBUTTONUP, D::Posted, 0, MAKELPARAM(static_cast<WORD>(50 - 400), 60), popup },
+            }));
+            EXPECT_EQ(Log().Count(WM_LBUTTONDOWN, top), 0u);
+        } else {
+            EXPECT_TRUE(Log().Contains({
+                { WM_LBUTTONDOWN, D::Posted, MK_LBUTTON, MAKELPARAM(50, 60), top },
+                { WM_LBUTTONUP, D::Posted, 0, MAKELPARAM(50, 60), top },
+            }));
+            EXPECT_EQ(Log().Count(WM_LBUTTONDOWN, popup), 0u);
+        }
+        ReleaseCapture();
+        if (IsWindow(popup))
+            DestroyWindow(popup);
+        DestroyWindow(top);
+        PumpMessages();
+    }
+}
+
 TEST_F(WindowTest, MouseLeaveArrivesOnce)
 {
     HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);

@@ -78,18 +78,19 @@ WPARAM MouseKeyFlagsLocked()
 }
 
 void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {},
-                      bool settleAtRetrieval = false)
+                      HWND capturedBy = nullptr, WPARAM mouseKeys = 0, bool settleAtRetrieval = false)
 {
     ASSERT_LOCK_HELD(UserLock());
     auto& queue = window->queue->input;
     // Moves are merged: only the latest position of a run is kept.
     if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&
         queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd &&
-        queue.back().settleAtRetrieval == settleAtRetrieval) {
+        queue.back().capturedBy == capturedBy && queue.back().settleAtRetrieval == settleAtRetrieval) {
         queue.back().msg = msg;
         queue.back().hitTest = hitTest;
+        queue.back().mouseKeys = mouseKeys;
     } else {
-        queue.push_back({ msg, hitTest, character, std::move(text), settleAtRetrieval });
+        queue.push_back({ msg, hitTest, character, std::move(text), capturedBy, mouseKeys, settleAtRetrieval });
     }
     WakeLocked(*window->queue);
 }
@@ -162,7 +163,7 @@ bool QueueForThreadLocked(InputState& input, POINT point, UINT message)
     msg.wParam = MouseKeyFlagsLocked();
     msg.time = TickCount();
     msg.pt = point;
-    QueueInputLocked(owner, msg, HTNOWHERE, 0, {}, true);
+    QueueInputLocked(owner, msg, HTNOWHERE, 0, {}, nullptr, msg.wParam, true);
     return true;
 }
 
@@ -256,8 +257,9 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
         }
         message = ButtonMessage(button, down, doubleClick);
     }
-    AddressPointerMessageLocked(window, msg, message, hitTest, hitTest == HTCLIENT || capture, MouseKeyFlagsLocked());
-    QueueInputLocked(window, msg, hitTest);
+    const WPARAM keys = MouseKeyFlagsLocked();
+    AddressPointerMessageLocked(window, msg, message, hitTest, hitTest == HTCLIENT || capture, keys);
+    QueueInputLocked(window, msg, hitTest, 0, {}, capture, keys);
 }
 
 } // namespace
@@ -326,9 +328,70 @@ bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input)
     if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
         return false;
     AddressPointerMessageLocked(window, input.msg, input.msg.message, hitTest, hitTest == HTCLIENT || capture,
-                                input.msg.wParam);
+                                input.mouseKeys);
     input.hitTest = hitTest;
+    input.capturedBy = capture;
     input.settleAtRetrieval = false;
+    return true;
+}
+
+bool IsPointerMessage(UINT message)
+{
+    return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input)
+{
+    ASSERT_LOCK_HELD(UserLock());
+    MSG& msg = input.msg;
+    if (!IsPointerMessage(msg.message))
+        return true;
+
+    // Pass 1: where the message goes now. A capture held in this thread
+    // takes it; without one, a message whose capture is gone or whose
+    // window was destroyed goes to the window under its point.
+    Window* capture = WindowLocked(InputLocked().capture);
+    if (capture && capture->queue.get() != &queue)
+        capture = nullptr;
+    HWND target = nullptr;
+    int hitTest = HTCLIENT;
+    if (capture) {
+        if (input.capturedBy == capture->handle)
+            return true;
+        target = capture->handle;
+    } else {
+        if (!input.capturedBy && WindowLocked(msg.hwnd))
+            return true;
+        guard.unlock();
+        target = HitTestScreenPoint(msg.pt, &hitTest);
+        guard.lock();
+        // A press on no window, or on a disabled one, is lost, as it is
+        // when it first comes.
+        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
+        if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
+            return false;
+    }
+    Window* window = WindowLocked(target);
+    if (!window)
+        return false;
+
+    // Pass 2: the message as its window takes it: in client coordinates
+    // for the capture and the client area, with the hit test elsewhere; a
+    // double click is a press for a class without double clicks.
+    const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
+    UINT message = nonClient ? msg.message - WM_NCMOUSEMOVE + WM_MOUSEMOVE : msg.message;
+    const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+    if (doubleClick && !(window->windowClass->style & CS_DBLCLKS))
+        message -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    input.capturedBy = capture ? target : nullptr;
+    input.hitTest = hitTest;
+    AddressPointerMessageLocked(window, msg, message, hitTest, capture || hitTest == HTCLIENT, input.mouseKeys);
+    if (window->queue.get() != &queue) {
+        window->queue->input.push_back(input);
+        WakeLocked(*window->queue);
+        return false;
+    }
     return true;
 }
 

@@ -142,7 +142,10 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
         // Then input.
         bool retry = false;
         for (auto it = queue.input.begin(); it != queue.input.end(); ++it) {
-            if (!RangeMatches(it->msg.message, first, last) || !WindowMatchesLocked(it->msg.hwnd, filter))
+            // The pointer's message for a window destroyed since is read
+            // by whoever reads input: it finds its window as it is read.
+            const bool orphan = IsPointerMessage(it->msg.message) && !WindowLocked(it->msg.hwnd);
+            if (!RangeMatches(it->msg.message, first, last) || (!orphan && !WindowMatchesLocked(it->msg.hwnd, filter)))
                 continue;
             if (it->settleAtRetrieval) {
                 // A motion or release queued under capture or while a
@@ -168,7 +171,22 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             queue.messagePos = MAKELONG(out->pt.x, out->pt.y);
             if (!remove)
                 return true;
+            const size_t place = static_cast<size_t>(it - queue.input.begin());
             queue.input.erase(it);
+            // The capture or the windows may have changed since the
+            // message came: it goes where the pointer's messages go now.
+            if (!RerouteMouseInputLocked(guard, queue, input)) {
+                retry = true;
+                break;
+            }
+            if (!RangeMatches(input.msg.message, first, last) || !WindowMatchesLocked(input.msg.hwnd, filter)) {
+                // Its new window or form is not what the caller reads now.
+                queue.input.insert(queue.input.begin() + static_cast<std::ptrdiff_t>(std::min(place, queue.input.size())),
+                                   input);
+                retry = true;
+                break;
+            }
+            *out = input.msg;
             UpdateKeyStateLocked(queue, input);
             guard.unlock();
             bool keep = PrepareInputMessage(input);

@@ -137,10 +137,14 @@ struct QueuedInput {
     int hitTest = HTCLIENT;
     wchar_t character = 0; // the character a key down translates to
     std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
-    // A pointer message whose window is settled when its thread retrieves it
-    // (see SettleHeldPointerInput); until then msg.hwnd is the capture or
-    // the window the held button was pressed in, and msg.wParam the key
-    // flags.
+    // Pointer messages only: the capture the message went to (null when it
+    // went to the window under the pointer), and the buttons and keys held
+    // with it. A message marked settleAtRetrieval has no window yet: it is
+    // given one when its thread retrieves it (see SettleHeldPointerInput);
+    // until then msg.hwnd is the capture or the window the held button was
+    // pressed in.
+    HWND capturedBy = nullptr;
+    WPARAM mouseKeys = 0;
     bool settleAtRetrieval = false;
 };
 
@@ -336,11 +340,22 @@ MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
 
 // Settles the window of a pointer message queued under capture or while a
-// button was held, as the thread that owns `queue` retrieves it: its capture window if it holds
-// the capture (client coordinates), else the window under the point, asked
-// with WM_NCHITTEST now. Answers false when no window of this thread takes
-// it. The lock must not be held.
+// button was held, as the thread that owns `queue` retrieves it: its
+// capture window if it holds the capture (client coordinates), else the
+// window under the point, asked with WM_NCHITTEST now. Answers false when no
+// window of this thread takes it. The lock must not be held.
 bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input);
+
+// A mouse message goes where the pointer's messages go when it is read, not
+// when it came: the capture taken since it was queued, or, when the capture
+// it went to has been given up or its window destroyed, the window under its
+// point. Rewrites the message for its window; false when it no longer
+// belongs to this queue (it went to another thread's, or to no window). The
+// lock is held, and released for the hit test.
+bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input);
+// The messages that go to the capture or to the window under the pointer
+// (the wheel goes to the focus).
+bool IsPointerMessage(UINT message);
 
 // Window shapes: what a top-level window shows (premultiplied B,G,R,A, the
 // window region and layering applied), whether a window takes the pointer at

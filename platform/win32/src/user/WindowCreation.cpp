@@ -55,7 +55,11 @@ void FreeWindowLocked(Window* window)
             *slot = nullptr;
     std::erase_if(window->queue->timers, [&](const Timer& timer) { return timer.hwnd == window->handle; });
     std::erase_if(window->queue->posted, [&](const MSG& msg) { return msg.hwnd == window->handle; });
-    std::erase_if(window->queue->input, [&](const QueuedInput& in) { return in.msg.hwnd == window->handle; });
+    // The pointer's messages stay: when read, they go where the pointer's
+    // messages go then.
+    std::erase_if(window->queue->input, [&](const QueuedInput& in) {
+        return in.msg.hwnd == window->handle && !IsPointerMessage(in.msg.message);
+    });
     UnlinkWindowLocked(window);
     for (HWND other : AllWindowsLocked()) {
         Window* owned = WindowLocked(other);
