@@ -35,6 +35,8 @@ function(kestrova_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kestrova_test_support ${ARG_LIBS})
+  # The headers every test file uses come precompiled (tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM kestrova_test_pch)
   set_target_properties(${name} PROPERTIES
     KESTROVA_TEST_LABEL ${ARG_LABEL}
     KESTROVA_TEST_TIMEOUT ${ARG_TIMEOUT})

@@ -133,6 +133,9 @@ run_side() {
   local side=$1 launcher=$2 command=$3; shift 3
   mkdir -p "$out/$program/$side"
   file="$out/$program/$side/out.txt"
+  # The pointer starts off every window, wherever the last run left it, so
+  # that no control shows itself hot in the screenshot.
+  xdotool mousemove 1020 760
   ${launcher:+"$launcher"} "$command" --dump-tree "$@" >"$file" 2>"$out/$program/$side/err.txt" &
   local pid=$!
   wait_for_line "$file" "tree end" 120
