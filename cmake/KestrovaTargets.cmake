@@ -37,6 +37,15 @@ function(kestrova_test name)
   target_link_libraries(${name} PRIVATE kestrova_test_support ${ARG_LIBS})
   # The headers every test file uses come precompiled (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM kestrova_test_pch)
+  # With them precompiled, GCC 12 warns about the standard library's own
+  # inlined code as if it were the test's (the headers lose their standing as
+  # system headers): std::string's copies, where a constant text is appended
+  # to another, are taken for out-of-bounds writes, a false warning the same
+  # code does not get without them. The tests run under AddressSanitizer,
+  # which stops any real out-of-bounds access.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
   set_target_properties(${name} PROPERTIES
     KESTROVA_TEST_LABEL ${ARG_LABEL}
     KESTROVA_TEST_TIMEOUT ${ARG_TIMEOUT})
