@@ -44,7 +44,7 @@ function(kestrova_test name)
   # code does not get without them. The tests run under AddressSanitizer,
   # which stops any real out-of-bounds access.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   endif()
   set_target_properties(${name} PROPERTIES
     KESTROVA_TEST_LABEL ${ARG_LABEL}
