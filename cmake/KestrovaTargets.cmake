@@ -38,11 +38,13 @@ function(kestrova_test name)
   # The headers every test file uses come precompiled (tests/CMakeLists.txt).
   target_precompile_headers(${name} REUSE_FROM kestrova_test_pch)
   # With them precompiled, GCC 12 warns about the standard library's own
-  # inlined code as if it were the test's (the headers lose their standing as
-  # system headers): std::string's copies, where a constant text is appended
-  # to another, are taken for out-of-bounds writes, a false warning the same
-  # code does not get without them. The tests run under AddressSanitizer,
-  # which stops any real out-of-bounds access.
+  # inlined code as if it were the test's: std::string's copies, where a
+  # constant text is appended to another (std::string(KESTROVA_SOURCE_DIR) +
+  # "/skin"), are taken for out-of-bounds reads and writes, false warnings
+  # the same code does not get without them. Which of the family shows
+  # depends on the texts' lengths, and so on the folder of the build. The
+  # tests run under AddressSanitizer, which stops any real out-of-bounds
+  # access.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
   endif()
