@@ -35,6 +35,19 @@ function(kestrova_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE kestrova_test_support ${ARG_LIBS})
+  # The headers every test file uses come precompiled (tests/CMakeLists.txt).
+  target_precompile_headers(${name} REUSE_FROM kestrova_test_pch)
+  # With them precompiled, GCC 12 warns about the standard library's own
+  # inlined code as if it were the test's: std::string's copies, where a
+  # constant text is appended to another (std::string(KESTROVA_SOURCE_DIR) +
+  # "/skin"), are taken for out-of-bounds reads and writes, false warnings
+  # the same code does not get without them. Which of the family shows
+  # depends on the texts' lengths, and so on the folder of the build. The
+  # tests run under AddressSanitizer, which stops any real out-of-bounds
+  # access.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
+  endif()
   set_target_properties(${name} PROPERTIES
     KESTROVA_TEST_LABEL ${ARG_LABEL}
     KESTROVA_TEST_TIMEOUT ${ARG_TIMEOUT})

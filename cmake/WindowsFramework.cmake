@@ -39,3 +39,15 @@ target_link_libraries(SkinUI PUBLIC skinui_windows_support ZLIB::ZLIB gdiplus ms
                                     oleaut32 uuid gdi32 user32 kernel32 shlwapi)
 
 add_subdirectory(examples/gallery)
+
+# The sample skin program of the display tests, with its skin laid beside it
+# as sample_skin/.
+add_executable(skinui_sample_peer ${CMAKE_SOURCE_DIR}/tests/SkinUI/window/peer/SampleSkinPeer.cpp
+                                  ${CMAKE_SOURCE_DIR}/examples/gallery/ControlTreeDump.cpp)
+target_include_directories(skinui_sample_peer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(skinui_sample_peer PRIVATE SkinUI)
+set_target_properties(skinui_sample_peer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/sample)
+foreach(skin_file sample_skin.xml sample_row.xml)
+  configure_file(${CMAKE_SOURCE_DIR}/tests/SkinUI/window/sample/${skin_file}
+                 ${CMAKE_BINARY_DIR}/sample/sample_skin/${skin_file} COPYONLY)
+endforeach()

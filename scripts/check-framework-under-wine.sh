@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs the framework's gallery twice on one virtual screen: built for Linux
-# on our layer, and built for Windows with MinGW under Wine's own user32,
-# gdi32 and GDI+. Both show the same skin at the same place and get the same
-# xdotool clicks and keys; then their control trees, the notifications they
-# received and the pixels of their controls that draw no text are compared
+# Runs the framework's programs (the gallery and the sample skin program)
+# twice each on one virtual screen: built for Linux on our layer, and built
+# for Windows with MinGW under Wine's own user32, gdi32 and GDI+. Both show
+# the same skin at the same place and get the same xdotool clicks and keys;
+# then their control trees, the notifications they received and the pixels
+# of their controls that draw no text are compared
 # (scripts/compare-framework-runs.py). Differences Wine is known to have
 # from Windows, or that are written down as such, are not failures.
+# Each program's runs, screenshots and differences are left in
+# OUTPUT_DIR/<program>/.
 #   scripts/check-framework-under-wine.sh [NORMAL_BUILD_DIR] [OUTPUT_DIR]
 # The Windows build goes to NORMAL_BUILD_DIR/mingw unless KESTROVA_MINGW_BUILD
 # names a folder. Exits with 77 (skipped)
@@ -34,7 +37,7 @@ fi
 cmake --build "$mingw" >"$build/mingw-build.log" || { tail -30 "$build/mingw-build.log"; exit 1; }
 
 rm -rf "$out"
-mkdir -p "$out/layer" "$out/wine"
+mkdir -p "$out"
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all KESTROVA_DRIVE_C="$work/drive_c"
 mkdir -p "$KESTROVA_DRIVE_C"
@@ -95,38 +98,79 @@ wait_for_first_paint() {
 # The centre of a named control, on the screen, from the first run's tree.
 centre() {
   awk -v name="$1" -v x0="$2" -v y0="$3" '$1 == "control" && $4 == name {
-    printf "%d %d\n", x0 + ($5 + $7) / 2, y0 + ($6 + $8) / 2; exit }' "$out/layer/out.txt"
+    printf "%d %d\n", x0 + ($5 + $7) / 2, y0 + ($6 + $8) / 2; exit }' "$out/$program/layer/out.txt"
 }
 
-# One run: start, photograph once shown, click and type, read what came.
-run_side() {
-  local side=$1; shift
-  local file="$out/$side/out.txt"
-  "$@" --dump-tree >"$file" 2>"$out/$side/err.txt" &
-  local pid=$!
-  wait_for_line "$file" "tree end" 120
-  local ready x0 y0
-  ready=$(tr -d '\r' <"$file" | grep '^ready ')
-  x0=$(echo "$ready" | cut -d' ' -f2)
-  y0=$(echo "$ready" | cut -d' ' -f3)
-  tr -d '\r' <"$file" | grep -q '^probe ' || { echo "$side: the program told no probe points"; return 1; }
-  wait_for_first_paint "$file" "$x0" "$y0" 90
-  "$build/tools/kestrova-xshot" "$out/$side/shot.png"
-  # The same clicks on both, each waited for before the next.
+# Clicks a named control and waits until the program tells a line.
+click_and_wait() {
+  local name=$1 line=$2 cx cy
+  read -r cx cy < <(centre "$name" "$x0" "$y0")
+  xdotool mousemove "$cx" "$cy" click 1
+  wait_for_line "$file" "$line" 20
+}
+
+# The same clicks and keys on both sides, each waited for before the next.
+drive_gallery() {
+  local name cx cy
   for name in colourbutton imagebutton small large medium unchecked checked; do
-    read -r cx cy < <(centre "$name" "$x0" "$y0")
-    xdotool mousemove "$cx" "$cy" click 1
-    wait_for_line "$file" "click $name" 20
+    click_and_wait "$name" "click $name"
   done
   read -r cx cy < <(centre edit "$x0" "$y0")
   xdotool mousemove "$cx" "$cy" click 1
   xdotool type --delay 40 abc
   wait_for_line "$file" "textchanged edit abc" 20 || true
+}
+
+drive_sample() {
+  click_and_wait tab1 "shown 1"
+  click_and_wait tab0 "shown 0"
+}
+
+# One run of $program: start, photograph once shown, click and type, read
+# what came. The arguments are the command (Wine and the program for the
+# Windows side); --dump-tree goes before the program's own arguments.
+run_side() {
+  local side=$1 launcher=$2 command=$3; shift 3
+  mkdir -p "$out/$program/$side"
+  file="$out/$program/$side/out.txt"
+  # The pointer starts off every window, wherever the last run left it, so
+  # that no control shows itself hot in the screenshot.
+  xdotool mousemove 1020 760
+  ${launcher:+"$launcher"} "$command" --dump-tree "$@" >"$file" 2>"$out/$program/$side/err.txt" &
+  local pid=$!
+  wait_for_line "$file" "tree end" 120
+  local ready
+  ready=$(tr -d '\r' <"$file" | grep '^ready ')
+  x0=$(echo "$ready" | cut -d' ' -f2)
+  y0=$(echo "$ready" | cut -d' ' -f3)
+  tr -d '\r' <"$file" | grep -q '^probe ' || { echo "$program on $side: the program told no probe points"; return 1; }
+  wait_for_first_paint "$file" "$x0" "$y0" 90
+  "$build/tools/kestrova-xshot" "$out/$program/$side/shot.png"
+  "drive_$program"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   tr -d '\r' <"$file" >"$file.tmp" && mv "$file.tmp" "$file"
 }
 
-run_side layer "$build/examples/gallery/kestrova_gallery"
+# Both sides of one program, then their comparison; the status tells
+# whether they differed.
+compare_program() {
+  echo "== $program =="
+  python3 "$root/scripts/compare-framework-runs.py" "$out/$program/layer" "$out/$program/wine" \
+    | tee "$out/$program/differences.txt"
+}
+
+status=0
+program=gallery
+run_side layer "" "$build/examples/gallery/kestrova_gallery"
 (cd "$mingw/examples/gallery" && run_side wine "$wine" ./kestrova_gallery.exe)
-python3 "$root/scripts/compare-framework-runs.py" "$out/layer" "$out/wine" | tee "$out/differences.txt"
+compare_program || status=1
+
+# The sample skin program reads its skin from the source tree on both
+# sides, named as Windows names a Linux folder (Z: is the root on both).
+program=sample
+sample_skin="Z:$(echo "$root/tests/SkinUI/window/sample" | tr / '\\')"
+run_side layer "" "$build/tests/skinui_sample_peer" "$sample_skin" 40 30
+run_side wine "$wine" "$mingw/sample/skinui_sample_peer.exe" "$sample_skin" 40 30
+compare_program || status=1
+exit $status

@@ -32,13 +32,8 @@
 //                                   15th, 16th or 17th), is at (x, y)
 //
 // With --dump-tree (before the other arguments) it also prints its control
-// tree once shown, one line a control ("control depth class name left top
-// right bottom visible enabled text", text being 1 when the control draws
-// text), then "tree end", so the same skin can be compared on two platforms.
-// Before "tree end" come the colours it drew at the centres of the controls
-// that draw no text and hold none ("probe x y #rrggbb", in its client's
-// coordinates), read back from its own window once painted: a test knows the
-// screen shows the first paint when the screen has those colours there.
+// tree once shown (ControlTreeDump.h), so the same skin can be compared on
+// two platforms.
 #include "SkinUI/control/CheckBoxUI.h"
 #include "SkinUI/control/ComboUI.h"
 #include "SkinUI/control/ContainerUI.h"
@@ -53,13 +48,13 @@
 #include "SkinUI/control/TreeNodeUI.h"
 #include "SkinUI/window/WindowImplBase.h"
 
+#include "ControlTreeDump.h"
+
 #include <commctrl.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 using namespace SkinUI;
 
@@ -69,18 +64,6 @@ namespace {
 // out and painted.
 constexpr UINT kTellPlacesMessage = WM_APP + 51;
 constexpr int kReportRows = 300;
-
-std::string Narrow(const CSkinString& text)
-{
-    std::string out;
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size > 1) {
-        out.resize(static_cast<size_t>(size));
-        ::WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), size, nullptr, nullptr);
-        out.resize(static_cast<size_t>(size - 1));
-    }
-    return out;
-}
 
 void Tell(const std::string& line)
 {
@@ -113,7 +96,7 @@ void TellPlace(const std::string& name, CControlUI* pControl)
 
 CControlUI* CALLBACK TellNamedPlace(CControlUI* pControl, LPVOID)
 {
-    const std::string name = Narrow(pControl->GetName());
+    const std::string name = Utf8(pControl->GetName());
     if (name.empty())
         return nullptr;
     TellPlace(name, pControl);
@@ -122,76 +105,6 @@ CControlUI* CALLBACK TellNamedPlace(CControlUI* pControl, LPVOID)
         TellPlace(name + "/check", pNode->GetCheckBox());
     }
     return nullptr;
-}
-
-// Whether the control draws text of its own: its text, an edit box's tip or
-// masked characters, a rich edit's text or tip, or a report row's columns.
-bool DrawsText(CControlUI* control)
-{
-    return !control->GetText().IsEmpty() || control->GetInterface(L"Edit") != nullptr ||
-           control->GetInterface(L"RichEdit") != nullptr || control->GetInterface(L"ListTextElement") != nullptr;
-}
-
-// Prints the tree under control, depth first, and collects the centres of
-// the visible leaves that draw no text. An animation changes its picture on
-// its own, so it is no place to look for the first paint.
-void DumpTree(CControlUI* control, int depth, std::vector<POINT>& probes)
-{
-    const RECT& rc = control->GetPos();
-    const std::string name = Narrow(control->GetName());
-    std::printf("control %d %s %s %d %d %d %d %d %d %d\n", depth, Narrow(control->GetClass()).c_str(),
-                name.empty() ? "-" : name.c_str(), static_cast<int>(rc.left), static_cast<int>(rc.top),
-                static_cast<int>(rc.right), static_cast<int>(rc.bottom), control->IsVisible() ? 1 : 0,
-                control->IsEnabled() ? 1 : 0, DrawsText(control) ? 1 : 0);
-    auto* container = static_cast<IContainerUI*>(control->GetInterface(L"IContainer"));
-    if (container && container->GetCount() > 0) {
-        for (int i = 0; i < container->GetCount(); ++i)
-            DumpTree(container->GetItemAt(i), depth + 1, probes);
-    } else if (control->IsVisible() && !DrawsText(control) && !control->GetInterface(L"GifAnim") &&
-               rc.right > rc.left && rc.bottom > rc.top) {
-        probes.push_back(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    }
-}
-
-// Prints the colours the window's client shows at the points, read back
-// through a DC of the window.
-void TellProbes(HWND hWnd, const std::vector<POINT>& probes)
-{
-    RECT client = {0, 0, 0, 0};
-    ::GetClientRect(hWnd, &client);
-    const int width = client.right, height = client.bottom;
-    if (width <= 0 || height <= 0)
-        return;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC hWindowDC = ::GetDC(hWnd);
-    HDC hMemDC = ::CreateCompatibleDC(hWindowDC);
-    HBITMAP hBitmap = ::CreateDIBSection(hMemDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (hBitmap && bits) {
-        HGDIOBJ hOld = ::SelectObject(hMemDC, hBitmap);
-        ::BitBlt(hMemDC, 0, 0, width, height, hWindowDC, 0, 0, SRCCOPY);
-        ::GdiFlush();
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        for (const POINT& pt : probes) {
-            if (pt.x < 0 || pt.y < 0 || pt.x >= width || pt.y >= height)
-                continue;
-            char line[64];
-            std::snprintf(line, sizeof line, "probe %d %d #%06x", static_cast<int>(pt.x), static_cast<int>(pt.y),
-                          static_cast<unsigned>(pixels[pt.y * width + pt.x] & 0xFFFFFF));
-            std::printf("%s\n", line);
-        }
-        ::SelectObject(hMemDC, hOld);
-    }
-    if (hBitmap)
-        ::DeleteObject(hBitmap);
-    ::DeleteDC(hMemDC);
-    ::ReleaseDC(hWnd, hWindowDC);
 }
 
 class GalleryWindow : public WindowImplBase {
@@ -243,7 +156,7 @@ public:
 
     void Notify(TNotifyUI& msg) override
     {
-        const std::string name = msg.sender ? Narrow(msg.sender->GetName()) : std::string();
+        const std::string name = msg.sender ? Utf8(msg.sender->GetName()) : std::string();
         if (msg.type == L"click") {
             Tell("click " + name);
             if (name == "richedit_bold")
@@ -252,7 +165,7 @@ public:
             if (CTreeNodeUI* node = NodeOfPart(msg.sender)) {
                 const bool folder = msg.sender == node->GetFolderButton();
                 const bool on = static_cast<COptionUI*>(msg.sender)->IsSelected();
-                Tell(std::string(folder ? "expand " : "check ") + Narrow(node->GetName()) + (on ? " 1" : " 0"));
+                Tell(std::string(folder ? "expand " : "check ") + Utf8(node->GetName()) + (on ? " 1" : " 0"));
             } else {
                 Tell("selectchanged " + name);
             }
@@ -260,7 +173,7 @@ public:
             auto* slider = static_cast<CSliderUI*>(msg.sender->GetInterface(L"Slider"));
             Tell("valuechanged " + name + " " + std::to_string(slider ? slider->GetValue() : 0));
         } else if (msg.type == L"textchanged") {
-            Tell("textchanged " + name + " " + Narrow(msg.sender->GetText()));
+            Tell("textchanged " + name + " " + Utf8(msg.sender->GetText()));
         } else if (msg.type == L"link") {
             Tell("link " + name + " " + std::to_string(msg.wParam));
         } else if (msg.type == L"itemselect") {
@@ -272,7 +185,7 @@ public:
         } else if (msg.type == L"menu" && name == "menubtn") {
             OpenMenu();
         } else if (msg.type == L"killfocus" && msg.sender && msg.sender->GetInterface(L"DateTime")) {
-            Tell("date " + name + " " + Narrow(msg.sender->GetText()));
+            Tell("date " + name + " " + Utf8(msg.sender->GetText()));
         }
         if (msg.type != L"windowinit" && msg.type != L"timer" && msg.type != L"setfocus" && msg.type != L"killfocus")
             PostMessageW(kTellPlacesMessage, 0, 0);
@@ -293,7 +206,7 @@ public:
         if (uMsg == WM_MENUCLICK) {
             // The chosen item's name is the gallery's to free.
             auto* pName = reinterpret_cast<CSkinString*>(wParam);
-            Tell("menuclick " + Narrow(*pName) + " " + std::to_string(lParam));
+            Tell("menuclick " + Utf8(*pName) + " " + std::to_string(lParam));
             delete pName;
             bHandled = TRUE;
             return 0;
@@ -369,12 +282,12 @@ private:
     static std::string SelectedText(CControlUI* sender)
     {
         if (auto* combo = static_cast<CComboUI*>(sender->GetInterface(L"Combo")))
-            return Narrow(combo->GetText());
+            return Utf8(combo->GetText());
         auto* list = static_cast<CListUI*>(sender->GetInterface(L"List"));
         if (!list || list->GetCurSel() < 0)
             return std::string();
         auto* row = static_cast<CListTextElementUI*>(list->GetItemAt(list->GetCurSel())->GetInterface(L"ListTextElement"));
-        return row ? Narrow(row->GetText(0)) : std::string();
+        return row ? Utf8(row->GetText(0)) : std::string();
     }
 
     void MakeNotesBold()
@@ -427,13 +340,9 @@ int main(int argc, char** argv)
     ::GetWindowRect(window, &rc);
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right - rc.left), static_cast<int>(rc.bottom - rc.top));
-    if (dumpTree && window.Root()) {
-        std::vector<POINT> probes;
-        DumpTree(window.Root(), 0, probes);
-        TellProbes(window, probes);
-        std::printf("tree end\n");
-    }
     std::fflush(stdout);
+    if (dumpTree)
+        DumpControlTree(window, window.Root());
     window.TellPlaces();
     CPaintManagerUI::MessageLoop();
     CPaintManagerUI::Term();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <layer/PathMapping.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -116,9 +118,10 @@ protected:
 void RichEditDisplayTest::TypeSelectMakeBoldAndUndo()
 {
     const ScreenSize size = m_size;
+    // The peer is a Win32 program: it takes the folder by its Windows name.
+    const std::string skinFolder = win32::UnmapLinuxPath(KESTROVA_RICHEDIT_SKIN_DIR);
     ChildProcess program;
-    ASSERT_TRUE(program.Start({KESTROVA_RICHEDIT_PEER, KESTROVA_RICHEDIT_SKIN_DIR, std::to_string(size.x),
-                               std::to_string(size.y)},
+    ASSERT_TRUE(program.Start({KESTROVA_RICHEDIT_PEER, skinFolder, std::to_string(size.x), std::to_string(size.y)},
                               m_env));
     const Report ready = Parse(program.ReadLine(30), 4);
     ASSERT_EQ(ready.kind, "ready");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <layer/PathMapping.h>
+
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -40,8 +42,9 @@ TEST(SampleSkinDisplayTest, TheSampleWindowShowsItsPartsAndItsTabsWork)
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     const std::vector<std::string> env = {"DISPLAY=" + display, "KESTROVA_DISPLAY=x11"};
 
+    // The window is a Win32 program: it takes the folder by its Windows name.
     ChildProcess window;
-    ASSERT_TRUE(window.Start({KESTROVA_SAMPLE_PEER, KESTROVA_SAMPLE_SKIN_DIR, "40", "30"}, env));
+    ASSERT_TRUE(window.Start({KESTROVA_SAMPLE_PEER, win32::UnmapLinuxPath(KESTROVA_SAMPLE_SKIN_DIR), "40", "30"}, env));
     std::istringstream ready(window.ReadLine(30));
     std::string word;
     int left = 0, top = 0, width = 0, height = 0;

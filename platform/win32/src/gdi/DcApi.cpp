@@ -1,5 +1,6 @@
 // Device contexts, object selection and deletion, and the DC's settings.
 #include "DeviceContext.h"
+#include "DisplayFlush.h"
 #include "GdiFont.h"
 #include "StockObjects.h"
 
@@ -198,8 +199,9 @@ HGDIOBJ WINAPI GetStockObject(int i)
 
 BOOL WINAPI GdiFlush()
 {
-    // Every call draws at once: there is no batch to flush.
-    return TRUE;
+    // Every call draws into its surface at once; what remains is to hand
+    // the windows' surfaces to the display, as Windows does with its batch.
+    return FlushToDisplay() ? TRUE : FALSE;
 }
 
 // Coordinate origins.

@@ -2,12 +2,14 @@
 // from the first argument, the window placed at the second and third (40,
 // 30 without them) at the size its skin gives, shown, and "ready x y width
 // height" told once it is on the display.
+//
+// They are plain Win32 programs (the sample skin program is built for
+// Windows too): the folder is a Windows path ("Z:\..." for a Linux folder,
+// as Wine names it), and GdiFlush sends what they drew to the screen before
+// they tell it is there.
 #pragma once
 
 #include "SkinUI/window/WindowImplBase.h"
-
-#include <layer/Display.h>
-#include <layer/PathMapping.h>
 
 #include <cstdio>
 #include <string>
@@ -23,9 +25,15 @@ inline bool UsePeerSkinFolder(int argc, char** argv, const char* skinFile)
         return false;
     }
     SkinUI::CPaintManagerUI::SetInstance(::GetModuleHandleW(nullptr));
-    const std::string folder = win32::UnmapLinuxPath(argv[1]);
-    const std::wstring wideFolder(folder.begin(), folder.end());
-    SkinUI::CPaintManagerUI::SetResourcePath(wideFolder.c_str());
+    // The arguments are in the ANSI code page, as Windows hands them to main.
+    const int size = ::MultiByteToWideChar(CP_ACP, 0, argv[1], -1, nullptr, 0);
+    if (size <= 1) {
+        std::fprintf(stderr, "%s: the skin folder's name cannot be read\n", argv[0]);
+        return false;
+    }
+    std::wstring folder(static_cast<size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, argv[1], -1, folder.data(), size);
+    SkinUI::CPaintManagerUI::SetResourcePath(folder.c_str());
     return true;
 }
 
@@ -40,7 +48,7 @@ inline bool ShowPeerWindow(SkinUI::WindowImplBase& window, LPCWSTR title, int ar
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     window.ShowWindow(true, true);
     ::UpdateWindow(window);
-    win32::FlushDisplay();
+    ::GdiFlush();
     RECT rc = {0, 0, 0, 0};
     ::GetWindowRect(window, &rc);
     std::printf("ready %d %d %d %d\n", static_cast<int>(rc.left), static_cast<int>(rc.top),

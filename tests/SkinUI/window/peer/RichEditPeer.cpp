@@ -15,7 +15,6 @@
 #include "SkinUI/window/WindowImplBase.h"
 #include "SkinUI/window/peer/PeerStartup.h"
 
-#include <layer/Display.h>
 
 #include <cstdio>
 #include <string>
@@ -127,7 +126,7 @@ public:
         case kReportTextMessage:
         case kReportSelectionMessage:
             ::UpdateWindow(m_hWnd);
-            win32::FlushDisplay();
+            ::GdiFlush();
             if (uMsg == kReportTextMessage)
                 ReportText();
             else

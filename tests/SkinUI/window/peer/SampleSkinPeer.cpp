@@ -1,16 +1,20 @@
-// The sample skin as a program of its own, for the display test: it opens
-// tests/SkinUI/window/sample/sample_skin.xml as a skin window on the display
-// the environment names, and tells on its standard output when the window
-// is shown ("ready x y width height") and when a tab button has shown its
-// page ("shown <index>"). The tab buttons select the pages; the caption
-// buttons work as in every skin window.
+// The sample skin as a program of its own, for the display test and for the
+// check beside Wine: it opens tests/SkinUI/window/sample/sample_skin.xml as a
+// skin window on the display the environment names, and tells on its
+// standard output when the window is shown ("ready x y width height") and
+// when a tab button has shown its page ("shown <index>"). The tab buttons
+// select the pages; the caption buttons work as in every skin window.
+//
+// With --dump-tree (before the other arguments) it also prints its control
+// tree once shown (examples/gallery/ControlTreeDump.h).
 #include "SkinUI/control/TabLayoutUI.h"
 #include "SkinUI/window/WindowImplBase.h"
 #include "SkinUI/window/peer/PeerStartup.h"
 
-#include <layer/Display.h>
+#include "examples/gallery/ControlTreeDump.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 using namespace SkinUI;
@@ -37,7 +41,7 @@ public:
             return 0;
         }
         ::UpdateWindow(m_hWnd);
-        win32::FlushDisplay();
+        ::GdiFlush();
         std::printf("shown %d\n", static_cast<int>(wParam));
         std::fflush(stdout);
         bHandled = TRUE;
@@ -52,6 +56,8 @@ public:
             PostMessageW(kPageShownMessage, static_cast<WPARAM>(index));
     }
 
+    CControlUI* Root() { return m_pm.GetRoot(); }
+
     SKIN_DECLARE_MESSAGE_MAP()
 };
 
@@ -64,11 +70,18 @@ SKIN_END_MESSAGE_MAP()
 
 int main(int argc, char** argv)
 {
+    const bool dumpTree = argc > 1 && std::strcmp(argv[1], "--dump-tree") == 0;
+    if (dumpTree) {
+        --argc;
+        ++argv;
+    }
     if (!kestrova::test::UsePeerSkinFolder(argc, argv, "sample_skin.xml"))
         return 2;
     SampleWindow window;
     if (!kestrova::test::ShowPeerWindow(window, L"Kestrova sample", argc, argv))
         return 1;
+    if (dumpTree)
+        DumpControlTree(window, window.Root());
     CPaintManagerUI::MessageLoop();
     return 0;
 }

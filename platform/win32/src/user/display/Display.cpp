@@ -3,6 +3,8 @@
 
 #include "user/display/X11Display.h"
 
+#include "gdi/DisplayFlush.h"
+
 #include "layer/Display.h"
 
 #include <cerrno>
@@ -36,8 +38,11 @@ Backend Chosen()
         if (!DisplayAsked())
             return Backend::Headless;
         std::string failure;
-        if (X11Display::Start(failure))
+        if (X11Display::Start(failure)) {
+            // GdiFlush now sends the windows' drawing to the screen.
+            SetDisplayFlush(&X11Display::Flush);
             return Backend::X11;
+        }
         // Going on headless would leave the user waiting for windows that
         // never show: the program cannot create any, and the user reads why.
         std::fprintf(stderr, "%s: %s; no window can be shown (KESTROVA_DISPLAY=headless runs without a display)\n",
