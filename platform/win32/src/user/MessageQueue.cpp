@@ -117,6 +117,14 @@ void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
 
 // Retrieves one message into *out, following the system's order. Called
 // with the lock held; it may release it to run sends and input preparation.
+// Puts an input message taken out for a closer look back at its place, or
+// at the end when the queue has shrunk meanwhile.
+void PutBackInput(MessageQueue& queue, size_t place, QueuedInput input)
+{
+    queue.input.insert(queue.input.begin() + static_cast<std::ptrdiff_t>(std::min(place, queue.input.size())),
+                       std::move(input));
+}
+
 bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT first, UINT last, UINT flags)
 {
     ASSERT_LOCK_HELD(UserLock());
@@ -158,8 +166,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
                 bool kept = SettleHeldPointerInput(queue, pending);
                 guard.lock();
                 if (kept)
-                    queue.input.insert(queue.input.begin() + static_cast<std::ptrdiff_t>(std::min(at, queue.input.size())),
-                                       std::move(pending));
+                    PutBackInput(queue, at, std::move(pending));
                 else
                     UpdateKeyStateLocked(queue, pending);
                 retry = true;
@@ -181,8 +188,7 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             }
             if (!RangeMatches(input.msg.message, first, last) || !WindowMatchesLocked(input.msg.hwnd, filter)) {
                 // Its new window or form is not what the caller reads now.
-                queue.input.insert(queue.input.begin() + static_cast<std::ptrdiff_t>(std::min(place, queue.input.size())),
-                                   input);
+                PutBackInput(queue, place, std::move(input));
                 retry = true;
                 break;
             }
