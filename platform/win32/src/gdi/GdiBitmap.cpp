@@ -35,21 +35,48 @@ std::shared_ptr<GdiBitmap> GdiBitmap::Wrap(uint32_t* pixels, int width, int heig
     return bitmap;
 }
 
+std::shared_ptr<GdiBitmap> GdiBitmap::WrapOnDemand(int width, int height, std::function<WrappedPixels()> provide)
+{
+    assert(width > 0 && height > 0 && provide);
+    std::shared_ptr<GdiBitmap> bitmap(new GdiBitmap);
+    bitmap->m_width = width;
+    bitmap->m_height = height;
+    bitmap->m_isDibSection = true;
+    bitmap->m_provide = std::move(provide);
+    return bitmap;
+}
+
 GdiBitmap::~GdiBitmap()
 {
     if (m_opaqueView)
         pixman_image_unref(m_opaqueView);
-    pixman_image_unref(m_image);
+    if (m_image)
+        pixman_image_unref(m_image);
+}
+
+void GdiBitmap::Provide() const
+{
+    assert(!m_memory && m_provide);
+    WrappedPixels wrapped = m_provide();
+    assert(wrapped.pixels && wrapped.strideBytes >= m_width * 4 && wrapped.strideBytes % 4 == 0);
+    m_strideBytes = wrapped.strideBytes;
+    m_pixelsOwner = std::move(wrapped.owner);
+    m_memory = wrapped.pixels;
+    // What the provider holds (a window, through its handle) is no longer
+    // needed once the pixels are here.
+    m_provide = nullptr;
+    MakeImages();
 }
 
 uint32_t* GdiBitmap::Row(int y) const
 {
     assert(y >= 0 && y < m_height);
+    Materialize();
     int scanline = m_bottomUp ? m_height - 1 - y : y;
     return reinterpret_cast<uint32_t*>(static_cast<char*>(m_memory) + static_cast<ptrdiff_t>(scanline) * m_strideBytes);
 }
 
-void GdiBitmap::MakeImages()
+void GdiBitmap::MakeImages() const
 {
     int stride = m_bottomUp ? -m_strideBytes : m_strideBytes;
     m_image = pixman_image_create_bits_no_clear(PIXMAN_a8r8g8b8, m_width, m_height, Row(0), stride);
@@ -58,6 +85,7 @@ void GdiBitmap::MakeImages()
 
 pixman_image_t* GdiBitmap::OpaqueView() const
 {
+    Materialize();
     if (!m_opaqueView) {
         int stride = m_bottomUp ? -m_strideBytes : m_strideBytes;
         m_opaqueView = pixman_image_create_bits_no_clear(PIXMAN_x8r8g8b8, m_width, m_height, Row(0), stride);
@@ -71,7 +99,7 @@ int GdiBitmap::Describe(int size, void* buffer) const
     record.bmType = 0;
     record.bmWidth = m_width;
     record.bmHeight = m_height;
-    record.bmWidthBytes = m_strideBytes;
+    record.bmWidthBytes = StrideBytes();
     record.bmPlanes = 1;
     record.bmBitsPixel = 32;
     // Only DIB sections expose their bits, as in GDI.

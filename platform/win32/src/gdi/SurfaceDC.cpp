@@ -37,6 +37,16 @@ bool RetargetSurfaceDC(HDC hdc, uint32_t* pixels, int width, int height, int str
     return true;
 }
 
+bool RetargetSurfaceDCOnDemand(HDC hdc, int width, int height,
+                               std::function<GdiBitmap::WrappedPixels()> provide)
+{
+    auto dc = SurfaceDCOf(hdc);
+    if (!dc || width <= 0 || height <= 0 || !provide)
+        return false;
+    dc->AimSurface(GdiBitmap::WrapOnDemand(width, height, std::move(provide)));
+    return true;
+}
+
 void SetSurfaceDCClip(HDC hdc, HRGN updateRegion)
 {
     auto dc = SurfaceDCOf(hdc);

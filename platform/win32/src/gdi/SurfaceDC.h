@@ -2,6 +2,8 @@
 // the window's 32-bit B,G,R,A surface, which the window manager owns.
 #pragma once
 
+#include "GdiBitmap.h"
+
 #include <windef.h>
 
 #include <cstddef>
@@ -25,6 +27,12 @@ HDC CreateSurfaceDC(uint32_t* pixels, int width, int height, int strideBytes);
 // holds the DC takes the new aim at its next GDI call on it.
 bool RetargetSurfaceDC(HDC hdc, uint32_t* pixels, int width, int height, int strideBytes,
                        std::shared_ptr<const void> owner = nullptr);
+
+// Points a surface DC at width x height pixels that `provide` makes when
+// the DC first touches them (GdiBitmap::WrapOnDemand), so that a surface
+// nothing draws into needs no memory. Returns false for a bad DC.
+bool RetargetSurfaceDCOnDemand(HDC hdc, int width, int height,
+                               std::function<GdiBitmap::WrappedPixels()> provide);
 
 // Limits drawing to the part of the surface the window may draw in (its
 // visible region, and while it paints its update area), in device

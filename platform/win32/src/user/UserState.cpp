@@ -320,8 +320,8 @@ void ResizeSurfaceLocked(Window* window)
     if (width == window->surfaceWidth && height == window->surfaceHeight)
         return;
     // A surface nothing has needed yet stays without storage: only its size
-    // changes. A DC kept while the window had no area is aimed again, and
-    // aiming it makes the storage.
+    // changes. The DCs are aimed again, and the first of them to touch the
+    // surface makes the storage at its new size.
     if (window->pixels->empty()) {
         window->surfaceWidth = width;
         window->surfaceHeight = height;

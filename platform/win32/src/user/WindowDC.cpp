@@ -87,6 +87,26 @@ void AimNowhere(HDC hdc)
     SetSurfaceDCClip(hdc, &none);
 }
 
+// Makes the pixels of a surface that had no storage when a DC was aimed at
+// it (surfaceWidth x surfaceHeight, the DC at x, y), once the DC first
+// touches them; called by the drawing thread, inside a GDI call. A surface
+// resized since the aim has a new aim waiting for the DC: what is drawn
+// before the DC takes it goes to pixels of its own, as drawing into a
+// replaced surface does.
+GdiBitmap::WrappedPixels ProvideSurfacePixels(HWND hwnd, int surfaceWidth, int surfaceHeight, int x, int y,
+                                              int width, int height)
+{
+    {
+        Guard guard(UserLock());
+        Window* top = LiveWindowLocked(hwnd);
+        if (top && IsTopLevel(top) && top->surfaceWidth == surfaceWidth && top->surfaceHeight == surfaceHeight &&
+            EnsureSurfaceLocked(top))
+            return {top->pixels->data() + static_cast<size_t>(y) * surfaceWidth + x, surfaceWidth * 4, top->pixels};
+    }
+    auto own = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(width) * height, 0);
+    return {own->data(), width * 4, own};
+}
+
 // Points a DC at its window's pixels and limits it to what the window may
 // draw in now.
 void AimLocked(const WindowDC& dc)
@@ -98,20 +118,31 @@ void AimLocked(const WindowDC& dc)
         return;
     }
     Window* top = TopLevelLocked(window);
-    // A DC may draw at any time from now on, so the surface needs storage.
-    const bool hasPixels = EnsureSurfaceLocked(top);
     bool wholeWindow = dc.flags & DCX_WINDOW;
     POINT origin = SurfaceOriginLocked(window, wholeWindow);
     int x = std::clamp<int>(origin.x, 0, top->surfaceWidth);
     int y = std::clamp<int>(origin.y, 0, top->surfaceHeight);
     int width = top->surfaceWidth - x;
     int height = top->surfaceHeight - y;
-    if (!hasPixels || width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0) {
         AimNowhere(dc.hdc);
         return;
     }
-    uint32_t* pixels = top->pixels->data() + static_cast<size_t>(y) * top->surfaceWidth + x;
-    RetargetSurfaceDC(dc.hdc, pixels, width, height, top->surfaceWidth * 4, top->pixels);
+    if (HasSurfaceStorage(top)) {
+        uint32_t* pixels = top->pixels->data() + static_cast<size_t>(y) * top->surfaceWidth + x;
+        RetargetSurfaceDC(dc.hdc, pixels, width, height, top->surfaceWidth * 4, top->pixels);
+    } else {
+        // The storage waits until the DC first touches the surface: a
+        // window sized again between getting its DC and drawing (one given
+        // its skin's size, then the size it shows at) makes no memory for
+        // the sizes it passes through.
+        RetargetSurfaceDCOnDemand(dc.hdc, width, height,
+                                  [hwnd = top->handle, surfaceWidth = top->surfaceWidth,
+                                   surfaceHeight = top->surfaceHeight, x, y, width, height] {
+                                      return ProvideSurfacePixels(hwnd, surfaceWidth, surfaceHeight, x, y, width,
+                                                                  height);
+                                  });
+    }
 
     GdiRegion area;
     VisibleRegionLocked(window, ResolveFlags(window, dc.flags), area);
