@@ -118,8 +118,10 @@ void TextServices::UpdateViewSettings()
     settings.passwordChar = Has(TXTBIT_USEPASSWORD) ? (m_passwordChar ? m_passwordChar : L'*') : 0;
     const ViewSettings& old = m_view->Settings();
     if (settings.wrapWidth != old.wrapWidth || settings.zoom != old.zoom || settings.autoColor != old.autoColor ||
-        settings.autoUrl != old.autoUrl || settings.passwordChar != old.passwordChar)
+        settings.autoUrl != old.autoUrl || settings.passwordChar != old.passwordChar) {
         m_view->SetSettings(settings);
+        m_measure.reset();
+    }
 }
 
 HRESULT STDMETHODCALLTYPE TextServices::OnTxPropertyBitsChange(DWORD dwMask, DWORD dwBits)
@@ -128,15 +130,16 @@ HRESULT STDMETHODCALLTYPE TextServices::OnTxPropertyBitsChange(DWORD dwMask, DWO
     // rather than taken from dwBits.
     (void)dwBits;
     ReadHostProperties(dwMask);
-    if (dwMask & TXTBIT_CHARFORMATCHANGE)
+    if (dwMask & (TXTBIT_CHARFORMATCHANGE | TXTBIT_PARAFORMATCHANGE)) {
         m_view->InvalidateAll();
-    if (dwMask & TXTBIT_PARAFORMATCHANGE)
-        m_view->InvalidateAll();
+        m_measure.reset();
+    }
     if ((dwMask & TXTBIT_RICHTEXT) && !IsRich()) {
         // Plain text has one format: what was formatted takes the default.
         Fragment plain = MakeFragment(m_document.Text(0, m_document.TextLength()), 0);
         const ParagraphChange change = m_document.Replace(0, m_document.TextLength(), plain);
         m_view->Apply(change);
+        m_measure.reset();
     }
     if ((dwMask & TXTBIT_MULTILINE) && !IsMultiLine()) {
         const std::wstring text = m_document.Text(0, m_document.TextLength());
@@ -246,6 +249,7 @@ int TextServices::InsertionFormat() const
 void TextServices::ApplyChange(const ParagraphChange& change)
 {
     m_view->Apply(change);
+    m_measure.reset();
     // Whatever changed, the selection stays within the text; callers that
     // move it afterwards do so from here.
     m_anchor = std::min(m_anchor, m_document.Length());
@@ -487,6 +491,7 @@ void TextServices::SetDefaultCharFormat(const CharFormat& format)
 {
     m_document.CharFormats().SetDefault(format);
     m_view->InvalidateAll();
+    m_measure.reset();
     UpdateScrollBars();
     UpdateCaret();
     Invalidate();
@@ -914,12 +919,19 @@ HRESULT STDMETHODCALLTYPE TextServices::TxGetNaturalSize(DWORD dwAspect, HDC, HD
     if (dwAspect != DVASPECT_CONTENT || !pwidth || !pheight)
         return E_INVALIDARG;
     // The height the text takes at the given width, laid out apart from
-    // the view so that the view keeps its own width.
-    TextView measure(m_document);
+    // the view so that the view keeps its own width. The measuring view is
+    // kept until the text or the settings change: a host asks again at
+    // each layout and paint, mostly at the same width.
     ViewSettings settings = m_view->Settings();
     if (settings.wrapWidth > 0)
         settings.wrapWidth = std::max<LONG>(1, *pwidth);
-    measure.SetSettings(settings);
+    if (!m_measure) {
+        m_measure = std::make_unique<TextView>(m_document);
+        m_measure->SetSettings(settings);
+    } else if (m_measure->Settings().wrapWidth != settings.wrapWidth) {
+        m_measure->SetSettings(settings);
+    }
+    TextView& measure = *m_measure;
     for (int i = 0; i < m_document.ParagraphCount(); ++i)
         measure.ParagraphHeight(i), measure.CaretRect(m_document.ParagraphStart(i));
     *pheight = measure.TotalHeight();

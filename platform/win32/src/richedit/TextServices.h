@@ -165,6 +165,9 @@ private:
     ITextHost* m_host;
     TextDocument m_document;
     std::unique_ptr<TextView> m_view;
+    // The text laid out at the width TxGetNaturalSize last measured; null
+    // once the text or the view's settings have changed since.
+    std::unique_ptr<TextView> m_measure;
     UndoStack m_undo;
 
     // The host's properties as last read.
