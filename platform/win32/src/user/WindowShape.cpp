@@ -31,6 +31,28 @@ uint32_t Scale(uint32_t pixel, uint32_t alpha)
     return out;
 }
 
+// The storage of the last layered picture let go (its window destroyed or
+// no longer layered, or a new picture taken in its place), kept for the next
+// picture: pop-ups and shadows are layered windows that come and go at much
+// the same size, and fresh memory costs more than copying the picture into
+// it. One picture of up to kSparePictureLimit pixels is kept.
+constexpr size_t kSparePictureLimit = size_t(2) << 20;
+
+std::vector<uint32_t>& SparePictureLocked()
+{
+    ASSERT_LOCK_HELD(UserLock());
+    static auto* spare = new std::vector<uint32_t>;
+    return *spare;
+}
+
+void KeepSparePictureLocked(std::vector<uint32_t>&& picture)
+{
+    std::vector<uint32_t>& spare = SparePictureLocked();
+    if (picture.capacity() > spare.capacity() && picture.capacity() <= kSparePictureLimit)
+        spare = std::move(picture);
+    picture = {};
+}
+
 // COLORREF is 0x00BBGGRR; surface pixels are 0xAARRGGBB in memory order
 // B,G,R,A.
 uint32_t ColorRefToPixel(COLORREF color)
@@ -126,7 +148,7 @@ void ResetLayeredStateLocked(Window* window)
     window->layeredAlpha = 255;
     window->layeredFlags = 0;
     window->layeredContent = false;
-    window->layeredPixels.clear();
+    KeepSparePictureLocked(std::move(window->layeredPixels));
     window->layeredWidth = window->layeredHeight = 0;
 }
 
@@ -214,7 +236,7 @@ BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, BYTE bAlpha, D
     window->layeredAlpha = bAlpha;
     window->layeredFlags = dwFlags & (LWA_COLORKEY | LWA_ALPHA);
     window->layeredContent = false;
-    window->layeredPixels.clear();
+    KeepSparePictureLocked(std::move(window->layeredPixels));
     NoteSurfaceChange();
     return TRUE;
 }
@@ -242,6 +264,7 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
                                 COLORREF crKey, BLENDFUNCTION* pblend, DWORD dwFlags)
 {
     SIZE size {};
+    std::vector<uint32_t> picture;
     {
         Guard guard(UserLock());
         Window* window = WindowLocked(hWnd);
@@ -258,11 +281,13 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
         size = psize ? *psize
                      : SIZE { window->windowRect.right - window->windowRect.left,
                               window->windowRect.bottom - window->windowRect.top };
+        if (hdcSrc)
+            picture.swap(SparePictureLocked());
     }
 
     // The picture, read before anything moves so that a bad source
     // changes nothing.
-    std::vector<uint32_t> picture;
+    picture.clear();
     if (hdcSrc) {
         auto dc = win32::ReferenceDC(hdcSrc);
         if (!dc) {
@@ -322,7 +347,8 @@ BOOL WINAPI UpdateLayeredWindow(HWND hWnd, HDC, POINT* pptDst, SIZE* psize, HDC 
         if (!window)
             return FALSE;
         window->layeredContent = true;
-        window->layeredPixels = std::move(picture);
+        std::swap(window->layeredPixels, picture);
+        KeepSparePictureLocked(std::move(picture));
         window->layeredWidth = size.cx;
         window->layeredHeight = size.cy;
         NoteSurfaceChange();
