@@ -8,6 +8,7 @@
 #include "SkinUI/render/RenderEngine.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -133,18 +134,46 @@ void CLabelUI::PaintEffectText(HDC hDC, const RECT& rc)
     const int cx = rc.right - rc.left;
     const int cy = rc.bottom - rc.top;
 
-    // Pass: the glyphs' coverage, white on black, in the label's text box.
+    // Pass: the glyphs' coverage, white on black, in the label's text box,
+    // taken into bytes with a border of one uncovered pixel all round.
     CPixelBuffer mask(hDC, cx, cy);
     if (!mask.IsValid())
         return;
     RECT rcMask = {0, 0, cx, cy};
     ::SetBkMode(mask.Dc(), TRANSPARENT);
     DrawLabelText(mask.Dc(), rcMask, sText, 0xFFFFFFFF, m_uTextStyle | DT_SINGLELINE);
-    auto coverage = [&mask, cx, cy](int x, int y) -> int {
-        if (x < 0 || y < 0 || x >= cx || y >= cy)
+    const int stride = cx + 2;
+    std::vector<uint8_t> covered(static_cast<size_t>(stride) * (cy + 2), 0);
+    for (int y = 0; y < cy; ++y)
+        for (int x = 0; x < cx; ++x)
+            covered[static_cast<size_t>(y + 1) * stride + x + 1] = static_cast<uint8_t>((mask.At(x, y) >> 8) & 0xFF);
+    auto coverage = [&covered, stride, cx, cy](int x, int y) -> int {
+        if (x < -1 || y < -1 || x > cx || y > cy)
             return 0;
-        return static_cast<int>((mask.At(x, y) >> 8) & 0xFF);
+        return covered[static_cast<size_t>(y + 1) * stride + x + 1];
     };
+
+    // Pass: the stroke's shape, the glyphs grown by a pixel all round: the
+    // most coverage across three columns, then down three rows.
+    std::vector<uint8_t> grown;
+    if (m_bEnabledStroke) {
+        std::vector<uint8_t> across(covered.size(), 0);
+        for (int y = 1; y <= cy; ++y) {
+            const uint8_t* row = &covered[static_cast<size_t>(y) * stride];
+            uint8_t* out = &across[static_cast<size_t>(y) * stride];
+            for (int x = 1; x <= cx; ++x)
+                out[x] = std::max({row[x - 1], row[x], row[x + 1]});
+        }
+        grown.assign(covered.size(), 0);
+        for (int y = 1; y <= cy; ++y) {
+            const uint8_t* above = &across[static_cast<size_t>(y - 1) * stride];
+            const uint8_t* row = &across[static_cast<size_t>(y) * stride];
+            const uint8_t* below = &across[static_cast<size_t>(y + 1) * stride];
+            uint8_t* out = &grown[static_cast<size_t>(y) * stride];
+            for (int x = 1; x <= cx; ++x)
+                out[x] = std::max({above[x], row[x], below[x]});
+        }
+    }
 
     // Pass: what lies under the label.
     const int wx = rcWork.right - rcWork.left;
@@ -172,17 +201,11 @@ void CLabelUI::PaintEffectText(HDC hDC, const RECT& rc)
                     BlendOver(pixel, shadow.At(tx, ty), c);
             }
             if (m_bEnabledStroke) {
-                // The glyphs grown by a pixel all round.
-                int c = 0;
-                for (int oy = -1; oy <= 1; ++oy)
-                    for (int ox = -1; ox <= 1; ++ox) {
-                        const int n = coverage(tx + ox, ty + oy);
-                        c = n > c ? n : c;
-                    }
+                const int c = grown[static_cast<size_t>(ty + 1) * stride + tx + 1];
                 if (c)
                     BlendOver(pixel, stroke, c);
             }
-            const int c = coverage(tx, ty);
+            const int c = covered[static_cast<size_t>(ty + 1) * stride + tx + 1];
             if (c)
                 BlendOver(pixel, text.At(tx, ty), c);
         }
