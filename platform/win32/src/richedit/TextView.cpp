@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace win32::richedit {
 
@@ -32,6 +34,35 @@ PangoAttribute* Ranged(PangoAttribute* attribute, int start, int end)
     attribute->start_index = static_cast<guint>(start);
     attribute->end_index = static_cast<guint>(end);
     return attribute;
+}
+
+// The line height and average character width of a font, in pixels.
+struct FontEstimate {
+    int lineHeight = 16;
+    int charWidth = 7;
+};
+
+// Pango measures a font's metrics by shaping a sample text, which costs more
+// than laying out a short paragraph. Every view of a thread uses the
+// thread's font map at the same resolution and font options, so a font's
+// answer holds for all of them for as long as the thread lives.
+FontEstimate EstimateOf(PangoContext* context, const PangoFontDescription* font)
+{
+    thread_local std::unordered_map<std::string, FontEstimate> known;
+    char* name = pango_font_description_to_string(font);
+    const std::string key(name);
+    g_free(name);
+    auto it = known.find(key);
+    if (it != known.end())
+        return it->second;
+    PangoFontMetrics* metrics = pango_context_get_metrics(context, font, nullptr);
+    FontEstimate estimate;
+    estimate.lineHeight = std::max(1, PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) +
+                                                   pango_font_metrics_get_descent(metrics)));
+    estimate.charWidth = std::max(1, PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics)));
+    pango_font_metrics_unref(metrics);
+    known.emplace(key, estimate);
+    return estimate;
 }
 
 } // namespace
@@ -79,10 +110,9 @@ void TextView::InvalidateAll()
     m_fonts.clear();
     // The default format's line height and average character width give
     // the estimates of paragraphs not laid out yet.
-    PangoFontMetrics* metrics = pango_context_get_metrics(m_context, FontFor(0), nullptr);
-    m_lineHeight = std::max(1, PANGO_PIXELS(pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics)));
-    m_charWidth = std::max(1, PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(metrics)));
-    pango_font_metrics_unref(metrics);
+    const FontEstimate estimate = EstimateOf(m_context, FontFor(0));
+    m_lineHeight = estimate.lineHeight;
+    m_charWidth = estimate.charWidth;
     m_widest = 0;
     for (int i = 0; i < static_cast<int>(m_entries.size()); ++i) {
         Forget(m_entries[static_cast<size_t>(i)]);

@@ -297,4 +297,44 @@ TEST(TextServicesView, TheNaturalSizeIsTheTextsHeightAtAWidth)
     EXPECT_LT(services.Send(EM_GETLINECOUNT), 4);
 }
 
+// The text laid out to measure is kept between questions: every change of
+// the text, of its formats or of the zoom is measured anew.
+TEST(TextServicesView, TheNaturalSizeFollowsEveryChangeOfTheTextAndItsLook)
+{
+    TestTextHost host;
+    TextServicesUnderTest services(host);
+    services.SetText(L"one two three four five six seven eight");
+    auto natural = [&] {
+        LONG width = 120, height = 0;
+        EXPECT_EQ(services->TxGetNaturalSize(DVASPECT_CONTENT, nullptr, nullptr, nullptr, TXTNS_FITTOCONTENT,
+                                             nullptr, &width, &height),
+                  S_OK);
+        return height;
+    };
+    const LONG first = natural();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(natural(), first) << "asked again with nothing changed";
+
+    services.Select(-1, -1);
+    services.Send(EM_REPLACESEL, TRUE,
+                  reinterpret_cast<LPARAM>(L" nine ten eleven twelve thirteen fourteen fifteen sixteen"));
+    const LONG longer = natural();
+    EXPECT_GT(longer, first) << "more text";
+
+    CHARFORMAT2W larger {};
+    larger.cbSize = sizeof larger;
+    larger.dwMask = CFM_SIZE;
+    larger.yHeight = 480;
+    ASSERT_NE(services.Send(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&larger)), 0);
+    const LONG bigger = natural();
+    EXPECT_GT(bigger, longer) << "a larger font";
+
+    services.Send(EM_SETZOOM, 1, 2);
+    EXPECT_LT(natural(), bigger) << "zoomed out";
+
+    services.Send(EM_SETZOOM, 0, 0);
+    services.Send(EM_UNDO);
+    EXPECT_EQ(natural(), longer) << "the font's change undone";
+}
+
 } // namespace
