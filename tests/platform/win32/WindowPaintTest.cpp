@@ -139,30 +139,45 @@ TEST_F(WindowTest, ASurfaceNothingDrewIntoReadsAsZerosAtEverySizeAndDrawsAtItsLa
 {
     // A window sized again and again before anything draws into it (as a
     // window given its skin's size is) reads as zeros at each size, and a
-    // DC taken afterwards draws over the whole of the last one.
-    HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 64, 32);
-    const SIZE sizes[] = { { 200, 150 }, { 0, 0 }, { 48, 20 }, { 120, 90 } };
-    std::vector<uint32_t> pixels;
-    int width = 0, height = 0;
-    for (SIZE size : sizes) {
-        SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
-        SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // DC draws over the whole of the last one: one taken afterwards, and
+    // one taken at the start and held throughout (as a skin's paint
+    // manager holds its window's DC).
+    for (bool heldThroughout : { false, true }) {
+        SCOPED_TRACE(heldThroughout ? "a DC held throughout" : "a DC taken afterwards");
+        HWND hwnd = Create(WS_POPUP | WS_VISIBLE, 0, 0, 64, 32);
+        HDC hdc = heldThroughout ? GetDC(hwnd) : nullptr;
+        const SIZE sizes[] = { { 200, 150 }, { 0, 0 }, { 48, 20 }, { 120, 90 } };
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        for (SIZE size : sizes) {
+            SCOPED_TRACE(testing::Message() << size.cx << "x" << size.cy);
+            SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ASSERT_TRUE(win32::ReadWindowSurface(hwnd, pixels, &width, &height));
+            EXPECT_EQ(width, size.cx);
+            EXPECT_EQ(height, size.cy);
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(size.cx) * size.cy);
+            EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return pixel == 0; }));
+        }
+        if (!hdc)
+            hdc = GetDC(hwnd);
+        ASSERT_NE(hdc, nullptr);
+        RECT box {};
+        EXPECT_EQ(GetClipBox(hdc, &box), SIMPLEREGION);
+        EXPECT_EQ(box.right, 120);
+        EXPECT_EQ(box.bottom, 90);
+        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT everywhere { -10, -10, 1000, 1000 };
+        EXPECT_TRUE(FillRect(hdc, &everywhere, brush));
+        DeleteObject(brush);
+        // What a DC reads back is what it drew.
+        EXPECT_EQ(GetPixel(hdc, 119, 89), RGB(255, 0, 0));
+        EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
         ASSERT_TRUE(win32::ReadWindowSurface(hwnd, pixels, &width, &height));
-        EXPECT_EQ(width, size.cx);
-        EXPECT_EQ(height, size.cy);
-        ASSERT_EQ(pixels.size(), static_cast<size_t>(size.cx) * size.cy);
-        EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return pixel == 0; }));
+        ASSERT_EQ(pixels.size(), 120u * 90u);
+        EXPECT_TRUE(
+            std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xFF0000; }));
+        DestroyWindow(hwnd);
     }
-    HDC hdc = GetDC(hwnd);
-    ASSERT_NE(hdc, nullptr);
-    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
-    const RECT everywhere { -10, -10, 1000, 1000 };
-    EXPECT_TRUE(FillRect(hdc, &everywhere, brush));
-    DeleteObject(brush);
-    EXPECT_EQ(ReleaseDC(hwnd, hdc), 1);
-    ASSERT_TRUE(win32::ReadWindowSurface(hwnd, pixels, &width, &height));
-    ASSERT_EQ(pixels.size(), 120u * 90u);
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xFF0000; }));
 }
 
 TEST_F(WindowTest, AKeptWindowDCFollowsItsWindowThroughEverySize)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kestrova::test;
 
 namespace {
@@ -169,6 +171,51 @@ TEST_F(WindowTest, UpdateLayeredWindowShowsAPremultipliedPicture)
     EXPECT_FALSE(GetLayeredWindowAttributes(layered, &key, &alpha, &flags));
     HWND plain = Create(WS_POPUP, 0, 0, 10, 10);
     EXPECT_FALSE(UpdateLayeredWindow(plain, nullptr, nullptr, nullptr, picture.dc, &from, 0, &blend, ULW_ALPHA));
+}
+
+TEST_F(WindowTest, ALayeredPictureShowsItselfAloneWhicheverPicturesCameBefore)
+{
+    // Pictures follow one another in one window and across windows that
+    // come and go (the storage of one let go serves the next): each shows
+    // all of itself and nothing of those before it, in either way of
+    // copying (as it is, or scaled by a constant alpha).
+    struct Step {
+        bool newWindow;
+        SIZE size;
+        uint32_t pixel;
+        BYTE constantAlpha;
+        uint32_t shown;
+    };
+    const Step steps[] = {
+        { true, { 120, 90 }, 0xFF204060u, 255, 0xFF204060u },
+        { true, { 50, 40 }, 0x80402010u, 255, 0x80402010u },
+        { false, { 30, 70 }, 0xFF808080u, 128, 0x80404040u },
+        { true, { 130, 100 }, 0x40102030u, 255, 0x40102030u },
+        { false, { 20, 10 }, 0xFF0000FFu, 255, 0xFF0000FFu },
+    };
+    HWND layered = nullptr;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.size.cx << "x" << step.size.cy);
+        if (step.newWindow) {
+            if (layered)
+                DestroyWindow(layered);
+            layered = Create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, L"KestrovaTestWindow", WS_EX_LAYERED);
+        }
+        gdi_test::DibSurface picture(step.size.cx, step.size.cy);
+        picture.Fill(step.pixel);
+        SIZE size = step.size;
+        POINT from { 0, 0 };
+        BLENDFUNCTION blend { AC_SRC_OVER, 0, step.constantAlpha, AC_SRC_ALPHA };
+        ASSERT_TRUE(UpdateLayeredWindow(layered, nullptr, nullptr, &size, picture.dc, &from, 0, &blend, ULW_ALPHA));
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(win32::ComposeWindowSurface(layered, pixels, &width, &height));
+        EXPECT_EQ(width, step.size.cx);
+        EXPECT_EQ(height, step.size.cy);
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(step.size.cx) * step.size.cy);
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), step.shown), static_cast<long>(pixels.size()));
+    }
+    DestroyWindow(layered);
 }
 
 TEST_F(WindowTest, LayeredWindowCallsAreExportedByUser32)
