@@ -104,6 +104,21 @@ TGradient MakeGradient(DWORD first, DWORD second, int transFirst, int transSecon
     return gradient;
 }
 
+// A level gradient (dy is exactly zero, as at the angle 0 most labels keep)
+// is the same down every column: its colours across one row, so that
+// blending reads them rather than working each pixel's out again. Empty
+// for any other direction.
+std::vector<DWORD> LevelRow(const TGradient& gradient, int cx)
+{
+    std::vector<DWORD> row;
+    if (gradient.dy != 0.0)
+        return row;
+    row.resize(static_cast<size_t>(cx));
+    for (int x = 0; x < cx; ++x)
+        row[static_cast<size_t>(x)] = gradient.At(x, 0);
+    return row;
+}
+
 // Blends a colour of alpha (0..255) times a coverage (0..255) over a pixel.
 void BlendOver(uint32_t& pixel, DWORD color, int coverage)
 {
@@ -188,6 +203,8 @@ void CLabelUI::PaintEffectText(HDC hDC, const RECT& rc)
                                           m_GradientAngle, m_GradientLength, cx, cy);
     const TGradient text = MakeGradient(IsEnabled() ? m_dwTextColor : m_dwDisabledTextColor, m_dwTextColor1,
                                         m_TransText, m_TransText1, m_GradientAngle, m_GradientLength, cx, cy);
+    const std::vector<DWORD> shadowRow = m_bEnabledShadow ? LevelRow(shadow, cx) : std::vector<DWORD>();
+    const std::vector<DWORD> textRow = LevelRow(text, cx);
     const DWORD stroke = (static_cast<DWORD>(ClampByte(m_TransStroke)) << 24) | (m_dwStrokeColor & 0x00FFFFFF);
     for (int y = 0; y < wy; ++y) {
         for (int x = 0; x < wx; ++x) {
@@ -198,7 +215,7 @@ void CLabelUI::PaintEffectText(HDC hDC, const RECT& rc)
             if (m_bEnabledShadow) {
                 const int c = coverage(tx - m_ShadowOffset.cx, ty - m_ShadowOffset.cy);
                 if (c)
-                    BlendOver(pixel, shadow.At(tx, ty), c);
+                    BlendOver(pixel, shadowRow.empty() ? shadow.At(tx, ty) : shadowRow[static_cast<size_t>(tx)], c);
             }
             if (m_bEnabledStroke) {
                 const int c = grown[static_cast<size_t>(ty + 1) * stride + tx + 1];
@@ -207,7 +224,7 @@ void CLabelUI::PaintEffectText(HDC hDC, const RECT& rc)
             }
             const int c = covered[static_cast<size_t>(ty + 1) * stride + tx + 1];
             if (c)
-                BlendOver(pixel, text.At(tx, ty), c);
+                BlendOver(pixel, textRow.empty() ? text.At(tx, ty) : textRow[static_cast<size_t>(tx)], c);
         }
     }
     ::BitBlt(hDC, rcWork.left, rcWork.top, wx, wy, target.Dc(), 0, 0, SRCCOPY);
