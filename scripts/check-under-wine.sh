@@ -30,7 +30,7 @@ WINEPREFIX="$work/prefix-null" WINEDEBUG=-all /usr/lib/wine/wine64 reg add 'HKCU
 status=0
 for src in tests/wine/*.cpp; do
   name=$(basename "$src" .cpp)
-  x86_64-w64-mingw32-g++ -std=c++17 -static "$src" -o "$work/$name.exe" -lgdi32 -luser32 -lole32 -lcomctl32
+  x86_64-w64-mingw32-g++ -std=c++17 -static "$src" -o "$work/$name.exe" -lgdi32 -luser32 -lole32 -loleaut32 -luuid -lcomctl32
   if [ "$(head -n 1 "$src")" = "// check-under-wine: display" ]; then
     WINEPREFIX="$work/prefix-x11" WINEDEBUG=-all xvfb-run -a -s "-screen 0 1024x768x24" \
       /usr/lib/wine/wine64 "$work/$name.exe" 2>/dev/null | tr -d '\r' >"$work/$name.out"

@@ -1,19 +1,29 @@
 // A host for an OLE control object (an ActiveX object), made for the
-// element ActiveX; the browser and Flash hosts derive from it. On this
-// platform no object is created: the host keeps its class id, module name
-// and creation settings, DoCreateControl returns false, and it paints
-// nothing.
+// element ActiveX; the browser and Flash hosts derive from it. Objects are
+// not created on this platform: the host keeps its class id, module name and
+// creation settings, DoCreateControl returns false, and it paints nothing.
+// Its site (CActiveXCtrl), the child window of a windowed object
+// (CActiveXWnd), the in-place frame (CActiveXFrameWnd) and the container's
+// list (CActiveXEnum) are whole, and take an object a derived host attaches
+// with HostObject.
 #pragma once
 
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/window/MessageFilterUI.h"
 
 #include <objbase.h>
+#include <ocidl.h>
+#include <ole2.h>
 #include <oleidl.h>
 
 namespace SkinUI {
 
+class CActiveXCtrl;
+
 class CActiveXUI : public CControlUI, public IMessageFilterUI {
+    friend class CActiveXCtrl;
+    friend class CActiveXWnd;
+
 public:
     CActiveXUI();
     ~CActiveXUI() override;
@@ -37,7 +47,8 @@ public:
     void SetDelayCreate(bool bDelayCreate = true);
 
     HWND GetHostWindow() const { return m_hwndHost; }
-    // E_POINTER without an out pointer, E_PENDING while no object exists.
+    // E_POINTER without an out pointer, E_PENDING while no object exists;
+    // otherwise the object's answer, with a reference for the caller.
     HRESULT GetControl(const IID iid, LPVOID* ppRet);
 
     virtual void ReleaseControl();
@@ -56,11 +67,22 @@ public:
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 protected:
+    // Hosts an object that was just created (the creation reference is
+    // taken over and let go): it gets a site, is initialised, learns its
+    // host's names, is activated in place in the paint manager's window
+    // unless it is invisible at run time, and is given its site. Sends
+    // "showactivex" first. Whether the object is up; on failure it stays
+    // with the host until ReleaseControl.
+    bool HostObject(IUnknown* pCreated);
+    // A windowed object's window shows while the host does.
+    void ShowHostWindow();
+
     CLSID m_clsid;
     CSkinString m_sModuleName;
     bool m_bCreated;
     bool m_bDelayCreate;
     IOleObject* m_pUnk;
+    CActiveXCtrl* m_pControl;
     HWND m_hwndHost;
 };
 

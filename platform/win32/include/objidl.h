@@ -83,3 +83,41 @@ typedef struct tagDVTARGETDEVICE {
 
 // A drop target (drag and drop); only its name is needed here.
 struct IDropTarget;
+
+extern "C" const IID IID_IEnumUnknown;
+extern "C" const IID IID_IPersist;
+extern "C" const IID IID_IRunnableObject;
+
+// Walks a set of objects, a few at a time.
+struct IEnumUnknown : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Next(ULONG celt, IUnknown** rgelt, ULONG* pceltFetched) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Skip(ULONG celt) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Clone(IEnumUnknown** ppenum) = 0;
+
+protected:
+    ~IEnumUnknown() = default;
+};
+typedef IEnumUnknown* LPENUMUNKNOWN;
+
+// An object that can say which class it is.
+struct IPersist : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClassID) = 0;
+
+protected:
+    ~IPersist() = default;
+};
+
+struct IBindCtx;
+
+// An object that can be kept running while its container holds it.
+struct IRunnableObject : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetRunningClass(LPCLSID lpClsid) = 0;
+    virtual HRESULT STDMETHODCALLTYPE Run(IBindCtx* pbc) = 0;
+    virtual BOOL STDMETHODCALLTYPE IsRunning() = 0;
+    virtual HRESULT STDMETHODCALLTYPE LockRunning(BOOL fLock, BOOL fLastUnlockCloses) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetContainedObject(BOOL fContained) = 0;
+
+protected:
+    ~IRunnableObject() = default;
+};

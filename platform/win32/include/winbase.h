@@ -51,6 +51,9 @@ DWORD WINAPI GetPrivateProfileSectionNamesW(LPWSTR lpszReturnBuffer, DWORD nSize
 
 // String helpers. Comparisons follow word order loosely: letters compare
 // ignoring case first, and only equal texts are ordered by case.
+// nNumber * nNumerator / nDenominator through 64 bits, rounded half away
+// from zero; -1 for a zero denominator or a result outside the int range.
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 int WINAPI lstrlenA(LPCSTR lpString);
 int WINAPI lstrlenW(LPCWSTR lpString);
 LPSTR WINAPI lstrcpyA(LPSTR lpString1, LPCSTR lpString2);

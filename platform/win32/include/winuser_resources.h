@@ -27,3 +27,27 @@
 // supported here (ERROR_NOT_SUPPORTED).
 HANDLE WINAPI LoadImageW(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT fuLoad);
 BOOL WINAPI DestroyIcon(HICON hIcon);
+
+// Accelerator tables: key combinations that stand for commands.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+
+typedef struct tagACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+} ACCEL, *LPACCEL;
+
+// A table of copies of the entries; each flags byte keeps its low seven
+// bits. No entries (a count of 0 or less) give null and
+// ERROR_INVALID_PARAMETER, as does a null array.
+HACCEL WINAPI CreateAcceleratorTableW(LPACCEL paccel, int cAccel);
+// With a null buffer, the number of entries in the table; otherwise the
+// number copied, at most cAccelEntries (taken as unsigned, as Windows does).
+// An unknown handle gives 0 and leaves the last error as it was.
+int WINAPI CopyAcceleratorTableW(HACCEL hAccelSrc, LPACCEL lpAccelDst, int cAccelEntries);
+// FALSE for an unknown or already destroyed table, last error untouched.
+BOOL WINAPI DestroyAcceleratorTable(HACCEL hAccel);

@@ -679,6 +679,8 @@ typedef struct tagPAINTSTRUCT {
 #define RDW_NOFRAME 0x0800
 
 BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+// The region, in client coordinates, counts by its bounding box.
+BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect);
 BOOL WINAPI UpdateWindow(HWND hWnd);
 BOOL WINAPI RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);

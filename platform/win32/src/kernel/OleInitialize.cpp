@@ -1,4 +1,4 @@
-// OleInitialize and OleUninitialize.
+// OleInitialize and OleUninitialize, and keeping an object running.
 //
 // Nothing in this layer needs an apartment, a clipboard or drag and drop, so
 // starting OLE only keeps the per-thread count that decides between S_OK and
@@ -20,4 +20,16 @@ void WINAPI OleUninitialize(void)
 {
     if (t_oleInitCount > 0)
         --t_oleInitCount;
+}
+
+HRESULT WINAPI OleLockRunning(LPUNKNOWN pUnknown, BOOL fLock, BOOL fLastUnlockCloses)
+{
+    if (!pUnknown)
+        return E_INVALIDARG;
+    IRunnableObject* runnable = nullptr;
+    if (FAILED(pUnknown->QueryInterface(IID_IRunnableObject, reinterpret_cast<void**>(&runnable))) || !runnable)
+        return S_OK;
+    HRESULT hr = runnable->LockRunning(fLock, fLastUnlockCloses);
+    runnable->Release();
+    return hr;
 }

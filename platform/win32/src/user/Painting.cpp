@@ -328,6 +328,11 @@ BOOL WINAPI InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
     return RedrawWindow(hWnd, lpRect, nullptr, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
 }
 
+BOOL WINAPI InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
+{
+    return RedrawWindow(hWnd, nullptr, hRgn, RDW_INVALIDATE | (bErase ? RDW_ERASE : 0));
+}
+
 BOOL WINAPI ValidateRect(HWND hWnd, const RECT* lpRect)
 {
     return RedrawWindow(hWnd, lpRect, nullptr, RDW_VALIDATE);
