@@ -50,10 +50,12 @@ void CPaintManagerUI::DeleteOffscreen()
         SpareOffscreen() = std::move(m_offscreen);
 }
 
-bool CPaintManagerUI::PrepareOffscreen(const RECT& rcClient)
+bool CPaintManagerUI::PrepareOffscreen()
 {
     if (!m_offscreen.IsEmpty())
         return true;
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
     const SIZE size = {rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
     if (IsEmptyArea(rcClient))
         return false;
@@ -129,9 +131,7 @@ bool CPaintManagerUI::OnPaint()
 
 void CPaintManagerUI::PaintOffscreen(const PAINTSTRUCT& ps)
 {
-    RECT rcClient = {0, 0, 0, 0};
-    ::GetClientRect(m_hWndPaint, &rcClient);
-    if (!PrepareOffscreen(rcClient))
+    if (!PrepareOffscreen())
         return;
 
     const HDC hDcOffscreen = m_offscreen.GetDC();
@@ -163,7 +163,7 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
     }
 
     // Paint into the 32-bit bitmap, whose pixels the manager reaches.
-    if (!PrepareOffscreen(rcClient))
+    if (!PrepareOffscreen())
         return;
     const HDC hDcOffscreen = m_offscreen.GetDC();
     int iSaveDC = ::SaveDC(hDcOffscreen);

@@ -371,7 +371,7 @@ private:
     // The off-screen bitmap at the client area's size when there is none
     // (the spare one of that size if there is one); false when the area is
     // empty or no bitmap could be made.
-    bool PrepareOffscreen(const RECT& rcClient);
+    bool PrepareOffscreen();
     // Sets each pixel of the layered bitmap in rc to (pixel & dwKeep) | dwSet.
     void FillPixels(const RECT& rc, DWORD dwKeep, DWORD dwSet);
 
