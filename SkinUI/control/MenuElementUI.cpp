@@ -44,7 +44,8 @@ CMenuElementUI::CMenuElementUI()
       m_rcLinePadding{29, 0, 7, 0},
       m_szIconSize{16, 16},
       m_bCheckItem(false),
-      m_bShowExplandIcon(false)
+      m_bShowExplandIcon(false),
+      m_szMeasuredText{0, 0}
 {
     SetFixedWidth(kDefaultWidth);
     SetFixedHeight(kDefaultHeight);
@@ -172,22 +173,23 @@ SIZE CMenuElementUI::EstimateSize(SIZE szAvailable)
     // text is measured once for as long as nothing it depends on changes.
     if (cXY.cy == 0 && m_pOwner && m_pManager) {
         const TListInfoUI& info = *m_pOwner->GetListInfo();
-        TextMeasure key;
-        key.sText = GetText();
+        const CSkinString& sText = m_sText;
+        MeasureInputs key;
         key.pManager = m_pManager;
         key.hFont = m_pManager->GetFont(info.nFont);
         key.uStyle = info.uTextStyle;
         key.bShowHtml = info.bShowHtml;
         key.rcPadding = info.rcTextPadding;
         key.nRight = std::max<LONG>(szAvailable.cx, m_cxyFixed.cx) - info.rcTextPadding.right;
-        if (!m_textMeasure.SameInputs(key)) {
+        if (!m_measureInputs.SameAs(key) || m_sMeasuredText != sText.GetData()) {
             RECT rcText = {info.rcTextPadding.left, 0, key.nRight, 9999};
-            listitem::MeasureText(*this, info, rcText, key.sText.GetData(), info.uTextStyle);
-            key.szText = SIZE{rcText.right - rcText.left, rcText.bottom - rcText.top};
-            m_textMeasure = key;
+            listitem::MeasureText(*this, info, rcText, sText.GetData(), info.uTextStyle);
+            m_szMeasuredText = SIZE{rcText.right - rcText.left, rcText.bottom - rcText.top};
+            m_sMeasuredText = sText;
+            m_measureInputs = key;
         }
-        cXY.cx = m_textMeasure.szText.cx + info.rcTextPadding.left + info.rcTextPadding.right + 20;
-        cXY.cy = m_textMeasure.szText.cy + info.rcTextPadding.top + info.rcTextPadding.bottom;
+        cXY.cx = m_szMeasuredText.cx + info.rcTextPadding.left + info.rcTextPadding.right + 20;
+        cXY.cy = m_szMeasuredText.cy + info.rcTextPadding.top + info.rcTextPadding.bottom;
     }
 
     // Pass 3: a fixed height wins; a fixed width is the least width.

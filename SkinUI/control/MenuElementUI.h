@@ -62,22 +62,19 @@ private:
     // leaf, the sub-menus of this menu close and the item is selected.
     void OpenSubMenu();
 
-    // The item's text as last measured, with everything the measure
-    // depends on.
-    struct TextMeasure {
-        CSkinString sText;
+    // What the text's last measure depended on besides the text.
+    struct MeasureInputs {
         CPaintManagerUI* pManager = nullptr;
         HFONT hFont = nullptr;
         UINT uStyle = 0;
         bool bShowHtml = false;
         RECT rcPadding = {0, 0, 0, 0};
         LONG nRight = 0;
-        SIZE szText = {0, 0};
-        bool SameInputs(const TextMeasure& other) const
+        bool SameAs(const MeasureInputs& other) const
         {
             return pManager && pManager == other.pManager && hFont == other.hFont && uStyle == other.uStyle &&
                    bShowHtml == other.bShowHtml && ::EqualRect(&rcPadding, &other.rcPadding) &&
-                   nRight == other.nRight && sText == other.sText.GetData();
+                   nRight == other.nRight;
         }
     };
 
@@ -90,7 +87,12 @@ private:
     CImageAttribute m_strIcon;
     bool m_bShowExplandIcon;
     CImageAttribute m_strExplandIcon;
-    TextMeasure m_textMeasure;
+    // The text as last measured, its size and what else the size came
+    // from. The item's text is compared where it lies, and copied here only
+    // when it is measured again.
+    MeasureInputs m_measureInputs;
+    CSkinString m_sMeasuredText;
+    SIZE m_szMeasuredText;
 };
 
 } // namespace SkinUI

@@ -4,10 +4,10 @@
 // its picture once per frame rather than once per step.
 #include "SkinUI/control/ShadowUI.h"
 
-#include "SkinUI/control/src/ShadowCanvas.h"
 #include "SkinUI/core/AttributeTable.h"
 #include "SkinUI/render/ImageAttribute.h"
 #include "SkinUI/render/RenderEngine.h"
+#include "SkinUI/render/src/MemoryBitmap.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <algorithm>
@@ -16,6 +16,18 @@
 #include <vector>
 
 namespace SkinUI {
+
+namespace {
+
+// The thread's shadow pictures are drawn one after another in one canvas,
+// kept for the next picture.
+CMemoryBitmap& ShadowCanvas()
+{
+    thread_local CMemoryBitmap canvas;
+    return canvas;
+}
+
+} // namespace
 
 bool CShadowUI::s_bHasInit = false;
 
@@ -365,8 +377,8 @@ void CShadowUI::Update(HWND hParent)
         return;
     }
 
-    CShadowCanvas& canvas = CShadowCanvas::ForThisThread();
-    if (!canvas.Prepare(nShadWndWid, nShadWndHei))
+    CMemoryBitmap& canvas = ShadowCanvas();
+    if (!canvas.Prepare(szPicture, CMemoryBitmap::Rows::BottomUp))
         return;
     HDC hMemDC = canvas.GetDC();
 

@@ -24,10 +24,8 @@ CResourceCache::~CResourceCache()
 
 void CResourceCache::RemoveAll()
 {
-    if (m_DefaultFontInfo.hFont) {
-        DeleteObject(m_DefaultFontInfo.hFont);
-        m_DefaultFontInfo.hFont = nullptr;
-    }
+    m_pDefaultFont.reset();
+    m_DefaultFontInfo.hFont = nullptr;
     RemoveAllFonts();
     RemoveAllImages();
     RemoveAllDefaultAttributeList();

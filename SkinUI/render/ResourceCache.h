@@ -13,6 +13,7 @@
 #include "SkinUI/core/StdStringPtrMap.h"
 #include "SkinUI/render/FontInfo.h"
 #include "SkinUI/render/ImageInfo.h"
+#include "SkinUI/render/src/FontCache.h"
 
 #include <windows.h>
 
@@ -111,6 +112,9 @@ private:
     DWORD m_dwDefaultLinkHoverFontColor;
     DWORD m_dwDefaultSelectedBkColor;
     TFontInfo m_DefaultFontInfo;
+    // Holds m_DefaultFontInfo.hFont: the thread's shared default font until
+    // the default is changed, a font of this cache's own after.
+    CFontCache::FontRef m_pDefaultFont;
     CStdPtrArray m_aCustomFonts;
     CStdStringPtrMap m_mImageHash;
     CStdStringPtrMap m_DefaultAttrHash;

@@ -39,7 +39,10 @@ void CResourceCache::InitDefaultFont()
     lf.lfCharSet = DEFAULT_CHARSET;
     if (!m_pStrDefaultFontName.IsEmpty())
         CopyFaceName(lf, m_pStrDefaultFontName);
-    m_DefaultFontInfo.hFont = CreateFontIndirectW(&lf);
+    // Every cache of the thread starts with this same font: it is shared,
+    // and so are its loaded face and glyphs.
+    m_pDefaultFont = CFontCache::Get(lf);
+    m_DefaultFontInfo.hFont = m_pDefaultFont ? m_pDefaultFont->GetHandle() : nullptr;
     m_DefaultFontInfo.sFontName = lf.lfFaceName;
     m_DefaultFontInfo.iSize = -lf.lfHeight;
     m_DefaultFontInfo.bBold = lf.lfWeight >= FW_BOLD;
@@ -99,12 +102,13 @@ TFontInfo* CResourceCache::GetDefaultFontInfo()
 
 void CResourceCache::SetDefaultFont(LPCWSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic)
 {
-    HFONT hFont = CreateSkinFont(pStrFontName, nSize, bBold, bUnderline, bItalic, false);
-    if (!hFont)
+    // A font of this cache's own: the shared one stays with the other
+    // caches that use it.
+    CFontCache::FontRef pFont = CFontCache::Own(CreateSkinFont(pStrFontName, nSize, bBold, bUnderline, bItalic, false));
+    if (!pFont)
         return;
-    if (m_DefaultFontInfo.hFont)
-        DeleteObject(m_DefaultFontInfo.hFont);
-    m_DefaultFontInfo.hFont = hFont;
+    m_pDefaultFont = pFont;
+    m_DefaultFontInfo.hFont = pFont->GetHandle();
     m_DefaultFontInfo.sFontName = pStrFontName;
     m_DefaultFontInfo.iSize = nSize;
     m_DefaultFontInfo.bBold = bBold;

@@ -5,9 +5,8 @@
 
 #include "SkinUI/control/ControlUI.h"
 #include "SkinUI/render/RenderEngine.h"
-#include "SkinUI/window/OffscreenSpare.h"
 
-#include <cstdint>
+#include <utility>
 
 namespace SkinUI {
 
@@ -15,17 +14,14 @@ namespace {
 
 typedef BOOL(WINAPI* SetLayeredWindowAttributesFn)(HWND, COLORREF, BYTE, DWORD);
 
-// A 32-bit off-screen bitmap whose bits the manager can reach, for plain
-// and layered painting alike: the spare one of this size if there is one.
-COffscreenSpare::Bitmap MakeOffscreen(HDC hDcPaint, SIZE size)
+// The off-screen bitmap of the last window on this thread that let its own
+// go, kept for the next window of the same size. Pop-ups (menus above all)
+// come and go at the same size again and again; each would otherwise take a
+// fresh bitmap, and fresh memory, for a picture it paints over anyway.
+CMemoryBitmap& SpareOffscreen()
 {
-    COffscreenSpare::Bitmap bitmap;
-    if (COffscreenSpare::Take(size, bitmap))
-        return bitmap;
-    bitmap.size = size;
-    bitmap.hDC = ::CreateCompatibleDC(hDcPaint);
-    bitmap.hBitmap = CRenderEngine::CreateBitmap(hDcPaint, size.cx, size.cy, &bitmap.pBits);
-    return bitmap;
+    thread_local CMemoryBitmap spare;
+    return spare;
 }
 
 bool IsEmptyArea(const RECT& rc)
@@ -48,22 +44,25 @@ CControlUI* CALLBACK CPaintManagerUI::FindControlFromUpdate(CControlUI* pThis, L
 
 void CPaintManagerUI::DeleteOffscreen()
 {
-    // A bitmap whose bits are known goes to the next window of its size.
-    if (m_hDcOffscreen && m_hbmpOffscreen && m_pOffscreenBits) {
-        COffscreenSpare::Park(
-            COffscreenSpare::Bitmap{m_hDcOffscreen, m_hbmpOffscreen, m_pOffscreenBits, m_szOffscreen});
-        m_hDcOffscreen = nullptr;
-        m_hbmpOffscreen = nullptr;
-    }
-    if (m_hDcOffscreen) {
-        ::DeleteDC(m_hDcOffscreen);
-        m_hDcOffscreen = nullptr;
-    }
-    if (m_hbmpOffscreen) {
-        ::DeleteObject(m_hbmpOffscreen);
-        m_hbmpOffscreen = nullptr;
-    }
-    m_pOffscreenBits = nullptr;
+    // The bitmap goes to the next window of its size; one kept before
+    // goes.
+    if (!m_offscreen.IsEmpty())
+        SpareOffscreen() = std::move(m_offscreen);
+}
+
+bool CPaintManagerUI::PrepareOffscreen()
+{
+    if (!m_offscreen.IsEmpty())
+        return true;
+    RECT rcClient = {0, 0, 0, 0};
+    ::GetClientRect(m_hWndPaint, &rcClient);
+    const SIZE size = {rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
+    if (IsEmptyArea(rcClient))
+        return false;
+    CMemoryBitmap& spare = SpareOffscreen();
+    if (spare.Fits(size, CMemoryBitmap::Rows::TopDown))
+        m_offscreen = std::move(spare);
+    return m_offscreen.Prepare(size, CMemoryBitmap::Rows::TopDown);
 }
 
 void CPaintManagerUI::LayOutTree()
@@ -80,7 +79,8 @@ void CPaintManagerUI::LayOutTree()
         // the window asks, as after any other change.
         if (!::IsIconic(m_hWndPaint))
             m_pRoot->SetPos(rcClient);
-        if (m_szOffscreen.cx != rcClient.right - rcClient.left || m_szOffscreen.cy != rcClient.bottom - rcClient.top)
+        const SIZE szOffscreen = m_offscreen.GetSize();
+        if (szOffscreen.cx != rcClient.right - rcClient.left || szOffscreen.cy != rcClient.bottom - rcClient.top)
             DeleteOffscreen();
     } else {
         // Only the controls that asked for it, each at its own place.
@@ -131,28 +131,18 @@ bool CPaintManagerUI::OnPaint()
 
 void CPaintManagerUI::PaintOffscreen(const PAINTSTRUCT& ps)
 {
-    if (!m_hDcOffscreen) {
-        RECT rcClient = {0, 0, 0, 0};
-        ::GetClientRect(m_hWndPaint, &rcClient);
-        m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
-        const COffscreenSpare::Bitmap bitmap = MakeOffscreen(m_hDcPaint, m_szOffscreen);
-        m_hDcOffscreen = bitmap.hDC;
-        m_hbmpOffscreen = bitmap.hBitmap;
-        m_pOffscreenBits = bitmap.pBits;
-    }
-    if (!m_hDcOffscreen || !m_hbmpOffscreen)
+    if (!PrepareOffscreen())
         return;
 
-    HGDIOBJ hOldBitmap = ::SelectObject(m_hDcOffscreen, m_hbmpOffscreen);
-    int iSaveDC = ::SaveDC(m_hDcOffscreen);
-    m_pRoot->DoPaint(m_hDcOffscreen, ps.rcPaint);
-    DrawCaret(m_hDcOffscreen, ps.rcPaint);
+    const HDC hDcOffscreen = m_offscreen.GetDC();
+    int iSaveDC = ::SaveDC(hDcOffscreen);
+    m_pRoot->DoPaint(hDcOffscreen, ps.rcPaint);
+    DrawCaret(hDcOffscreen, ps.rcPaint);
     for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i)
-        static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(m_hDcOffscreen, ps.rcPaint);
-    ::RestoreDC(m_hDcOffscreen, iSaveDC);
+        static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(hDcOffscreen, ps.rcPaint);
+    ::RestoreDC(hDcOffscreen, iSaveDC);
     ::BitBlt(ps.hdc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-             ps.rcPaint.bottom - ps.rcPaint.top, m_hDcOffscreen, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
-    ::SelectObject(m_hDcOffscreen, hOldBitmap);
+             ps.rcPaint.bottom - ps.rcPaint.top, hDcOffscreen, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
 }
 
 void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
@@ -172,36 +162,26 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         ::SetRectEmpty(&m_rcLayeredUpdate);
     }
 
-    // Paint into a 32-bit bitmap whose pixels the manager can reach (a bitmap
-    // made for plain painting has none).
-    if (m_hDcOffscreen && !m_pOffscreenBits)
-        DeleteOffscreen();
-    if (!m_hDcOffscreen) {
-        m_szOffscreen = SIZE{rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
-        const COffscreenSpare::Bitmap bitmap = MakeOffscreen(m_hDcPaint, m_szOffscreen);
-        m_hDcOffscreen = bitmap.hDC;
-        m_hbmpOffscreen = bitmap.hBitmap;
-        m_pOffscreenBits = bitmap.pBits;
-    }
-    if (!m_hDcOffscreen || !m_hbmpOffscreen || !m_pOffscreenBits)
+    // Paint into the 32-bit bitmap, whose pixels the manager reaches.
+    if (!PrepareOffscreen())
         return;
-    HGDIOBJ hOldBitmap = ::SelectObject(m_hDcOffscreen, m_hbmpOffscreen);
-    int iSaveDC = ::SaveDC(m_hDcOffscreen);
+    const HDC hDcOffscreen = m_offscreen.GetDC();
+    int iSaveDC = ::SaveDC(hDcOffscreen);
 
     // The painted area starts fully transparent. The bitmap keeps
     // the last picture, and translucent content painted over itself again
     // would grow more opaque with every repaint.
-    const RECT rcBitmap = {0, 0, m_szOffscreen.cx, m_szOffscreen.cy};
+    const RECT rcBitmap = {0, 0, m_offscreen.GetSize().cx, m_offscreen.GetSize().cy};
     RECT rcClear = {0, 0, 0, 0};
     if (!::IntersectRect(&rcClear, &rcPaint, &rcBitmap))
         ::SetRectEmpty(&rcClear);
     FillPixels(rcClear, 0, 0);
 
     // Paint the tree, the caret and the post-paint controls.
-    m_pRoot->DoPaint(m_hDcOffscreen, rcPaint);
-    DrawCaret(m_hDcOffscreen, rcPaint);
+    m_pRoot->DoPaint(hDcOffscreen, rcPaint);
+    DrawCaret(hDcOffscreen, rcPaint);
     for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i)
-        static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(m_hDcOffscreen, ps.rcPaint);
+        static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(hDcOffscreen, ps.rcPaint);
 
     // What a rich edit drew with plain GDI (alpha 0) inside its
     // area becomes opaque.
@@ -213,7 +193,7 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
         if (::IntersectRect(&rcOpaque, &rcInner, &rcClear))
             FillPixels(rcOpaque, 0x00FFFFFFu, 0xFF000000u);
     }
-    ::RestoreDC(m_hDcOffscreen, iSaveDC);
+    ::RestoreDC(hDcOffscreen, iSaveDC);
 
     // Last, the whole picture goes to the window.
     RECT rcWnd = {0, 0, 0, 0};
@@ -222,16 +202,16 @@ void CPaintManagerUI::PaintLayered(const PAINTSTRUCT& ps, const RECT& rcUpdate)
     SIZE sizeWnd = {rcWnd.right - rcWnd.left, rcWnd.bottom - rcWnd.top};
     POINT ptSrc = {0, 0};
     BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    ::UpdateLayeredWindow(m_hWndPaint, m_hDcPaint, &ptPos, &sizeWnd, m_hDcOffscreen, &ptSrc, 0, &bf, ULW_ALPHA);
-    ::SelectObject(m_hDcOffscreen, hOldBitmap);
+    ::UpdateLayeredWindow(m_hWndPaint, m_hDcPaint, &ptPos, &sizeWnd, hDcOffscreen, &ptSrc, 0, &bf, ULW_ALPHA);
 }
 
 void CPaintManagerUI::FillPixels(const RECT& rc, DWORD dwKeep, DWORD dwSet)
 {
     // rc lies inside the bitmap.
-    auto* pixels = reinterpret_cast<uint32_t*>(m_pOffscreenBits);
+    UINT32* pixels = m_offscreen.GetBits();
+    const size_t stride = static_cast<size_t>(m_offscreen.GetSize().cx);
     for (LONG y = rc.top; y < rc.bottom; ++y) {
-        uint32_t* row = pixels + static_cast<size_t>(y) * m_szOffscreen.cx;
+        UINT32* row = pixels + static_cast<size_t>(y) * stride;
         for (LONG x = rc.left; x < rc.right; ++x)
             row[x] = (row[x] & dwKeep) | dwSet;
     }

@@ -20,6 +20,7 @@
 #include "SkinUI/render/ControlPlugins.h"
 #include "SkinUI/render/ResourceCache.h"
 #include "SkinUI/render/ResourceLocation.h"
+#include "SkinUI/render/src/MemoryBitmap.h"
 #include "SkinUI/window/EventUI.h"
 #include "SkinUI/window/NotifyUI.h"
 
@@ -367,6 +368,10 @@ private:
     void PaintOffscreen(const PAINTSTRUCT& ps);
     void LayOutTree();
     void DeleteOffscreen();
+    // The off-screen bitmap at the client area's size when there is none
+    // (the spare one of that size if there is one); false when the area is
+    // empty or no bitmap could be made.
+    bool PrepareOffscreen();
     // Sets each pixel of the layered bitmap in rc to (pixel & dwKeep) | dwSet.
     void FillPixels(const RECT& rc, DWORD dwKeep, DWORD dwSet);
 
@@ -377,10 +382,9 @@ private:
     HWND m_hWndPaint;
     int m_nOpacity;
     HDC m_hDcPaint;
-    HDC m_hDcOffscreen;
-    HBITMAP m_hbmpOffscreen;
-    LPBYTE m_pOffscreenBits;
-    SIZE m_szOffscreen;
+    // The tree is painted here first: 32-bit, top-down, its pixels
+    // reachable for layered painting.
+    CMemoryBitmap m_offscreen;
     bool m_bLayered;
     RECT m_rcLayeredUpdate;
     RECT m_rcRichEditCorner;

@@ -1,11 +1,14 @@
 // The paint manager's fonts, default colours and attribute lists, parent
 // resources, plug-ins and the colour adjustment.
+#include "SkinUI/render/src/FontCache.h"
 #include "SkinUI/window/PaintManagerUI.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 
 using SkinUI::CPaintManagerUI;
 using SkinUI::TFontInfo;
@@ -17,6 +20,12 @@ LOGFONTW LogFontOf(HFONT font)
     LOGFONTW lf = {};
     EXPECT_EQ(static_cast<int>(sizeof lf), GetObjectW(font, sizeof lf, &lf));
     return lf;
+}
+
+// A font handle that was deleted no longer resolves.
+bool IsLiveFont(HFONT font)
+{
+    return GetObjectW(font, 0, nullptr) != 0;
 }
 
 } // namespace
@@ -80,6 +89,72 @@ TEST(PaintManagerFonts, IndexLookupRemovalAndParent)
     EXPECT_FALSE(child.RemoveFontAt(5));
     child.RemoveAllFonts();
     EXPECT_EQ(0u, child.GetCustomFontCount());
+}
+
+// The managers of a thread share their untouched default font; what one
+// manager does to its fonts reaches no other, and a shared font lives for
+// as long as any manager holds it, whatever the order they go in.
+TEST(PaintManagerFonts, TheDefaultFontIsSharedUntilAManagerChangesIt)
+{
+    SkinUI::CFontCache::Clear();
+    auto first = std::make_unique<CPaintManagerUI>();
+    auto second = std::make_unique<CPaintManagerUI>();
+    HFONT shared = first->GetDefaultFontInfo()->hFont;
+    ASSERT_TRUE(IsLiveFont(shared));
+    EXPECT_EQ(shared, second->GetDefaultFontInfo()->hFont);
+    const LOGFONTW before = LogFontOf(shared);
+
+    // The first changes its default font and adds and removes fonts: the
+    // second keeps its default font, as it was, and no custom font.
+    first->SetDefaultFont(L"Tahoma", 20, true, false, false);
+    HFONT own = first->GetDefaultFontInfo()->hFont;
+    EXPECT_NE(shared, own);
+    EXPECT_EQ(-20, LogFontOf(own).lfHeight);
+    HFONT added = first->AddFont(L"Arial", 12, false, false, false);
+    EXPECT_TRUE(first->RemoveFont(added));
+    first->AddFont(L"Arial", 12, false, false, false);
+    EXPECT_EQ(0u, second->GetCustomFontCount());
+    ASSERT_TRUE(IsLiveFont(shared));
+    EXPECT_EQ(shared, second->GetDefaultFontInfo()->hFont);
+    EXPECT_EQ(before.lfHeight, LogFontOf(shared).lfHeight);
+    EXPECT_STREQ(before.lfFaceName, LogFontOf(shared).lfFaceName);
+
+    // A manager's own default font goes with it.
+    first.reset();
+    EXPECT_FALSE(IsLiveFont(own));
+    EXPECT_TRUE(IsLiveFont(shared));
+
+    // The cache letting the font go does not delete it from under the
+    // manager that holds it; the last holder going does.
+    SkinUI::CFontCache::Clear();
+    EXPECT_TRUE(IsLiveFont(shared));
+    CPaintManagerUI third;
+    EXPECT_NE(shared, third.GetDefaultFontInfo()->hFont);
+    second.reset();
+    EXPECT_FALSE(IsLiveFont(shared));
+    EXPECT_TRUE(IsLiveFont(third.GetDefaultFontInfo()->hFont));
+}
+
+TEST(PaintManagerFonts, TheSharedDefaultFontFollowsTheDefaultFaceAndOutlivesItsThread)
+{
+    // A manager made after the process's default face changed gets a font
+    // of that face, not the one shared before.
+    CPaintManagerUI plain;
+    CPaintManagerUI::SetDefaultFontName(L"Tahoma");
+    CPaintManagerUI named;
+    CPaintManagerUI::SetDefaultFontName(L"");
+    EXPECT_NE(plain.GetDefaultFontInfo()->hFont, named.GetDefaultFontInfo()->hFont);
+    EXPECT_STREQ(L"Tahoma", LogFontOf(named.GetDefaultFontInfo()->hFont).lfFaceName);
+
+    // A manager made on a thread that has ended keeps its font until it
+    // goes itself; managers of different threads share nothing.
+    std::unique_ptr<CPaintManagerUI> fromWorker;
+    std::thread([&] { fromWorker = std::make_unique<CPaintManagerUI>(); }).join();
+    HFONT workerFont = fromWorker->GetDefaultFontInfo()->hFont;
+    EXPECT_NE(plain.GetDefaultFontInfo()->hFont, workerFont);
+    EXPECT_TRUE(IsLiveFont(workerFont));
+    fromWorker.reset();
+    EXPECT_FALSE(IsLiveFont(workerFont));
 }
 
 TEST(PaintManagerSettings, ParentChainsRefuseCycles)
