@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -216,6 +217,101 @@ TEST_F(WindowTest, AClickGoesWhereTheCaptureIsWhenItIsRead)
         DestroyWindow(top);
         PumpMessages();
     }
+}
+
+// A message looked at without being removed already names the window it
+// will be read for: a capture taken since the click was queued shows in
+// the peek, in the pop-up's client coordinates. (Wine 8.0's X11 driver
+// gives the same, for a click sent with SendInput before the capture.)
+TEST_F(WindowTest, APeekShowsTheWindowAClickWillBeReadFor)
+{
+    HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    HWND popup = Create(WS_POPUP | WS_VISIBLE, 400, 0, 100, 100);
+    PumpMessages();
+    win32::InjectClick(50, 60);
+    SetCapture(popup);
+    const LPARAM inPopup = MAKELPARAM(static_cast<WORD>(50 - 400), 60);
+    MSG peeked {};
+    ASSERT_TRUE(PeekMessageW(&peeked, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE));
+    EXPECT_EQ(peeked.hwnd, popup);
+    EXPECT_EQ(peeked.lParam, inPopup);
+    Log().Clear();
+    PumpMessages();
+    EXPECT_TRUE(Log().Contains({
+        { WM_LBUTTONDOWN, D::Posted, MK_LBUTTON, inPopup, popup },
+        { WM_LBUTTONUP, D::Posted, 0, inPopup, popup },
+    }));
+    EXPECT_EQ(Log().Count(WM_LBUTTONDOWN, top), 0u);
+    ReleaseCapture();
+}
+
+// A pointer message that no window of the reading thread takes when it is
+// read is dropped, and the thread's button state still follows it: a
+// release over nothing lifts the button, and a click whose window has gone
+// is not passed to another thread's window that is under the pointer now.
+// (Wine 8.0's X11 driver gives the same for both.)
+TEST_F(WindowTest, APointerMessageNoWindowOfTheThreadTakesIsDroppedAndStillMovesTheButtons)
+{
+    // The release: pressed in one window, released once that window has
+    // gone over another one, which is gone too when the release is read.
+    {
+        HWND below = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+        HWND above = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+        win32::InjectMouseMove(50, 60);
+        win32::InjectMouseButton(VK_LBUTTON, true);
+        Log().Clear();
+        PumpMessages();
+        ASSERT_EQ(Log().Count(WM_LBUTTONDOWN, above), 1u);
+        EXPECT_TRUE(GetKeyState(VK_LBUTTON) & 0x8000);
+        DestroyWindow(above);
+        win32::InjectMouseButton(VK_LBUTTON, false);
+        DestroyWindow(below);
+        Log().Clear();
+        PumpMessages();
+        EXPECT_EQ(Log().Count(WM_LBUTTONUP), 0u);
+        EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+    }
+
+    // The click: another thread's window lies under this thread's one.
+    static std::atomic<int> otherThreadsButtons;
+    otherThreadsButtons = 0;
+    WNDCLASSW otherClass {};
+    otherClass.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK)
+            ++otherThreadsButtons;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    };
+    otherClass.lpszClassName = L"KestrovaOtherThreadWindow";
+    RegisterClassW(&otherClass);
+    HWND other = nullptr;
+    DWORD otherThreadId = 0;
+    std::atomic<bool> ready = false;
+    std::thread otherThread([&] {
+        otherThreadId = GetCurrentThreadId();
+        other = CreateWindowExW(0, otherClass.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300,
+                                nullptr, nullptr, nullptr, nullptr);
+        ready = true;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageW(&msg);
+        DestroyWindow(other);
+    });
+    ASSERT_TRUE(PumpUntil([&] { return ready.load(); }));
+    HWND top = Create(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    PumpMessages();
+    ASSERT_EQ(WindowFromPoint({ 50, 60 }), top);
+    win32::InjectClick(50, 60);
+    DestroyWindow(top);
+    Log().Clear();
+    PumpMessages();
+    // The quit request comes after the input already queued for the other
+    // thread, so by the time it ends it has read everything given to it.
+    PostThreadMessageW(otherThreadId, WM_QUIT, 0, 0);
+    otherThread.join();
+    EXPECT_EQ(Log().Count(WM_LBUTTONDOWN) + Log().Count(WM_LBUTTONUP), 0u);
+    EXPECT_EQ(otherThreadsButtons.load(), 0);
+    EXPECT_FALSE(GetKeyState(VK_LBUTTON) & 0x8000);
+    UnregisterClassW(otherClass.lpszClassName, nullptr);
 }
 
 TEST_F(WindowTest, MouseLeaveArrivesOnce)

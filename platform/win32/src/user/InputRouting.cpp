@@ -78,19 +78,20 @@ WPARAM MouseKeyFlagsLocked()
 }
 
 void QueueInputLocked(Window* window, const MSG& msg, int hitTest, wchar_t character = 0, std::wstring text = {},
-                      HWND capturedBy = nullptr, WPARAM mouseKeys = 0, bool settleAtRetrieval = false)
+                      PointerWindow pointerWindow = PointerWindow::None, WPARAM mouseKeys = 0)
 {
     ASSERT_LOCK_HELD(UserLock());
+    assert(IsPointerMessage(msg.message) == (pointerWindow != PointerWindow::None));
     auto& queue = window->queue->input;
     // Moves are merged: only the latest position of a run is kept.
     if ((msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) && !queue.empty() &&
         queue.back().msg.message == msg.message && queue.back().msg.hwnd == msg.hwnd &&
-        queue.back().capturedBy == capturedBy && queue.back().settleAtRetrieval == settleAtRetrieval) {
+        queue.back().pointerWindow == pointerWindow) {
         queue.back().msg = msg;
         queue.back().hitTest = hitTest;
         queue.back().mouseKeys = mouseKeys;
     } else {
-        queue.push_back({ msg, hitTest, character, std::move(text), capturedBy, mouseKeys, settleAtRetrieval });
+        queue.push_back({ msg, hitTest, character, std::move(text), pointerWindow, mouseKeys });
     }
     WakeLocked(*window->queue);
 }
@@ -133,13 +134,12 @@ void AddressPointerMessageLocked(const Window* window, MSG& msg, UINT message, i
 }
 
 // Motions and releases that belong to one thread whatever their point are
-// given their window when that thread retrieves them: under the capture,
-// and while a button pressed in one of our windows is held (the display
-// then sends every motion and release to that window, wherever the pointer
-// is). By then the thread may have taken the capture for the press (a page
-// starting a drag does), and the motion must reach it even though the
-// pointer has already left every window; and the window may have moved, so
-// client coordinates are only worked out then. Answers false when the
+// queued to it with no window chosen: under the capture, and while a button
+// pressed in one of our windows is held (the display then sends every
+// motion and release to that window, wherever the pointer is). The thread
+// chooses when it reads them: by then it may have taken the capture for the
+// press (a page starting a drag does), and the motion must reach it even
+// though the pointer has already left every window. Answers false when the
 // message is routed as usual: no capture and no button held in a live
 // window, or, without capture, the pointer over a window of another thread.
 bool QueueForThreadLocked(InputState& input, POINT point, UINT message)
@@ -163,7 +163,7 @@ bool QueueForThreadLocked(InputState& input, POINT point, UINT message)
     msg.wParam = MouseKeyFlagsLocked();
     msg.time = TickCount();
     msg.pt = point;
-    QueueInputLocked(owner, msg, HTNOWHERE, 0, {}, nullptr, msg.wParam, true);
+    QueueInputLocked(owner, msg, HTNOWHERE, 0, {}, PointerWindow::Unchosen, msg.wParam);
     return true;
 }
 
@@ -259,7 +259,7 @@ void RouteMouse(UINT button, bool down, bool move, int wheel, bool horizontal)
     }
     const WPARAM keys = MouseKeyFlagsLocked();
     AddressPointerMessageLocked(window, msg, message, hitTest, hitTest == HTCLIENT || capture, keys);
-    QueueInputLocked(window, msg, hitTest, 0, {}, capture, keys);
+    QueueInputLocked(window, msg, hitTest, 0, {}, capture ? PointerWindow::Capture : PointerWindow::UnderPoint, keys);
 }
 
 } // namespace
@@ -297,86 +297,70 @@ HWND HitTestScreenPoint(POINT screen, int* hitTest)
     return nullptr;
 }
 
-bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input)
-{
-    assert(input.settleAtRetrieval);
-    const POINT point = input.msg.pt;
-    const bool move = input.msg.message == WM_MOUSEMOVE;
-    HWND capture = nullptr;
-    {
-        Guard guard(UserLock());
-        Window* holder = WindowLocked(InputLocked().capture);
-        if (holder && holder->queue.get() == &queue) {
-            capture = holder->handle;
-        } else {
-            // Over nothing of this thread's, the message is nowhere.
-            Window* under = WindowUnderPointLocked(point);
-            if (!under || under->queue.get() != &queue) {
-                TrackPointerLocked(nullptr, HTNOWHERE, point, move);
-                return false;
-            }
-        }
-    }
-
-    int hitTest = HTCLIENT;
-    HWND target = capture ? capture : HitTestScreenPoint(point, &hitTest);
-    Guard guard(UserLock());
-    TrackPointerLocked(target, hitTest, point, move);
-    Window* window = WindowLocked(target);
-    if (!window || window->queue.get() != &queue)
-        return false;
-    if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
-        return false;
-    AddressPointerMessageLocked(window, input.msg, input.msg.message, hitTest, hitTest == HTCLIENT || capture,
-                                input.mouseKeys);
-    input.hitTest = hitTest;
-    input.capturedBy = capture;
-    input.settleAtRetrieval = false;
-    return true;
-}
-
 bool IsPointerMessage(UINT message)
 {
     return (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) ||
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
 }
 
-bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input)
+SettledPointer SettlePointerInputLocked(Guard& guard, const MessageQueue& queue, QueuedInput& input)
 {
     ASSERT_LOCK_HELD(UserLock());
     MSG& msg = input.msg;
-    if (!IsPointerMessage(msg.message))
-        return true;
+    assert(IsPointerMessage(msg.message) == (input.pointerWindow != PointerWindow::None));
+    if (input.pointerWindow == PointerWindow::None)
+        return SettledPointer::Kept;
+    const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
 
-    // Pass 1: where the message goes now. A capture held in this thread
-    // takes it; without one, a message whose capture is gone or whose
-    // window was destroyed goes to the window under its point.
+    // Pass 1: whether the window chosen when the message came still takes
+    // it. A capture held in this thread takes every pointer message; without
+    // one, the window that was under the pointer keeps it while it lives.
     Window* capture = WindowLocked(InputLocked().capture);
     if (capture && capture->queue.get() != &queue)
         capture = nullptr;
-    HWND target = nullptr;
-    int hitTest = HTCLIENT;
-    if (capture) {
-        if (input.capturedBy == capture->handle)
-            return true;
-        target = capture->handle;
-    } else {
-        if (!input.capturedBy && WindowLocked(msg.hwnd))
-            return true;
-        guard.unlock();
-        target = HitTestScreenPoint(msg.pt, &hitTest);
-        guard.lock();
-        // A press on no window, or on a disabled one, is lost, as it is
-        // when it first comes.
-        const bool move = msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE;
-        if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
-            return false;
+    switch (input.pointerWindow) {
+    case PointerWindow::Capture:
+        if (capture && capture->handle == msg.hwnd)
+            return SettledPointer::Kept;
+        break;
+    case PointerWindow::UnderPoint:
+        if (!capture && WindowLocked(msg.hwnd))
+            return SettledPointer::Kept;
+        break;
+    case PointerWindow::Unchosen:
+    case PointerWindow::None:
+        break;
     }
-    Window* window = WindowLocked(target);
-    if (!window)
-        return false;
 
-    // Pass 2: the message as its window takes it: in client coordinates
+    // Pass 2: the window it goes to now: the capture, else the window under
+    // its point when that is one of this thread's, asked where the point is
+    // in it. Another thread's window is not asked: the message is not its.
+    HWND target = nullptr;
+    int hitTest = HTNOWHERE;
+    if (capture) {
+        target = capture->handle;
+        hitTest = HTCLIENT;
+    } else {
+        Window* under = WindowUnderPointLocked(msg.pt);
+        if (under && under->queue.get() == &queue) {
+            guard.unlock();
+            target = HitTestScreenPoint(msg.pt, &hitTest);
+            guard.lock();
+        }
+    }
+    // The pointer's tracking hears of a message once: when its window is
+    // first chosen.
+    if (input.pointerWindow == PointerWindow::Unchosen)
+        TrackPointerLocked(target, hitTest, msg.pt, move);
+    Window* window = WindowLocked(target);
+    if (!window || window->queue.get() != &queue)
+        return SettledPointer::Dropped;
+    // A press or release on a disabled window or on none is lost, as it is
+    // when it first comes.
+    if (!move && (hitTest == HTERROR || hitTest == HTNOWHERE))
+        return SettledPointer::Dropped;
+
+    // Pass 3: the message as its window takes it: in client coordinates
     // for the capture and the client area, with the hit test elsewhere; a
     // double click is a press for a class without double clicks.
     const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCMBUTTONDBLCLK;
@@ -384,15 +368,10 @@ bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& inp
     const bool doubleClick = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
     if (doubleClick && !(window->windowClass->style & CS_DBLCLKS))
         message -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-    input.capturedBy = capture ? target : nullptr;
+    input.pointerWindow = capture ? PointerWindow::Capture : PointerWindow::UnderPoint;
     input.hitTest = hitTest;
     AddressPointerMessageLocked(window, msg, message, hitTest, capture || hitTest == HTCLIENT, input.mouseKeys);
-    if (window->queue.get() != &queue) {
-        window->queue->input.push_back(input);
-        WakeLocked(*window->queue);
-        return false;
-    }
-    return true;
+    return SettledPointer::Readdressed;
 }
 
 } // namespace win32::user

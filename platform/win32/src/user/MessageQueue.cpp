@@ -115,8 +115,6 @@ void CheckHoverLocked(MessageQueue& queue, Clock::time_point now)
     queue.posted.push_back(msg);
 }
 
-// Retrieves one message into *out, following the system's order. Called
-// with the lock held; it may release it to run sends and input preparation.
 // Puts an input message taken out for a closer look back at its place, or
 // at the end when the queue has shrunk meanwhile.
 void PutBackInput(MessageQueue& queue, size_t place, QueuedInput input)
@@ -125,6 +123,9 @@ void PutBackInput(MessageQueue& queue, size_t place, QueuedInput input)
                        std::move(input));
 }
 
+// Retrieves one message into *out, following the system's order. Called
+// with the lock held; it may release it to run sends, settle a pointer
+// message's window and prepare input.
 bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT first, UINT last, UINT flags)
 {
     ASSERT_LOCK_HELD(UserLock());
@@ -155,44 +156,34 @@ bool PeekLocked(Guard& guard, MessageQueue& queue, MSG* out, HWND filter, UINT f
             const bool orphan = IsPointerMessage(it->msg.message) && !WindowLocked(it->msg.hwnd);
             if (!RangeMatches(it->msg.message, first, last) || (!orphan && !WindowMatchesLocked(it->msg.hwnd, filter)))
                 continue;
-            if (it->settleAtRetrieval) {
-                // A motion or release queued under capture or while a
-                // button was held finds its window now, in this thread; it
-                // goes back where it was, or is dropped when it has none.
-                QueuedInput pending = std::move(*it);
-                size_t at = static_cast<size_t>(it - queue.input.begin());
-                queue.input.erase(it);
-                guard.unlock();
-                bool kept = SettleHeldPointerInput(queue, pending);
-                guard.lock();
-                if (kept)
-                    PutBackInput(queue, at, std::move(pending));
-                else
-                    UpdateKeyStateLocked(queue, pending);
-                retry = true;
-                break;
-            }
-            QueuedInput input = *it;
-            *out = input.msg;
-            queue.messageTime = out->time;
-            queue.messagePos = MAKELONG(out->pt.x, out->pt.y);
-            if (!remove)
-                return true;
+            // A pointer message goes where the pointer's messages go when it
+            // is read, not when it came: the capture or the windows may have
+            // changed since. It is taken out while its window is settled,
+            // which may release the lock.
             const size_t place = static_cast<size_t>(it - queue.input.begin());
+            QueuedInput input = std::move(*it);
             queue.input.erase(it);
-            // The capture or the windows may have changed since the
-            // message came: it goes where the pointer's messages go now.
-            if (!RerouteMouseInputLocked(guard, queue, input)) {
+            const SettledPointer settled = SettlePointerInputLocked(guard, queue, input);
+            if (settled == SettledPointer::Dropped) {
+                // No window takes it, but the buttons still move.
+                UpdateKeyStateLocked(queue, input);
                 retry = true;
                 break;
             }
-            if (!RangeMatches(input.msg.message, first, last) || !WindowMatchesLocked(input.msg.hwnd, filter)) {
+            if (settled == SettledPointer::Readdressed &&
+                (!RangeMatches(input.msg.message, first, last) || !WindowMatchesLocked(input.msg.hwnd, filter))) {
                 // Its new window or form is not what the caller reads now.
                 PutBackInput(queue, place, std::move(input));
                 retry = true;
                 break;
             }
             *out = input.msg;
+            queue.messageTime = out->time;
+            queue.messagePos = MAKELONG(out->pt.x, out->pt.y);
+            if (!remove) {
+                PutBackInput(queue, place, std::move(input));
+                return true;
+            }
             UpdateKeyStateLocked(queue, input);
             guard.unlock();
             bool keep = PrepareInputMessage(input);

@@ -132,20 +132,33 @@ struct SentMessage {
     std::shared_ptr<MessageQueue> sender; // null for a notification nobody waits for
 };
 
+// What was known about a pointer message's window when it was queued. Its
+// thread settles the window again when it reads the message (see
+// SettlePointerInputLocked).
+enum class PointerWindow : uint8_t {
+    // Not a pointer message: keys, the wheel, an input method's result.
+    None,
+    // No window chosen yet: a motion or release that came under the capture,
+    // or while a button pressed in one of our windows was held, and belongs
+    // to that window's thread wherever the pointer is. msg.hwnd is that
+    // window, msg.message the client form, and the pointer's tracking has
+    // not heard of it yet.
+    Unchosen,
+    // The window under the pointer, asked with WM_NCHITTEST.
+    UnderPoint,
+    // msg.hwnd, which held the capture.
+    Capture,
+};
+
 struct QueuedInput {
     MSG msg {};
     int hitTest = HTCLIENT;
     wchar_t character = 0; // the character a key down translates to
     std::wstring text;     // an input method's result, for WM_IME_COMPOSITION
-    // Pointer messages only: the capture the message went to (null when it
-    // went to the window under the pointer), and the buttons and keys held
-    // with it. A message marked settleAtRetrieval has no window yet: it is
-    // given one when its thread retrieves it (see SettleHeldPointerInput);
-    // until then msg.hwnd is the capture or the window the held button was
-    // pressed in.
-    HWND capturedBy = nullptr;
+    // Pointer messages only: how their window was chosen, and the buttons
+    // and keys held with them (their client form's wParam).
+    PointerWindow pointerWindow = PointerWindow::None;
     WPARAM mouseKeys = 0;
-    bool settleAtRetrieval = false;
 };
 
 struct Timer {
@@ -339,20 +352,22 @@ MINMAXINFO QueryMinMaxInfo(HWND hwnd);
 // must not be held.
 HWND HitTestScreenPoint(POINT screen, int* hitTest);
 
-// Settles the window of a pointer message queued under capture or while a
-// button was held, as the thread that owns `queue` retrieves it: its
-// capture window if it holds the capture (client coordinates), else the
-// window under the point, asked with WM_NCHITTEST now. Answers false when no
-// window of this thread takes it. The lock must not be held.
-bool SettleHeldPointerInput(const MessageQueue& queue, QueuedInput& input);
+// How reading settled a pointer message.
+enum class SettledPointer {
+    Kept,        // its window is still the one the pointer's messages go to
+    Readdressed, // it now names its window and is in that window's form
+    Dropped,     // no window of this thread takes it
+};
 
-// A mouse message goes where the pointer's messages go when it is read, not
-// when it came: the capture taken since it was queued, or, when the capture
-// it went to has been given up or its window destroyed, the window under its
-// point. Rewrites the message for its window; false when it no longer
-// belongs to this queue (it went to another thread's, or to no window). The
-// lock is held, and released for the hit test.
-bool RerouteMouseInputLocked(Guard& guard, MessageQueue& queue, QueuedInput& input);
+// Settles a pointer message's window as the thread that owns `queue` reads
+// it (looking without removing included): a capture this thread holds
+// takes it; else, when the window chosen at queue time has lost the
+// capture, is gone, or was never chosen, the window under its point,
+// asked with WM_NCHITTEST now, if that window is this thread's. The message
+// is rewritten for its window (client or non-client form and coordinates).
+// Other input is always kept. The lock is held, and released for the hit
+// test only when the answer is not Kept; `input` must not be in the queue.
+SettledPointer SettlePointerInputLocked(Guard& guard, const MessageQueue& queue, QueuedInput& input);
 // The messages that go to the capture or to the window under the pointer
 // (the wheel goes to the focus).
 bool IsPointerMessage(UINT message);
