@@ -50,17 +50,21 @@ cleanup() {
 trap cleanup EXIT
 
 # A screen of our own, with no window manager, so that nothing but the
-# program places its window.
-for number in $(seq 180 220); do
-  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill "$xvfb_pid" 2>/dev/null; xvfb_pid=
+# program places its window. Xvfb takes a free display number itself and
+# tells it on descriptor 3: a number chosen here and started after could be
+# taken by another server starting at the same moment, and the runs would
+# go to that one's screen until its owner ends it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 400); do
+  grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
-[ -n "$xvfb_pid" ] || { echo "no X server started"; exit 1; }
+grep -q '^[0-9]' "$work/display" 2>/dev/null || { echo "no X server started"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "the X server on $DISPLAY does not answer"; exit 1; }
 # Wine sets its prefix up before the first program shows anything.
 "$wine" wineboot -i >/dev/null 2>&1 || true
 
