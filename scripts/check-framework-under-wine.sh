@@ -39,10 +39,17 @@ cmake --build "$mingw" >"$build/mingw-build.log" || { tail -30 "$build/mingw-bui
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all KESTROVA_DRIVE_C="$work/drive_c"
+# Wine's errors (not its notes) go to each run's err.txt.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+all KESTROVA_DRIVE_C="$work/drive_c"
 mkdir -p "$KESTROVA_DRIVE_C"
 xvfb_pid=
 cleanup() {
+  local status=$?
+  # A screen that went away explains whatever failed after it.
+  if [ "$status" -ne 0 ] && [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "the X server (${DISPLAY:-no display}) ended during the run:"
+    tail -n 5 "$work/xvfb.log" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   "${wine%/*}/wineserver64" -k 2>/dev/null || true
   rm -rf "$work"
@@ -54,7 +61,7 @@ trap cleanup EXIT
 # tells it on descriptor 3: a number chosen here and started after could be
 # taken by another server starting at the same moment, and the runs would
 # go to that one's screen until its owner ends it.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 400); do
   grep -q '^[0-9]' "$work/display" 2>/dev/null && break
@@ -66,14 +73,24 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
 xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "the X server on $DISPLAY does not answer"; exit 1; }
 # Wine sets its prefix up before the first program shows anything.
-"$wine" wineboot -i >/dev/null 2>&1 || true
+"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || echo "wineboot ended with $? (see $out/wineboot.log)"
 
-# Waits until the run's output holds a line, for up to a deadline.
+# Waits until the run's output holds a line, for up to a deadline, or
+# until the program (the fourth argument, when given) has ended.
 wait_for_line() {
-  local file=$1 line=$2 seconds=$3
+  local file=$1 line=$2 seconds=$3 pid=${4:-}
   local deadline=$((SECONDS + seconds))
   while ! { [ -f "$file" ] && tr -d '\r' <"$file" | grep -qxF -- "$line"; }; do
-    [ $SECONDS -ge $deadline ] && { echo "no \"$line\" in $file"; return 1; }
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before \"$line\" came in $file:"
+      tail -n 20 "${file%/*}/err.txt"
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      echo "no \"$line\" in $file after $seconds seconds; the program's errors:"
+      tail -n 20 "${file%/*}/err.txt"
+      return 1
+    fi
     sleep 0.05
   done
 }
@@ -142,7 +159,7 @@ run_side() {
   xdotool mousemove 1020 760
   ${launcher:+"$launcher"} "$command" --dump-tree "$@" >"$file" 2>"$out/$program/$side/err.txt" &
   local pid=$!
-  wait_for_line "$file" "tree end" 120
+  wait_for_line "$file" "tree end" 120 "$pid"
   local ready
   ready=$(tr -d '\r' <"$file" | grep '^ready ')
   x0=$(echo "$ready" | cut -d' ' -f2)
