@@ -95,6 +95,19 @@ wait_for_line() {
   done
 }
 
+# Waits until the places the gallery tells after a change have come after
+# the last time the program told a line: they are told from a posted
+# message, so the program is ended only once they are all out.
+wait_for_places_after() {
+  local file=$1 line=$2 seconds=$3
+  local deadline=$((SECONDS + seconds))
+  until tr -d '\r' <"$file" | awk -v line="$line" '
+      $0 == line { after = 0; seen = 1 } seen && $0 == "placed" { after = 1 } END { exit !after }'; do
+    [ $SECONDS -ge $deadline ] && { echo "no places told after \"$line\" in $file"; return 1; }
+    sleep 0.05
+  done
+}
+
 # Waits until the screen shows the window's first paint: the colours the
 # program read back from its own window at its probe points ("probe x y
 # #rrggbb", client coordinates). Both platforms hand their pixels to the X
@@ -140,6 +153,7 @@ drive_gallery() {
   xdotool mousemove "$cx" "$cy" click 1
   xdotool type --delay 40 abc
   wait_for_line "$file" "textchanged edit abc" 20 || true
+  wait_for_places_after "$file" "textchanged edit abc" 20 || true
 }
 
 drive_sample() {
