@@ -145,12 +145,14 @@ click_and_wait() {
 
 # The same clicks and keys on both sides, each waited for before the next.
 drive_gallery() {
-  local name cx cy
+  local name
   for name in colourbutton imagebutton small large medium unchecked checked; do
     click_and_wait "$name" "click $name"
   done
-  read -r cx cy < <(centre edit "$x0" "$y0")
-  xdotool mousemove "$cx" "$cy" click 1
+  # Keys go where the focus is when they reach the program's queue (under
+  # Wine, when the server queues them): the edit box must have the focus
+  # before the first key is sent.
+  click_and_wait edit "setfocus edit"
   xdotool type --delay 40 abc
   wait_for_line "$file" "textchanged edit abc" 20 || true
   wait_for_places_after "$file" "textchanged edit abc" 20 || true
