@@ -39,10 +39,17 @@ cmake --build "$mingw" >"$build/mingw-build.log" || { tail -30 "$build/mingw-bui
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all KESTROVA_DRIVE_C="$work/drive_c"
+# Wine's errors (not its notes) go to each run's err.txt.
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all,err+all KESTROVA_DRIVE_C="$work/drive_c"
 mkdir -p "$KESTROVA_DRIVE_C"
 xvfb_pid=
 cleanup() {
+  local status=$?
+  # A screen that went away explains whatever failed after it.
+  if [ "$status" -ne 0 ] && [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "the X server (${DISPLAY:-no display}) ended during the run:"
+    tail -n 5 "$work/xvfb.log" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   "${wine%/*}/wineserver64" -k 2>/dev/null || true
   rm -rf "$work"
@@ -50,26 +57,53 @@ cleanup() {
 trap cleanup EXIT
 
 # A screen of our own, with no window manager, so that nothing but the
-# program places its window.
-for number in $(seq 180 220); do
-  [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  kill "$xvfb_pid" 2>/dev/null; xvfb_pid=
+# program places its window. Xvfb takes a free display number itself and
+# tells it on descriptor 3: a number chosen here and started after could be
+# taken by another server starting at the same moment, and the runs would
+# go to that one's screen until its owner ends it.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 400); do
+  grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.05
 done
-[ -n "$xvfb_pid" ] || { echo "no X server started"; exit 1; }
+grep -q '^[0-9]' "$work/display" 2>/dev/null || { echo "no X server started"; exit 1; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "the X server on $DISPLAY does not answer"; exit 1; }
 # Wine sets its prefix up before the first program shows anything.
-"$wine" wineboot -i >/dev/null 2>&1 || true
+"$wine" wineboot -i >"$out/wineboot.log" 2>&1 || echo "wineboot ended with $? (see $out/wineboot.log)"
 
-# Waits until the run's output holds a line, for up to a deadline.
+# Waits until the run's output holds a line, for up to a deadline, or
+# until the program (the fourth argument, when given) has ended.
 wait_for_line() {
-  local file=$1 line=$2 seconds=$3
+  local file=$1 line=$2 seconds=$3 pid=${4:-}
   local deadline=$((SECONDS + seconds))
   while ! { [ -f "$file" ] && tr -d '\r' <"$file" | grep -qxF -- "$line"; }; do
-    [ $SECONDS -ge $deadline ] && { echo "no \"$line\" in $file"; return 1; }
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before \"$line\" came in $file:"
+      tail -n 20 "${file%/*}/err.txt"
+      return 1
+    fi
+    if [ $SECONDS -ge $deadline ]; then
+      echo "no \"$line\" in $file after $seconds seconds; the program's errors:"
+      tail -n 20 "${file%/*}/err.txt"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# Waits until the places the gallery tells after a change have come after
+# the last time the program told a line: they are told from a posted
+# message, so the program is ended only once they are all out.
+wait_for_places_after() {
+  local file=$1 line=$2 seconds=$3
+  local deadline=$((SECONDS + seconds))
+  until tr -d '\r' <"$file" | awk -v line="$line" '
+      $0 == line { after = 0; seen = 1 } seen && $0 == "placed" { after = 1 } END { exit !after }'; do
+    [ $SECONDS -ge $deadline ] && { echo "no places told after \"$line\" in $file"; return 1; }
     sleep 0.05
   done
 }
@@ -111,14 +145,17 @@ click_and_wait() {
 
 # The same clicks and keys on both sides, each waited for before the next.
 drive_gallery() {
-  local name cx cy
+  local name
   for name in colourbutton imagebutton small large medium unchecked checked; do
     click_and_wait "$name" "click $name"
   done
-  read -r cx cy < <(centre edit "$x0" "$y0")
-  xdotool mousemove "$cx" "$cy" click 1
+  # Keys go where the focus is when they reach the program's queue (under
+  # Wine, when the server queues them): the edit box must have the focus
+  # before the first key is sent.
+  click_and_wait edit "setfocus edit"
   xdotool type --delay 40 abc
   wait_for_line "$file" "textchanged edit abc" 20 || true
+  wait_for_places_after "$file" "textchanged edit abc" 20 || true
 }
 
 drive_sample() {
@@ -138,7 +175,7 @@ run_side() {
   xdotool mousemove 1020 760
   ${launcher:+"$launcher"} "$command" --dump-tree "$@" >"$file" 2>"$out/$program/$side/err.txt" &
   local pid=$!
-  wait_for_line "$file" "tree end" 120
+  wait_for_line "$file" "tree end" 120 "$pid"
   local ready
   ready=$(tr -d '\r' <"$file" | grep '^ready ')
   x0=$(echo "$ready" | cut -d' ' -f2)

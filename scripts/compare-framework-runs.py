@@ -12,6 +12,7 @@ difference and exits with 1 when there is one:
 The screenshots of both runs are also written side by side (side-by-side.png).
     compare-framework-runs.py LAYER_DIR WINE_DIR
 """
+import difflib
 import struct
 import sys
 import zlib
@@ -79,11 +80,6 @@ def read_run(folder):
             # The colours each program drew where the check looked for its
             # first paint; the pixels are compared from the screenshots.
             continue
-        elif line.startswith('place ') or line == 'placed':
-            # Where the controls show is told for the display tests after
-            # each change; it is not a notification, and when it comes
-            # among them follows when each platform gives the first focus.
-            continue
         elif line and line != 'tree end':
             notes.append(line)
     return ready, tree, notes
@@ -106,8 +102,11 @@ def main():
             print(f'tree: layer {" ".join(a) if a else "(none)"} | Wine {" ".join(b) if b else "(none)"}')
             differences += 1
     if notes_l != notes_w:
-        print('notifications: layer', notes_l)
-        print('notifications: Wine ', notes_w)
+        # The places told after each change make the lists long: only the
+        # lines that differ are shown, with a little of what is around them.
+        print('notifications (- layer, + Wine):')
+        for line in difflib.unified_diff(notes_l, notes_w, 'layer', 'Wine', n=2, lineterm=''):
+            print('  ' + line)
         differences += 1
 
     # Pixels of the leaves that draw no text, where both trees agree.

@@ -46,6 +46,7 @@ public:
     std::vector<std::pair<int, LONG>> scrollRanges; // bar, max
     std::vector<std::pair<int, int>> scrollPositions;
     std::vector<std::pair<int, bool>> shownBars;
+    std::vector<std::pair<int, int>> enabledBars; // bar, ESB_ arrows
     int caretHeight = 0;
     POINT caretPos {-1, -1};
     bool caretShown = false;
@@ -78,7 +79,11 @@ public:
         shownBars.emplace_back(bar, show != 0);
         return TRUE;
     }
-    BOOL STDMETHODCALLTYPE TxEnableScrollBar(INT, INT) override { return TRUE; }
+    BOOL STDMETHODCALLTYPE TxEnableScrollBar(INT bar, INT arrows) override
+    {
+        enabledBars.emplace_back(bar, arrows);
+        return TRUE;
+    }
     BOOL STDMETHODCALLTYPE TxSetScrollRange(INT bar, LONG, INT max, BOOL) override
     {
         scrollRanges.emplace_back(bar, max);

@@ -181,7 +181,8 @@ TEST_F(ScrollTest, TheThumbFollowsAPersonsDragAndATrackPressPages)
     EXPECT_EQ(ScrollY(), most);
     EXPECT_EQ(LineAt(page, kHeight - 1), kLines - 1);
     EXPECT_TRUE(page->MouseEvent(WM_LBUTTONUP, -50, 5000, 0));
-    EXPECT_FALSE(page->MouseEvent(WM_MOUSEMOVE, 100, 100, 0) && false);
+    // Once released, the pointer's moves are the page's again (counted below).
+    page->MouseEvent(WM_MOUSEMOVE, 100, 100, 0);
     page.Update();
     EXPECT_EQ(page.Pixel(x, kHeight - 10), kThumb);
     EXPECT_EQ(page.Run("moves"), "1");

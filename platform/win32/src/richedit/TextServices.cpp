@@ -28,6 +28,14 @@ TextServices::TextServices(ITextHost* host)
 {
     m_view = std::make_unique<TextView>(m_document);
     ReadHostProperties(kAllBits);
+    // Bars start hidden; one the host keeps shown without text to scroll
+    // hears at once that it starts disabled.
+    if (m_scrollBars & ES_DISABLENOSCROLL) {
+        if (m_scrollBars & WS_VSCROLL)
+            m_host->TxEnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
+        if (m_scrollBars & WS_HSCROLL)
+            m_host->TxEnableScrollBar(SB_HORZ, ESB_DISABLE_BOTH);
+    }
 }
 
 TextServices::~TextServices() = default;
@@ -688,33 +696,48 @@ void TextServices::ScrollCaretIntoView()
     ScrollTo(x, y);
 }
 
+// Whether a bar is wanted follows the text whether the services are active
+// or not, and the host hears only of a change: a disabled-when-idle bar is
+// enabled or disabled, any other is enabled and shown, or hidden. Ranges and
+// positions are given while active.
 void TextServices::UpdateScrollBars()
 {
-    if (!m_inPlaceActive)
+    if (!(m_scrollBars & (WS_VSCROLL | WS_HSCROLL)))
         return;
+    // Whether the text is taller than the view is measured, not estimated:
+    // an estimate that the first paint corrects would take the bar back
+    // then, and the host would lay itself out again for nothing. Measuring
+    // first also keeps the range beside it on the same side of the page.
+    const bool tall = (m_scrollBars & WS_VSCROLL) && m_view->TallerThan(ClientHeight());
     const int total = m_view->TotalHeight();
+    assert(tall == (total > ClientHeight()) || !(m_scrollBars & WS_VSCROLL));
     const int wide = m_view->Settings().wrapWidth > 0 ? ClientWidth() : m_view->WidestLine() + 2;
     const struct {
         int bar;
         DWORD style;
         int content;
-        int page;
+        bool needed;
         int position;
     } bars[] = {
-        {SB_VERT, WS_VSCROLL, total, ClientHeight(), m_scrollY},
-        {SB_HORZ, WS_HSCROLL, wide, ClientWidth(), m_scrollX},
+        {SB_VERT, WS_VSCROLL, total, tall, m_scrollY},
+        {SB_HORZ, WS_HSCROLL, wide, wide > ClientWidth(), m_scrollX},
     };
     for (const auto& bar : bars) {
         if (!(m_scrollBars & bar.style))
             continue;
-        const bool needed = bar.content > bar.page;
-        if (m_scrollBars & ES_DISABLENOSCROLL) {
-            if (m_barVisible[bar.bar] != int(needed))
+        const bool needed = bar.needed;
+        if (m_barVisible[bar.bar] != needed) {
+            m_barVisible[bar.bar] = needed;
+            if (m_scrollBars & ES_DISABLENOSCROLL) {
                 m_host->TxEnableScrollBar(bar.bar, needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
-        } else if (m_barVisible[bar.bar] != int(needed)) {
-            m_host->TxShowScrollBar(bar.bar, needed);
+            } else {
+                if (needed)
+                    m_host->TxEnableScrollBar(bar.bar, ESB_ENABLE_BOTH);
+                m_host->TxShowScrollBar(bar.bar, needed);
+            }
         }
-        m_barVisible[bar.bar] = needed;
+        if (!m_inPlaceActive)
+            continue;
         if (m_shownRange[bar.bar] != bar.content) {
             m_shownRange[bar.bar] = bar.content;
             m_host->TxSetScrollRange(bar.bar, 0, bar.content, TRUE);

@@ -204,7 +204,7 @@ private:
     int m_scrollY = 0;
     LONG m_shownRange[2] = {-1, -1};
     LONG m_shownPos[2] = {-1, -1};
-    int m_barVisible[2] = {-1, -1};
+    bool m_barVisible[2] = {false, false};
     int m_caretHeight = 0;
     bool m_caretShown = false;
     int m_naturalHeight = -1;

@@ -381,6 +381,21 @@ int TextView::TotalHeight()
     return m_tops[static_cast<size_t>(count)];
 }
 
+bool TextView::TallerThan(int height)
+{
+    const int count = static_cast<int>(m_entries.size());
+    // Every paragraph is at least a pixel high, laid out or not.
+    if (count > height)
+        return true;
+    int bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        bottom += Laid(i).height;
+        if (bottom > height)
+            return true;
+    }
+    return false;
+}
+
 int TextView::ParagraphAtY(int y)
 {
     const int count = static_cast<int>(m_entries.size());

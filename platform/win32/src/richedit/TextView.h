@@ -46,7 +46,14 @@ public:
 
     int ParagraphTop(int index);
     int ParagraphHeight(int index);
+    // The document's height, counting paragraphs never laid out with their
+    // estimates.
     int TotalHeight();
+    // Whether the document is taller than `height`, measured exactly:
+    // paragraphs from the top are laid out until they pass it, so the
+    // answer costs at most a screen of layout and never changes once the
+    // text is painted.
+    bool TallerThan(int height);
     // The paragraph at a document y (clamped to the first and last).
     int ParagraphAtY(int y);
     // The widest line laid out so far, for horizontal scrolling.

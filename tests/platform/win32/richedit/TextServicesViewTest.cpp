@@ -190,6 +190,40 @@ TEST(TextServicesView, ScrollRangesAndPositionsReachTheHost)
     EXPECT_EQ(host.shownBars.back(), std::make_pair(int(SB_VERT), false));
 }
 
+// Paragraphs not laid out yet count with the default format's line height;
+// a large face makes that estimate far too short. Whether the bar is wanted
+// is decided on the laid-out text, so painting never takes it back (and the
+// host is never asked to lay itself out again for nothing).
+TEST(TextServicesView, TheBarFollowsTheLaidOutTextNotAnEstimate)
+{
+    TestTextHost host;
+    host.scrollBars = WS_VSCROLL | ES_DISABLENOSCROLL;
+    host.client = {0, 0, 300, 60};
+    TextServicesUnderTest services(host);
+    SETTEXTEX how = {ST_DEFAULT, CP_ACP};
+    services.Send(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&how),
+                  reinterpret_cast<LPARAM>("{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}\\f0\\fs72 Large\\par small}"));
+    const std::vector<std::pair<int, int>> enabledOnce = {{SB_VERT, ESB_DISABLE_BOTH}, {SB_VERT, ESB_ENABLE_BOTH}};
+    EXPECT_EQ(host.enabledBars, enabledOnce);
+    ASSERT_FALSE(host.scrollRanges.empty());
+    EXPECT_GT(host.scrollRanges.back().second, 60);
+
+    DibCanvas canvas(300, 60, kMarker);
+    Draw(services, canvas, host.client);
+    services->OnTxPropertyBitsChange(TXTBIT_CLIENTRECTCHANGE, TXTBIT_CLIENTRECTCHANGE);
+    EXPECT_EQ(host.enabledBars, enabledOnce) << "painting changed nothing the bar depends on";
+    EXPECT_GT(host.scrollRanges.back().second, 60);
+
+    // Taller than the text: the bar is disabled, once.
+    host.client = {0, 0, 300, 400};
+    services->OnTxPropertyBitsChange(TXTBIT_CLIENTRECTCHANGE, TXTBIT_CLIENTRECTCHANGE);
+    DibCanvas tall(300, 400, kMarker);
+    Draw(services, tall, host.client);
+    services->OnTxPropertyBitsChange(TXTBIT_CLIENTRECTCHANGE, TXTBIT_CLIENTRECTCHANGE);
+    ASSERT_EQ(host.enabledBars.size(), 3u);
+    EXPECT_EQ(host.enabledBars.back(), std::make_pair(int(SB_VERT), int(ESB_DISABLE_BOTH)));
+}
+
 TEST(TextServicesView, ZoomScalesTheTextAndRefusesRatiosOutOfRange)
 {
     TestTextHost host;
