@@ -107,7 +107,11 @@ TEST(ProcessCtrl, ChildWithAnotherNameDoesNotHoldTheWait)
     auto start = Clock::now();
     control.RunInstallerTask(installer);
     EXPECT_LT(SecondsSince(start), 3.0);
-    EXPECT_TRUE(control.IsProcessRunning(helper)) << "the child should outlive the installer";
+    // The installer's shell forks the child and may exit before the child
+    // has exec'd the helper and taken its name, so look for it a while: it
+    // runs for four seconds.
+    EXPECT_TRUE(WaitUntil([&] { return control.IsProcessRunning(helper); }, 2s))
+        << "the child should outlive the installer";
 }
 
 // The task waits on its own installer's process and keeps its exit code: a
