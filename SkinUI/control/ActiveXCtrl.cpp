@@ -288,7 +288,7 @@ STDMETHODIMP CActiveXCtrl::OnInPlaceActivateEx(BOOL*, DWORD dwFlags)
                                               reinterpret_cast<void**>(&pWindowless));
         if (SUCCEEDED(hr))
             SetInPlaceObject(pWindowless);
-        m_pOwner->m_hwndHost = pManager ? pManager->GetPaintWindow() : nullptr;
+        m_pOwner->m_hwndHost = m_pOwner->GetPaintWindow();
         if (pManager)
             pManager->AddMessageFilter(m_pOwner);
     }
@@ -370,10 +370,9 @@ STDMETHODIMP CActiveXCtrl::GetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPl
             ACCEL accel = {0, 0, 0};
             m_hAccel = ::CreateAcceleratorTableW(&accel, 1);
         }
-        CPaintManagerUI* pManager = m_pOwner->GetManager();
         lpFrameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
         lpFrameInfo->fMDIApp = FALSE;
-        lpFrameInfo->hwndFrame = pManager ? pManager->GetPaintWindow() : nullptr;
+        lpFrameInfo->hwndFrame = m_pOwner->GetPaintWindow();
         lpFrameInfo->haccel = m_hAccel;
         lpFrameInfo->cAccelEntries = 1;
     }
@@ -509,9 +508,8 @@ HRESULT CActiveXCtrl::CreateActiveXWnd()
         return S_OK;
     if (!m_pOwner)
         return E_UNEXPECTED;
-    CPaintManagerUI* pManager = m_pOwner->GetManager();
     auto* pWindow = new CActiveXWnd;
-    HWND hwnd = pWindow->Init(this, pManager ? pManager->GetPaintWindow() : nullptr);
+    HWND hwnd = pWindow->Init(this, m_pOwner->GetPaintWindow());
     if (!hwnd) {
         delete pWindow;
         return E_FAIL;

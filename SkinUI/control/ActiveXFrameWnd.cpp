@@ -1,7 +1,6 @@
 #include "SkinUI/control/ActiveXFrameWnd.h"
 
 #include "SkinUI/control/ActiveXUI.h"
-#include "SkinUI/window/PaintManagerUI.h"
 
 #include <cassert>
 
@@ -52,8 +51,7 @@ STDMETHODIMP CActiveXFrameWnd::GetWindow(HWND* phwnd)
     *phwnd = nullptr;
     if (!m_pOwner)
         return E_UNEXPECTED;
-    CPaintManagerUI* pManager = m_pOwner->GetManager();
-    *phwnd = pManager ? pManager->GetPaintWindow() : nullptr;
+    *phwnd = m_pOwner->GetPaintWindow();
     return S_OK;
 }
 

@@ -71,6 +71,11 @@ void CActiveXUI::SetDelayCreate(bool bDelayCreate)
     m_bDelayCreate = bDelayCreate;
 }
 
+HWND CActiveXUI::GetPaintWindow() const
+{
+    return m_pManager ? m_pManager->GetPaintWindow() : nullptr;
+}
+
 HRESULT CActiveXUI::GetControl(const IID iid, LPVOID* ppRet)
 {
     if (!ppRet)
@@ -169,7 +174,7 @@ bool CActiveXUI::HostObject(IUnknown* pCreated)
     if ((dwMiscStatus & OLEMISC_INVISIBLEATRUNTIME) == 0) {
         const RECT rcItem = m_rcItem;
         hr = m_pUnk->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, pClientSite, 0,
-                            m_pManager ? m_pManager->GetPaintWindow() : nullptr, &rcItem);
+                            GetPaintWindow(), &rcItem);
     }
     IObjectWithSite* pObjectWithSite = nullptr;
     m_pUnk->QueryInterface(IID_IObjectWithSite, reinterpret_cast<void**>(&pObjectWithSite));

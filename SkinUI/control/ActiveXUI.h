@@ -47,6 +47,9 @@ public:
     void SetDelayCreate(bool bDelayCreate = true);
 
     HWND GetHostWindow() const { return m_hwndHost; }
+    // The paint manager's window, where the object is activated and its
+    // frame is; null while the host is in no window.
+    HWND GetPaintWindow() const;
     // E_POINTER without an out pointer, E_PENDING while no object exists;
     // otherwise the object's answer, with a reference for the caller.
     HRESULT GetControl(const IID iid, LPVOID* ppRet);
